@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Plain calls between the game and its host (the app's activity on a phone, the desktop program
+// here). Requests go out by method name; replies come back later, on whatever thread the host
+// uses, and are handed to the main thread through MainThreadQueue, so a reply handler runs between
+// frames like every other piece of game code.
+class HostBridge {
+public:
+    enum class Reply { RETURN_INFO, QUIT_INFO, SOUND_INFO };
+    static constexpr size_t REPLY_KINDS = 3;
+
+    using Handler = std::function<void(const std::string& text)>;
+
+    // What carries requests to the host. Implemented by the JNI glue and the desktop program.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Calls a static void method of the host by name and signature ("quitGame", "()V").
+        // False, doing nothing, when the host has no such method.
+        virtual bool callStaticVoidMethod(const std::string& name, const std::string& signature) = 0;
+    };
+
+    static HostBridge& instance();
+
+    // Main thread only. Replaces the handler of a kind; an empty handler drops replies of that kind.
+    void setReplyHandler(Reply kind, Handler handler);
+
+    // Any thread: the text is copied and delivered to the kind's handler on the main thread at the
+    // next drain of MainThreadQueue, in the order posted. A reply with no handler then is dropped.
+    void postReply(Reply kind, std::string text);
+
+    // False when no host is installed or the host has no such method.
+    bool callHostMethod(const std::string& name, const std::string& signature);
+
+    // Installs the host; null removes it. Set once at start-up, before requests are made.
+    void setHost(std::unique_ptr<Host> host);
+    Host* getHost() const { return _host.get(); }
+
+private:
+    HostBridge() = default;
+    void deliver(Reply kind, const std::string& text);
+
+    std::array<Handler, REPLY_KINDS> _handlers;
+    std::unique_ptr<Host> _host;
+};
+
+// The desktop's host: "quitGame" asks for confirmation in a message box and replies QUIT_INFO with
+// "1" (quit) or "0" (stay); with no display (headless, or the box cannot be shown) it replies "0"
+// at once. Every other method is missing.
+std::unique_ptr<HostBridge::Host> createDesktopHost(bool headless);
+
+}  // namespace engine

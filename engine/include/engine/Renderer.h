@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/BlendFunc.h"
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/Mat4.h"
+
+namespace engine {
+
+class GLProgram;
+class Texture2D;
+
+struct Tex2F {
+    float u = 0.f, v = 0.f;
+};
+
+// The one vertex layout every batch uses (24 bytes).
+struct V3F_C4B_T2F {
+    Vec3 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+
+struct V3F_C4B_T2F_Quad {
+    V3F_C4B_T2F tl, bl, tr, br;
+};
+
+// A command queue for one GL context. Nodes submit textured, coloured triangles during a visit;
+// consecutive submissions with the same texture, program and blend function become one draw call.
+// Custom commands (stencil steps and the like) run in submission order and split batches.
+// flush() executes the queue; it may be called at any time (render targets flush before and after
+// drawing into themselves).
+class Renderer {
+public:
+    struct Stats {
+        uint32_t drawCalls = 0;
+        uint32_t vertices = 0;
+        uint32_t flushes = 0;
+    };
+
+    // Needs a current GL context. The first renderer made becomes the active one.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer render textures use when not handed one; null when none exists.
+    static Renderer* active();
+    void makeActive();
+
+    void setProjection(const Mat4& projection) { _projection = projection; }
+    const Mat4& getProjection() const { return _projection; }
+
+    // Vertices are transformed by transform on submission. A null texture draws plain colour; a
+    // null program takes the standard position-texture-colour program.
+    void addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                  const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& transform);
+    void addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                      const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                      size_t indexCount, const Mat4& transform);
+    // Runs at flush time, in order; it may change GL state but must not submit work.
+    void addCommand(std::function<void()> command);
+
+    // While set, submissions draw with this program instead of their own (stencils with an
+    // alpha threshold).
+    void setProgramOverride(GLProgram* program) { _override = program; }
+
+    // Nested stencil clipping, as commands: begin a layer, submit the stencil shape, switch to
+    // content, submit the content, end the layer. Up to 8 layers; deeper ones draw unclipped.
+    void addStencilBegin(bool inverted, float alphaThreshold);
+    void addStencilContent();
+    void addStencilEnd();
+
+    // Flushes, then clears colour and stencil of the bound framebuffer.
+    void clear(const Color4F& color);
+    // Flushes, then draws into fbo (width x height) with its own projection and no clipping until
+    // popTarget, which flushes and restores the previous framebuffer, viewport, projection and clip.
+    void pushTarget(uint32_t fbo, int width, int height, const Mat4& projection);
+    void popTarget();
+
+    void flush();
+
+    const Stats& stats() const { return _stats; }
+    void resetStats() { _stats = {}; }
+    // Commands waiting for the next flush.
+    size_t pendingCommands() const { return _records.size(); }
+
+private:
+    struct Record {
+        uint32_t texture = 0;
+        GLProgram* program = nullptr;
+        BlendFunc blend;
+        uint32_t vertexStart = 0, vertexCount = 0;
+        uint32_t indexStart = 0, indexCount = 0;
+        int command = -1;  // index into _commands for custom records
+    };
+    Record& batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend, size_t vertexCount);
+    void applyStencil();
+    uint32_t whiteTexture();
+
+    struct Target {
+        int framebuffer;
+        int viewport[4];
+        Mat4 projection;
+        int stencilDepth;
+    };
+
+    Mat4 _projection;
+    GLProgram* _override = nullptr;
+    GLProgram* _standard = nullptr;
+    std::vector<V3F_C4B_T2F> _vertices;
+    std::vector<uint16_t> _indices;
+    std::vector<Record> _records;
+    std::vector<std::function<void()>> _commands;
+    std::vector<Target> _targets;
+    struct StencilLayer {
+        bool inverted;
+        float threshold;
+    };
+    std::vector<StencilLayer> _stencil;  // layers open at flush time
+    int _stencilDepth = 0;
+    uint32_t _vbo = 0, _ibo = 0, _white = 0;
+    Stats _stats;
+};
+
+}  // namespace engine

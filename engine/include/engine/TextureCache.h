@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+// Textures by key. A file's key is the name it was asked for (found through FileUtils).
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The cached texture, or a new one decoded from the named PNG; null (one log line) when the file
+    // is missing or not a readable PNG.
+    Texture2D* addImage(const std::string& filename);
+    // Uploads an already decoded image under key (replacing an earlier entry); null when empty.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    // The key of a cached texture, or "".
+    std::string getKeyForTexture(const Texture2D* texture) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    size_t count() const { return _textures.size(); }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+};
+
+}  // namespace engine

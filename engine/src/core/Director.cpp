@@ -1,0 +1,264 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+FrameRenderer::~FrameRenderer() = default;
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main still reach the dispatcher and scheduler safely.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director() : _scheduler(adoptRef(new Scheduler())), _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    updateDesignResolution();
+}
+
+Director::~Director() = default;
+
+ActionManager* Director::getActionManager() const { return _scheduler->getActionManager(); }
+
+void Director::setFrameRenderer(std::unique_ptr<FrameRenderer> renderer) { _frameRenderer = std::move(renderer); }
+
+// --- scenes ----------------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!_sceneStack.empty()) {
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (_sceneStack.empty()) {
+        pushScene(scene);
+        return;
+    }
+    if (_sceneStack.back() == scene) return;
+    _sceneStack.back() = scene;
+    _nextScene = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    _sceneStack.emplace_back(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_sceneStack.empty()) return;
+    _sceneStack.pop_back();
+    if (_sceneStack.empty()) {
+        end();
+        return;
+    }
+    _nextScene = _sceneStack.back();
+}
+
+void Director::popToRootScene() {
+    if (_sceneStack.size() <= 1) return;
+    // Scenes between the root and the top are not running: clean them up now.
+    for (size_t i = 1; i + 1 < _sceneStack.size(); ++i) {
+        if (_sceneStack[i] != _runningScene) _sceneStack[i]->cleanup();
+    }
+    _sceneStack.resize(1);
+    _nextScene = _sceneStack.front();
+}
+
+void Director::applyPendingScene() {
+    if (!_nextScene) return;
+    RefPtr<Scene> next = std::move(_nextScene);
+    _nextScene = nullptr;
+    if (next == _runningScene) return;
+    if (RefPtr<Scene> old = _runningScene) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        // A scene still on the stack was pushed down: it keeps its actions and timers.
+        bool stillStacked = std::find(_sceneStack.begin(), _sceneStack.end(), old) != _sceneStack.end();
+        if (!stillStacked) old->cleanup();
+    }
+    _runningScene = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+}
+
+void Director::purgeScenes() {
+    _nextScene = nullptr;
+    if (RefPtr<Scene> running = _runningScene) {
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
+    }
+    for (auto& scene : _sceneStack) {
+        if (scene != _runningScene) scene->cleanup();
+    }
+    _runningScene = nullptr;
+    _sceneStack.clear();
+}
+
+// --- frame loop ------------------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    MainThreadQueue::instance().drain();
+    if (_purgePending) {
+        _purgePending = false;
+        purgeScenes();
+        _eventDispatcher->removeAllEventListeners();
+        _scheduler->unscheduleAll();
+        _ended = true;
+        AutoreleasePool::instance().clear();
+        return;
+    }
+    if (_animating && !_ended) {
+        if (_nextDeltaTimeZero || !(dt > 0.f)) dt = 0.f;
+        _nextDeltaTimeZero = false;
+        _deltaTime = dt;
+        _scheduler->update(dt);
+        applyPendingScene();
+        if (_runningScene && _frameRenderer) _frameRenderer->drawScene(*_runningScene, getProjection());
+        ++_totalFrames;
+    }
+    AutoreleasePool::instance().clear();
+}
+
+void Director::stopAnimation() { _animating = false; }
+
+void Director::startAnimation() {
+    if (!_animating) _nextDeltaTimeZero = true;
+    _animating = true;
+}
+
+void Director::setAnimationInterval(double interval) {
+    if (interval > 0.0) _animationInterval = interval;
+}
+
+void Director::end() { _purgePending = true; }
+
+void Director::reset() {
+    purgeScenes();
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->cancelAllTouches();
+    _eventDispatcher->setEnabled(true);
+    // A fresh root scheduler: nothing scheduled by an earlier run survives, system entries included.
+    _scheduler = adoptRef(new Scheduler());
+    _frameRenderer.reset();
+    _animating = true;
+    _nextDeltaTimeZero = false;
+    _ended = false;
+    _purgePending = false;
+    _animationInterval = 1.0 / 60.0;
+    _deltaTime = 0.f;
+    _totalFrames = 0;
+    _frameSize = Size(800.f, 480.f);
+    _designSize = Size(800.f, 480.f);
+    _policy = ResolutionPolicy::SHOW_ALL;
+    _contentScaleFactor = 1.f;
+    _displayStats = false;
+    updateDesignResolution();
+}
+
+// --- geometry --------------------------------------------------------------------------------------
+
+void Director::setFrameSize(float width, float height) {
+    if (!(width > 0.f) || !(height > 0.f)) {
+        log("Director::setFrameSize: %g x %g is not a size; ignored", static_cast<double>(width),
+            static_cast<double>(height));
+        return;
+    }
+    _frameSize = Size(width, height);
+    updateDesignResolution();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (!(width > 0.f) || !(height > 0.f)) {
+        log("Director::setDesignResolutionSize: %g x %g is not a size; ignored", static_cast<double>(width),
+            static_cast<double>(height));
+        return;
+    }
+    _designSize = Size(width, height);
+    _policy = policy;
+    updateDesignResolution();
+}
+
+void Director::updateDesignResolution() {
+    float scaleX = _frameSize.width / _designSize.width;
+    float scaleY = _frameSize.height / _designSize.height;
+    _winSize = _designSize;
+    switch (_policy) {
+        case ResolutionPolicy::EXACT_FIT:
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            scaleX = scaleY = std::max(scaleX, scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            scaleX = scaleY = std::min(scaleX, scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            scaleX = scaleY;
+            _winSize.width = _frameSize.width / scaleX;
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            scaleY = scaleX;
+            _winSize.height = _frameSize.height / scaleY;
+            break;
+    }
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+}
+
+Size Director::getVisibleSize() const {
+    if (_policy == ResolutionPolicy::NO_BORDER) {
+        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    }
+    return _winSize;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    if (_policy == ResolutionPolicy::NO_BORDER) {
+        Size visible = getVisibleSize();
+        return Vec2((_winSize.width - visible.width) * 0.5f, (_winSize.height - visible.height) * 0.5f);
+    }
+    return Vec2::ZERO;
+}
+
+Rect Director::getViewport() const {
+    float width = _winSize.width * _scaleX;
+    float height = _winSize.height * _scaleY;
+    return Rect((_frameSize.width - width) * 0.5f, (_frameSize.height - height) * 0.5f, width, height);
+}
+
+Mat4 Director::getProjection() const {
+    return Mat4::orthographic(0.f, _winSize.width, 0.f, _winSize.height, -1024.f, 1024.f);
+}
+
+Vec2 Director::convertToGL(const Vec2& framePoint) const {
+    Rect viewport = getViewport();
+    float x = (framePoint.x - viewport.origin.x) / _scaleX;
+    float y = (_frameSize.height - framePoint.y - viewport.origin.y) / _scaleY;
+    return {x, y};
+}
+
+Vec2 Director::convertToUI(const Vec2& designPoint) const {
+    Rect viewport = getViewport();
+    float x = designPoint.x * _scaleX + viewport.origin.x;
+    float y = _frameSize.height - (designPoint.y * _scaleY + viewport.origin.y);
+    return {x, y};
+}
+
+void Director::setContentScaleFactor(float scale) {
+    if (scale > 0.f) _contentScaleFactor = scale;
+}
+
+}  // namespace engine

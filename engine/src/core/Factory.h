@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+// The second phase of two-phase construction: autoreleases the object when its init succeeded,
+// deletes it and gives null otherwise.
+template <typename T>
+T* finishCreate(T* object, bool initialised) {
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine

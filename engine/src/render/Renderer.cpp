@@ -1,0 +1,305 @@
+#include "engine/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+#include "engine/GLProgram.h"
+#include "engine/GLProgramCache.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+namespace {
+Renderer* g_active = nullptr;
+constexpr size_t kMaxBatchVertices = 65535;
+constexpr int kMaxStencilLayers = 8;
+
+inline void transformInto(const V3F_C4B_T2F& in, V3F_C4B_T2F& out, const float* m) {
+    const float x = in.vertices.x, y = in.vertices.y, z = in.vertices.z;
+    out.vertices.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out.vertices.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out.vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    out.colors = in.colors;
+    out.texCoords = in.texCoords;
+}
+}  // namespace
+
+static_assert(sizeof(V3F_C4B_T2F) == 24, "vertex layout must stay packed");
+
+Renderer::Renderer() {
+    if (!g_active) g_active = this;
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    _vertices.reserve(4096);
+    _indices.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    if (g_active == this) g_active = nullptr;
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+    if (_white) glDeleteTextures(1, &_white);
+}
+
+Renderer* Renderer::active() { return g_active; }
+void Renderer::makeActive() { g_active = this; }
+
+uint32_t Renderer::whiteTexture() {
+    if (!_white) {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &_white);
+        glBindTexture(GL_TEXTURE_2D, _white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return _white;
+}
+
+Renderer::Record& Renderer::batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend,
+                                     size_t vertexCount) {
+    if (!_records.empty()) {
+        Record& last = _records.back();
+        if (last.command < 0 && last.texture == texture && last.program == program && last.blend == blend &&
+            last.vertexCount + vertexCount <= kMaxBatchVertices)
+            return last;
+    }
+    Record record;
+    record.texture = texture;
+    record.program = program;
+    record.blend = blend;
+    record.vertexStart = uint32_t(_vertices.size());
+    record.indexStart = uint32_t(_indices.size());
+    _records.push_back(record);
+    return _records.back();
+}
+
+void Renderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                        const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& transform) {
+    if (!quads || count == 0) return;
+    if (_override) program = _override;
+    if (!program) program = _standard ? _standard : (_standard = GLProgramCache::instance().getProgram(
+                                                         GLProgramCache::POSITION_TEXTURE_COLOR));
+    const uint32_t name = texture ? texture->getName() : whiteTexture();
+    const float* m = transform.m;
+    for (size_t q = 0; q < count; ++q) {
+        Record& batch = batchFor(name, program, blend, 4);
+        const auto base = uint16_t(batch.vertexCount);
+        const size_t at = _vertices.size();
+        _vertices.resize(at + 4);
+        transformInto(quads[q].tl, _vertices[at + 0], m);
+        transformInto(quads[q].bl, _vertices[at + 1], m);
+        transformInto(quads[q].tr, _vertices[at + 2], m);
+        transformInto(quads[q].br, _vertices[at + 3], m);
+        const uint16_t idx[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                 uint16_t(base + 3), uint16_t(base + 2), uint16_t(base + 1)};
+        _indices.insert(_indices.end(), idx, idx + 6);
+        batch.vertexCount += 4;
+        batch.indexCount += 6;
+    }
+}
+
+void Renderer::addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                            const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                            size_t indexCount, const Mat4& transform) {
+    if (!vertices || !indices || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+    for (size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            log("Renderer: triangle index %u out of %zu vertices; mesh skipped", unsigned(indices[i]), vertexCount);
+            return;
+        }
+    }
+    if (_override) program = _override;
+    if (!program) program = _standard ? _standard : (_standard = GLProgramCache::instance().getProgram(
+                                                         GLProgramCache::POSITION_TEXTURE_COLOR));
+    const uint32_t name = texture ? texture->getName() : whiteTexture();
+    Record& batch = batchFor(name, program, blend, vertexCount);
+    const uint32_t base = batch.vertexCount;
+    const size_t at = _vertices.size();
+    _vertices.resize(at + vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices[i], _vertices[at + i], transform.m);
+    const size_t indexAt = _indices.size();
+    _indices.resize(indexAt + indexCount);
+    for (size_t i = 0; i < indexCount; ++i) _indices[indexAt + i] = uint16_t(base + indices[i]);
+    batch.vertexCount += uint32_t(vertexCount);
+    batch.indexCount += uint32_t(indexCount);
+}
+
+void Renderer::addCommand(std::function<void()> command) {
+    Record record;
+    record.command = int(_commands.size());
+    _commands.push_back(std::move(command));
+    _records.push_back(record);
+}
+
+void Renderer::applyStencil() {
+    // Content passes where every open layer's bit is set; inverted layers were cleared to one and
+    // their shape wrote zero, so one test serves both kinds.
+    const int depth = std::min(_stencilDepth, kMaxStencilLayers);
+    if (depth <= 0) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    const GLuint bits = (1u << depth) - 1u;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0);
+    glStencilFunc(GL_EQUAL, GLint(bits), bits);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void Renderer::addStencilBegin(bool inverted, float alphaThreshold) {
+    GLProgram* alphaTest = nullptr;
+    if (alphaThreshold < 1.f) {
+        alphaTest = GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_ALPHA_TEST);
+        setProgramOverride(alphaTest);
+    }
+    addCommand([this, inverted, alphaThreshold, alphaTest] {
+        _stencil.push_back({inverted, alphaThreshold});
+        ++_stencilDepth;
+        if (_stencilDepth > kMaxStencilLayers) {
+            if (_stencilDepth == kMaxStencilLayers + 1) log("Renderer: clipping nested deeper than 8 layers");
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            return;
+        }
+        const GLuint bit = 1u << (_stencilDepth - 1);
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(bit);
+        glClearStencil(inverted ? 0xff : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        glStencilFunc(GL_NEVER, inverted ? 0 : GLint(bit), bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        if (alphaTest) alphaTest->setUniform("u_alphaValue", alphaThreshold);
+    });
+}
+
+void Renderer::addStencilContent() {
+    setProgramOverride(nullptr);
+    addCommand([this] {
+        if (_stencilDepth > kMaxStencilLayers) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        applyStencil();
+    });
+}
+
+void Renderer::addStencilEnd() {
+    addCommand([this] {
+        if (_stencilDepth <= 0) return;
+        if (!_stencil.empty()) _stencil.pop_back();
+        --_stencilDepth;
+        applyStencil();
+    });
+}
+
+void Renderer::clear(const Color4F& color) {
+    flush();
+    glStencilMask(0xff);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyStencil();
+}
+
+void Renderer::pushTarget(uint32_t fbo, int width, int height, const Mat4& projection) {
+    flush();
+    Target saved{};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &saved.framebuffer);
+    glGetIntegerv(GL_VIEWPORT, saved.viewport);
+    saved.projection = _projection;
+    saved.stencilDepth = _stencilDepth;
+    _targets.push_back(saved);
+    _stencilDepth = 0;
+    applyStencil();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    _projection = projection;
+}
+
+void Renderer::popTarget() {
+    if (_targets.empty()) return;
+    flush();
+    const Target saved = _targets.back();
+    _targets.pop_back();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(saved.framebuffer));
+    glViewport(saved.viewport[0], saved.viewport[1], saved.viewport[2], saved.viewport[3]);
+    _projection = saved.projection;
+    _stencilDepth = saved.stencilDepth;
+    applyStencil();
+}
+
+void Renderer::flush() {
+    if (_records.empty()) return;
+    ++_stats.flushes;
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(V3F_C4B_T2F)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)), _indices.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(GLProgram::ATTRIB_POSITION);
+    glEnableVertexAttribArray(GLProgram::ATTRIB_COLOR);
+    glEnableVertexAttribArray(GLProgram::ATTRIB_TEX_COORD);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+
+    GLProgram* currentProgram = nullptr;
+    uint32_t currentTexture = ~0u;
+    BlendFunc currentBlend{~0u, ~0u};
+    // Commands run flush-time GL code; they must not submit work (the buffers are in use).
+    std::vector<Record> records;
+    records.swap(_records);
+    std::vector<std::function<void()>> commands;
+    commands.swap(_commands);
+    for (const Record& record : records) {
+        if (record.command >= 0) {
+            commands[size_t(record.command)]();
+            currentProgram = nullptr;
+            currentTexture = ~0u;
+            currentBlend = {~0u, ~0u};
+            continue;
+        }
+        if (record.indexCount == 0) continue;
+        if (record.program != currentProgram) {
+            currentProgram = record.program;
+            currentProgram->use();
+        }
+        currentProgram->setMatrices(_projection);
+        if (record.texture != currentTexture) {
+            currentTexture = record.texture;
+            glBindTexture(GL_TEXTURE_2D, currentTexture);
+        }
+        if (!(record.blend == currentBlend)) {
+            currentBlend = record.blend;
+            // Alpha accumulates as "over" so render textures keep a usable alpha channel.
+            const GLenum srcAlpha = currentBlend.src == GL_SRC_ALPHA ? GL_ONE : currentBlend.src;
+            glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
+        }
+        const size_t base = size_t(record.vertexStart) * sizeof(V3F_C4B_T2F);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, vertices)));
+        glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V3F_C4B_T2F),
+                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
+        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, texCoords)));
+        glDrawElements(GL_TRIANGLES, GLsizei(record.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(size_t(record.indexStart) * sizeof(uint16_t)));
+        ++_stats.drawCalls;
+        _stats.vertices += record.vertexCount;
+    }
+    _vertices.clear();
+    _indices.clear();
+    if (!_records.empty()) {
+        // Submissions from inside a command would point into the buffers just drawn.
+        log("Renderer: work submitted while flushing was dropped");
+        _records.clear();
+        _commands.clear();
+    }
+    records.clear();
+    if (_records.capacity() < records.capacity()) _records.swap(records);
+}
+
+}  // namespace engine

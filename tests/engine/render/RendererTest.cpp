@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include "RenderFixture.h"
+#include "engine/GLProgram.h"
+#include "engine/Image.h"
+#include "engine/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+V3F_C4B_T2F_Quad quad(float x, float y, float w, float h, Color4B color = Color4B::WHITE) {
+    V3F_C4B_T2F_Quad q;
+    q.tl = {{x, y + h, 0}, color, {0, 0}};
+    q.bl = {{x, y, 0}, color, {0, 1}};
+    q.tr = {{x + w, y + h, 0}, color, {1, 0}};
+    q.br = {{x + w, y, 0}, color, {1, 1}};
+    return q;
+}
+
+Texture2D* solidTexture(Color4B c) {
+    const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+    return Texture2D::createWithData(px, Texture2D::PixelFormat::RGBA8888, 1, 1);
+}
+
+}  // namespace
+
+using RendererTest = RenderFixture;
+
+TEST_F(RendererTest, DrawsAColouredQuadWhereItIsPlaced) {
+    const auto q = quad(100, 100, 100, 50, {255, 0, 0, 255});
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(20, 10));
+    EXPECT_TRUE(near(pixel(170, 130), {255, 0, 0, 255})) << pixel(170, 130);
+    EXPECT_TRUE(near(pixel(110, 130), {0, 0, 0, 255})) << "the transform moves the quad right by 20";
+    EXPECT_TRUE(near(pixel(170, 165), {0, 0, 0, 255}));
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->stats().vertices, 4u);
+}
+
+TEST_F(RendererTest, BatchesSameStateAndSplitsOnTextureBlendAndCommands) {
+    RefPtr<Texture2D> a = solidTexture({255, 0, 0, 255});
+    RefPtr<Texture2D> b = solidTexture({0, 255, 0, 255});
+    auto q = quad(0, 0, 10, 10);
+    struct Step {
+        Texture2D* texture;
+        BlendFunc blend;
+        bool command;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        uint32_t drawCalls;
+    } cases[] = {
+        {{{a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+          {a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+          {a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false}},
+         1},
+        {{{a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+          {b.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+          {a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false}},
+         3},
+        {{{a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false}, {a.get(), BlendFunc::ADDITIVE, false}}, 2},
+        {{{a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+          {nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, true},
+          {a.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, false}},
+         2},
+    };
+    for (const Case& c : cases) {
+        renderer->resetStats();
+        int ran = 0;
+        for (const Step& s : c.steps) {
+            if (s.command)
+                renderer->addCommand([&ran] { ++ran; });
+            else
+                renderer->addQuads(s.texture, nullptr, s.blend, &q, 1, Mat4::IDENTITY);
+        }
+        renderer->flush();
+        EXPECT_EQ(renderer->stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(ran, c.steps.size() == 3 && c.steps[1].command ? 1 : 0);
+        EXPECT_EQ(renderer->pendingCommands(), 0u);
+    }
+}
+
+TEST_F(RendererTest, DrawOrderIsSubmissionOrderAcrossBatches) {
+    RefPtr<Texture2D> red = solidTexture({255, 0, 0, 255});
+    RefPtr<Texture2D> blue = solidTexture({0, 0, 255, 255});
+    auto q = quad(0, 0, 100, 100);
+    renderer->addQuads(red.get(), nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    renderer->addQuads(blue.get(), nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(50, 0));
+    renderer->addQuads(red.get(), nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(100, 0));
+    EXPECT_TRUE(near(pixel(25, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(75, 50), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(125, 50), {255, 0, 0, 255})) << "the later red quad covers blue";
+}
+
+TEST_F(RendererTest, TrianglesShareBatchesWithQuadsAndRejectBadIndices) {
+    const Color4B green{0, 255, 0, 255};
+    const V3F_C4B_T2F tri[3] = {{{300, 100, 0}, green, {0, 0}}, {{400, 100, 0}, green, {0, 0}},
+                                {{300, 200, 0}, green, {0, 0}}};
+    const uint16_t good[3] = {0, 1, 2};
+    const uint16_t bad[3] = {0, 1, 7};
+    auto q = quad(0, 0, 10, 10);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    renderer->addTriangles(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, tri, 3, good, 3, Mat4::IDENTITY);
+    renderer->addTriangles(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, tri, 3, bad, 3,
+                           Mat4::translation(200, 0));
+    renderer->flush();
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->stats().vertices, 7u);
+    EXPECT_TRUE(near(pixel(320, 120), green));
+    EXPECT_TRUE(near(pixel(395, 195), {0, 0, 0, 255})) << "outside the triangle";
+    EXPECT_TRUE(near(pixel(520, 120), {0, 0, 0, 255})) << "the mesh with a bad index is skipped";
+}
+
+TEST_F(RendererTest, TextureTopLeftIsDrawnAtTheQuadTopLeft) {
+    // 2 x 2: red, green on the top row; blue, white below.
+    Image image;
+    ASSERT_TRUE(image.initWithRGBA(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+    ASSERT_TRUE(texture);
+    texture->setAntiAlias(false);
+    auto q = quad(0, 0, 100, 100);
+    renderer->addQuads(texture.get(), nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    EXPECT_TRUE(near(pixel(25, 75), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(75, 75), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(25, 25), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(75, 25), {255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, BlendFunctionsCombineWithTheFramebuffer) {
+    renderer->clear(Color4F(0.f, 0.f, 1.f, 1.f));
+    auto q = quad(0, 0, 50, 50, {255, 0, 0, 128});
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ADDITIVE, &q, 1, Mat4::translation(100, 0));
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, &q, 1, Mat4::translation(200, 0));
+    EXPECT_TRUE(near(pixel(25, 25), {128, 0, 127, 255}, 4)) << pixel(25, 25);
+    EXPECT_TRUE(near(pixel(125, 25), {128, 0, 255, 255}, 4)) << pixel(125, 25);
+    const Color4B replaced = pixel(225, 25);
+    EXPECT_TRUE(near(replaced, {255, 0, 0, 128}, 4)) << replaced;
+}
+
+TEST_F(RendererTest, CustomProgramUniformsTakeEffect) {
+    const char* fragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform vec4 u_tint;
+uniform float u_gain;
+void main() { gl_FragColor = vec4(u_tint.rgb * u_gain, 1.0) * texture2D(u_texture, v_texCoord); }
+)";
+    RefPtr<GLProgram> program = GLProgram::createWithSources(GLProgram::standardVertexSource(false), fragment);
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->setUniform("u_tint", 0.f, 1.f, 0.5f, 1.f));
+    EXPECT_TRUE(program->setUniform("u_gain", 1.f));
+    EXPECT_FALSE(program->setUniform("u_missing", 1.f));
+    auto q = quad(0, 0, 50, 50);
+    renderer->addQuads(nullptr, program.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    EXPECT_TRUE(near(pixel(25, 25), {0, 255, 128, 255})) << pixel(25, 25);
+
+    // A change between frames is uploaded on the next use.
+    program->setUniform("u_gain", 0.5f);
+    renderer->addQuads(nullptr, program.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    EXPECT_TRUE(near(pixel(25, 25), {0, 128, 64, 255})) << pixel(25, 25);
+}
+
+TEST_F(RendererTest, SecondTextureSamplerUniform) {
+    const char* fragment = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform sampler2D u_mask;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * texture2D(u_mask, v_texCoord); }
+)";
+    RefPtr<GLProgram> program = GLProgram::createWithSources(GLProgram::standardVertexSource(true), fragment);
+    ASSERT_TRUE(program);
+    RefPtr<Texture2D> mask = solidTexture({255, 0, 255, 255});
+    RefPtr<Texture2D> base = solidTexture({255, 255, 0, 255});
+    EXPECT_TRUE(program->setUniformTexture("u_mask", mask.get(), 1));
+    auto q = quad(0, 0, 50, 50);
+    renderer->addQuads(base.get(), program.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 255})) << pixel(25, 25);
+}
+
+TEST_F(RendererTest, ProgramsThatDoNotBuildAreNull) {
+    EXPECT_FALSE(GLProgram::createWithSources(GLProgram::standardVertexSource(true), "void main() { oops }"));
+    EXPECT_FALSE(GLProgram::createWithSources("void main() {", GLProgram::standardFragmentSource()));
+    EXPECT_FALSE(GLProgram::createWithFragmentFile("/nonexistent/blur.fsh"));
+    EXPECT_FALSE(GLProgramCache::instance().getProgram("no such program"));
+    EXPECT_TRUE(GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_COLOR_NO_MVP));
+}
+
+TEST_F(RendererTest, BuiltInProgramsUseOnlyGlslEs100) {
+    // The context here is ES 3; phones may have ES 2 only.
+    for (bool mvp : {true, false}) {
+        const std::string source = GLProgram::standardVertexSource(mvp);
+        EXPECT_EQ(source.find("#version"), std::string::npos);
+        EXPECT_EQ(source.find(" in "), std::string::npos);
+    }
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_NE(version.find("OpenGL ES"), std::string::npos) << version;
+}
+
+TEST_F(RendererTest, TexturesRefuseEmptyAndHugeSizes) {
+    EXPECT_FALSE(Texture2D::createWithData(nullptr, Texture2D::PixelFormat::RGBA8888, 0, 10));
+    EXPECT_FALSE(Texture2D::createWithData(nullptr, Texture2D::PixelFormat::A8, 1 << 20, 4));
+    Image empty;
+    EXPECT_FALSE(Texture2D::createWithImage(empty));
+    const int before = Texture2D::liveCount();
+    {
+        RefPtr<Texture2D> t = Texture2D::createWithData(nullptr, Texture2D::PixelFormat::A8, 16, 16);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(Texture2D::liveCount(), before + 1);
+    }
+}
