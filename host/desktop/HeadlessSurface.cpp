@@ -1,0 +1,11 @@
+#include "HeadlessSurface.h"
+
+namespace zolhost {
+
+std::unique_ptr<HeadlessSurface> HeadlessSurface::create(int width, int height) {
+    auto context = engine::GLContext::createHeadless(width, height);
+    if (!context) return nullptr;
+    return std::unique_ptr<HeadlessSurface>(new HeadlessSurface(std::move(context)));
+}
+
+}  // namespace zolhost

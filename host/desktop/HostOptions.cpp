@@ -1,0 +1,63 @@
+#include "HostOptions.h"
+
+#include <charconv>
+
+namespace zolhost {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    return parseInt(text.substr(0, x), width) && parseInt(text.substr(x + 1), height) && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n";
+}
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
+    HostOptions options;
+    auto fail = [error](const std::string& message) {
+        if (error) *error = message;
+        return std::optional<HostOptions>();
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            if (!value(v) || !parseInt(v, options.frames) || options.frames < 0)
+                return fail("--frames needs a count of 0 or more");
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot) || options.screenshot.empty()) return fail("--screenshot needs a file");
+        } else if (arg == "--size") {
+            if (!value(v) || !parseSize(v, options.width, options.height))
+                return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+        } else if (arg == "--assets") {
+            if (!value(options.assets) || options.assets.empty()) return fail("--assets needs a folder");
+        } else {
+            return fail("unknown option " + arg);
+        }
+    }
+    return options;
+}
+
+}  // namespace zolhost

@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HostApp.h"
+#include "HostOptions.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = zolhost::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "zol: %s\n%s", error.c_str(), zolhost::hostUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(zolhost::hostUsage(), stdout);
+        return 0;
+    }
+    return zolhost::HostApp(*options).run();
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/FileUtils.h"
+#include "engine/GLContext.h"
+#include "engine/GLProgramCache.h"
+#include "engine/Image.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+#include "tmx/TMXTiledMap.h"
+
+using engine::Color4B;
+using tmx::TMXTiledMap;
+
+namespace {
+
+class TMXTiledMapRender : public testing::Test {
+protected:
+    void SetUp() override {
+        _context = engine::GLContext::createHeadless(256, 256);
+        ASSERT_TRUE(_context);
+        _renderer = std::make_unique<engine::Renderer>();
+        auto* files = engine::FileUtils::getInstance();
+        _oldRoot = files->getAssetRoot();
+        files->setAssetRoot(TMX_TEST_DATA);
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance()->setAssetRoot(_oldRoot);
+        engine::TextureCache::instance().removeAllTextures();
+        _renderer.reset();
+        engine::GLProgramCache::instance().clear();
+        _context.reset();
+    }
+
+    // Draws the node into a width x height framebuffer whose pixels match design units.
+    std::vector<uint8_t> render(engine::Node& node, int width, int height) {
+        EXPECT_TRUE(_context->resize(width, height));
+        _context->bindFramebuffer();
+        _renderer->setProjection(engine::Mat4::orthographic(0, float(width), 0, float(height), -1, 1));
+        _renderer->clear(engine::Color4F(0, 0, 0, 1));
+        _renderer->resetStats();
+        node.visit(*_renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        _renderer->flush();
+        return engine::GLContext::readPixels(0, 0, width, height);
+    }
+
+    static Color4B pixel(const std::vector<uint8_t>& rgba, int width, int x, int yFromTop) {
+        const uint8_t* p = rgba.data() + (size_t(yFromTop) * width + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::unique_ptr<engine::GLContext> _context;
+    std::unique_ptr<engine::Renderer> _renderer;
+    std::string _oldRoot;
+};
+
+std::string describe(const Color4B& c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+bool near(const Color4B& a, const Color4B& b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+}  // namespace
+
+TEST_F(TMXTiledMapRender, DrawsTilesFlipsImagesAndOpacityAtTheirCells) {
+    TMXTiledMap* map = TMXTiledMap::create("maps/render.tmx");
+    ASSERT_TRUE(map);
+    engine::RefPtr<TMXTiledMap> hold(map);
+    EXPECT_EQ(map->getContentSize(), engine::Size(64, 64));
+    EXPECT_EQ(map->getMapSize(), engine::Size(4, 4));
+    EXPECT_EQ(map->getTileSize(), engine::Size(16, 16));
+
+    auto px = render(*map, 64, 64);
+    // Backdrop, three textures of the ground layer, the half-transparent layer; the hidden layer
+    // draws nothing.
+    EXPECT_EQ(_renderer->stats().drawCalls, 5u);
+
+    const Color4B K{0, 0, 0, 255}, W{255, 255, 255, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255},
+        B{0, 0, 255, 255}, GRAY{128, 128, 128, 255}, CRATE_TOP{160, 80, 0, 255}, CRATE{255, 160, 0, 255},
+        LAMP{0, 255, 255, 255}, GLASS{191, 64, 64, 255};
+    // Each cell's quadrants (top-left, top-right, bottom-left, bottom-right) as seen on screen.
+    struct Cell {
+        int col, row;
+        Color4B q[4];
+        const char* what;
+    };
+    const Cell cells[] = {
+        {0, 0, {R, R, R, R}, "tile 1"},
+        {1, 0, {G, G, G, G}, "tile 2"},
+        {2, 0, {K, K, K, K}, "empty, above the backdrop"},
+        {3, 0, {W, R, G, B}, "tile 4"},
+        {0, 1, {R, W, B, G}, "horizontal flip"},
+        {1, 1, {G, B, W, R}, "vertical flip"},
+        {2, 1, {W, G, R, B}, "diagonal flip"},
+        {3, 1, {B, G, R, W}, "rotated half a turn"},
+        {0, 2, {CRATE_TOP, CRATE_TOP, CRATE_TOP, CRATE_TOP}, "top of the tall crate"},
+        {1, 2, {GRAY, GRAY, GRAY, GRAY}, "backdrop"},
+        {0, 3, {CRATE, CRATE, CRATE, CRATE}, "bottom of the crate"},
+        {1, 3, {B, B, B, B}, "tile 3"},
+        {2, 3, {LAMP, LAMP, LAMP, LAMP}, "collection tile"},
+        {3, 3, {GLASS, GLASS, GLASS, GLASS}, "half-transparent layer over the backdrop"},
+    };
+    for (const auto& cell : cells) {
+        const int x0 = cell.col * 16, y0 = cell.row * 16;
+        const int spots[4][2] = {{x0 + 4, y0 + 4}, {x0 + 12, y0 + 4}, {x0 + 4, y0 + 12}, {x0 + 12, y0 + 12}};
+        for (int q = 0; q < 4; ++q) {
+            Color4B got = pixel(px, 64, spots[q][0], spots[q][1]);
+            EXPECT_TRUE(near(got, cell.q[q])) << cell.what << " quadrant " << q << ": " << describe(got)
+                                              << " expected " << describe(cell.q[q]);
+        }
+    }
+    // Tile edges stay inside the sheet's cells: no margin or spacing colour anywhere.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Color4B got = pixel(px, 64, x, y);
+            ASSERT_FALSE(got.r > 200 && got.g < 60 && got.b > 200) << "sheet spacing shows at " << x << "," << y;
+        }
+
+    const auto* spawn = map->getObjectGroup("spawnInfo");
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(spawn->objects.at(0).getProperty("y"), engine::Value(8.f));
+    EXPECT_EQ(map->getObjectGroup("actArea"), nullptr);
+}
+
+TEST_F(TMXTiledMapRender, FollowsTheNodeTransformOpacityAndLayerVisibility) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/render.tmx"));
+    ASSERT_TRUE(map);
+    map->setScale(4.f);
+    auto px = render(*map, 256, 256);
+    ASSERT_TRUE(engine::Image::savePNG(TMX_SCREENSHOT, 256, 256, px.data()));
+    EXPECT_TRUE(near(pixel(px, 256, 8, 8), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(px, 256, 255 - 8, 255 - 8), {191, 64, 64, 255}));
+    // Scaled tiles stay sharp: the quadrants of the diagonal flip meet at the cell's middle, cells
+    // meet at their edges, and no sheet spacing bleeds in.
+    EXPECT_TRUE(near(pixel(px, 256, 128 + 31, 64 + 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(px, 256, 128 + 32, 64 + 16), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(px, 256, 127, 64 + 16), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixel(px, 256, 128, 64 + 16), {255, 255, 255, 255}));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            Color4B got = pixel(px, 256, x, y);
+            ASSERT_FALSE(got.r > 200 && got.g < 60 && got.b > 200) << "sheet spacing shows at " << x << "," << y;
+        }
+
+    ASSERT_TRUE(map->setLayerVisible("ground", false));
+    EXPECT_FALSE(map->setLayerVisible("no such layer", false));
+    map->setScale(1.f);
+    map->setOpacity(128);
+    px = render(*map, 64, 64);
+    EXPECT_EQ(_renderer->stats().drawCalls, 2u);
+    EXPECT_TRUE(near(pixel(px, 64, 8, 8), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(px, 64, 8, 40), {64, 64, 64, 255})) << describe(pixel(px, 64, 8, 40));
+}
+
+TEST_F(TMXTiledMapRender, MissingMapsAndImagesFailWithOneLogLine) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "tmx-node-assets";
+    fs::create_directories(root / "maps");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root / name, std::ios::binary) << text;
+    };
+    write("maps/fake.png", "not a picture");
+    write("maps/missing-image.tmx", R"(<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8">
+        <imagelayer id="1" name="i"><image source="nothere.png" width="8" height="8"/></imagelayer></map>)");
+    write("maps/bad-image.tmx", R"(<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8">
+        <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="1" columns="1">
+        <image source="fake.png" width="8" height="8"/></tileset>
+        <layer id="1" name="l" width="1" height="1"><data encoding="csv">1</data></layer></map>)");
+    write("maps/broken.tmx", "<map orientation=\"orthogonal\" width=\"1\"");
+    engine::FileUtils::getInstance()->setAssetRoot(root.string());
+    for (const char* name : {"maps/missing-image.tmx", "maps/bad-image.tmx", "maps/broken.tmx", "maps/absent.tmx"}) {
+        testing::internal::CaptureStderr();
+        TMXTiledMap* map = TMXTiledMap::create(name);
+        std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(map, nullptr) << name;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << name << ": " << logged;
+    }
+    EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("maps/fake.png"), nullptr);
+    fs::remove_all(root);
+}

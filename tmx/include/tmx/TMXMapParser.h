@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tmx/TMXMapInfo.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace tmx {
+
+// Reads a map as the editor saves it (orthogonal, XML). Returns null on any fault, after logging
+// one line that names the file and the reason. Names the map refers to (external tilesets) are
+// resolved against the map with TMXPath and read through `read`.
+class TMXMapParser {
+public:
+    // Contents of a file named relative to the asset root, or nullopt when it cannot be read.
+    using FileReader = std::function<std::optional<std::string>(const std::string& name)>;
+
+    static std::unique_ptr<TMXMapInfo> parseFile(const std::string& mapName, const FileReader& read);
+    static std::unique_ptr<TMXMapInfo> parseString(const std::string& xml, const std::string& mapName,
+                                                   const FileReader& read);
+
+    // A reader for files under a folder on disk; refuses names that leave it.
+    static FileReader directoryReader(const std::string& root);
+
+private:
+    explicit TMXMapParser(const FileReader& read) : _read(read) {}
+
+    bool parseMap(const pugi::xml_node& map, TMXMapInfo& info);
+    bool parseTilesetRef(const pugi::xml_node& node, const std::string& mapName, TMXTilesetInfo& out);
+    bool parseTileset(const pugi::xml_node& node, const std::string& fileName, TMXTilesetInfo& out);
+    bool parseLayers(const pugi::xml_node& parent, const std::string& mapName, TMXMapInfo& info,
+                     engine::Vec2 offset, float opacity, bool visible);
+    bool parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out);
+    bool parseObjectGroup(const pugi::xml_node& node, const TMXMapInfo& info, TMXObjectGroupInfo& out);
+    bool parseObject(const pugi::xml_node& node, float mapPixelHeight, TMXObjectInfo& out);
+    bool parseProperties(const pugi::xml_node& owner, Properties& out, const std::string& prefix = "");
+    bool parseImage(const pugi::xml_node& image, const std::string& fileName, std::string& path,
+                    engine::Size& size);
+
+    bool fail(std::string message);
+
+    const FileReader& _read;
+    std::string _error;
+    int _depth = 0;
+};
+
+}  // namespace tmx

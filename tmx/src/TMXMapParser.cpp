@@ -1,0 +1,412 @@
+#include "tmx/TMXMapParser.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "tmx/TMXPath.h"
+#include "tmx/TMXTileDecoder.h"
+
+namespace tmx {
+
+namespace {
+
+// Layers larger than this are refused rather than allocated.
+constexpr size_t MAX_LAYER_TILES = size_t(1) << 24;
+constexpr int MAX_GROUP_DEPTH = 32;
+
+template <typename T>
+std::optional<T> parseNumber(const char* text) {
+    T value{};
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == text) return std::nullopt;
+    return value;
+}
+
+// The attribute's value, `fallback` when absent, nullopt when present but not a number.
+template <typename T>
+std::optional<T> numberAttr(const pugi::xml_node& node, const char* name, T fallback) {
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr) return fallback;
+    return parseNumber<T>(attr.value());
+}
+
+std::optional<bool> parseBool(const char* text) {
+    if (!std::strcmp(text, "1") || !std::strcmp(text, "true")) return true;
+    if (!std::strcmp(text, "0") || !std::strcmp(text, "false")) return false;
+    return std::nullopt;
+}
+
+std::optional<bool> boolAttr(const pugi::xml_node& node, const char* name, bool fallback) {
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr) return fallback;
+    return parseBool(attr.value());
+}
+
+std::string typeOf(const pugi::xml_node& node) {
+    std::string type = node.attribute("type").value();
+    return type.empty() ? node.attribute("class").value() : type;
+}
+
+std::optional<std::vector<engine::Vec2>> parsePoints(const char* text) {
+    std::vector<engine::Vec2> points;
+    std::istringstream in(text);
+    std::string pair;
+    while (in >> pair) {
+        auto comma = pair.find(',');
+        if (comma == std::string::npos) return std::nullopt;
+        auto x = parseNumber<float>(pair.substr(0, comma).c_str());
+        auto y = parseNumber<float>(pair.substr(comma + 1).c_str());
+        if (!x || !y) return std::nullopt;
+        points.push_back({*x, -*y});
+    }
+    return points;
+}
+
+}  // namespace
+
+bool TMXMapParser::fail(std::string message) {
+    if (_error.empty()) _error = std::move(message);
+    return false;
+}
+
+std::unique_ptr<TMXMapInfo> TMXMapParser::parseFile(const std::string& mapName, const FileReader& read) {
+    auto text = read ? read(mapName) : std::nullopt;
+    if (!text) {
+        engine::log("tmx: %s: cannot read the map file", mapName.c_str());
+        return nullptr;
+    }
+    return parseString(*text, mapName, read);
+}
+
+std::unique_ptr<TMXMapInfo> TMXMapParser::parseString(const std::string& xml, const std::string& mapName,
+                                                      const FileReader& read) {
+    TMXMapParser parser(read);
+    auto info = std::make_unique<TMXMapInfo>();
+    info->path = mapName;
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
+    if (!result) {
+        parser.fail(std::string("XML error: ") + result.description() + " at byte " +
+                    std::to_string(result.offset));
+    } else {
+        parser.parseMap(doc.child("map"), *info);
+    }
+    if (!parser._error.empty()) {
+        engine::log("tmx: %s: %s", mapName.c_str(), parser._error.c_str());
+        return nullptr;
+    }
+    return info;
+}
+
+TMXMapParser::FileReader TMXMapParser::directoryReader(const std::string& root) {
+    return [root](const std::string& name) -> std::optional<std::string> {
+        std::string safe = TMXPath::resolve("", name);
+        if (safe.empty() || safe.front() == '/') return std::nullopt;
+        std::ifstream in(root + "/" + safe, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::ostringstream out;
+        out << in.rdbuf();
+        if (in.bad()) return std::nullopt;
+        return out.str();
+    };
+}
+
+bool TMXMapParser::parseMap(const pugi::xml_node& map, TMXMapInfo& info) {
+    if (!map) return fail("no <map> element");
+    std::string orientation = map.attribute("orientation").as_string("orthogonal");
+    if (orientation != "orthogonal") return fail("orientation \"" + orientation + "\" is not supported");
+    auto infinite = boolAttr(map, "infinite", false);
+    if (!infinite) return fail("bad \"infinite\" attribute");
+    if (*infinite) return fail("infinite maps are not supported");
+
+    auto width = numberAttr<int>(map, "width", 0), height = numberAttr<int>(map, "height", 0);
+    auto tileWidth = numberAttr<int>(map, "tilewidth", 0), tileHeight = numberAttr<int>(map, "tileheight", 0);
+    if (!width || !height || !tileWidth || !tileHeight || *width <= 0 || *height <= 0 || *tileWidth <= 0 ||
+        *tileHeight <= 0)
+        return fail("map size and tile size must be positive numbers");
+    if (size_t(*width) * size_t(*height) > MAX_LAYER_TILES) return fail("map is too large");
+    info.width = *width;
+    info.height = *height;
+    info.tileSize = {float(*tileWidth), float(*tileHeight)};
+    info.backgroundColor = map.attribute("backgroundcolor").value();
+    if (!parseProperties(map, info.properties)) return false;
+
+    for (const pugi::xml_node& child : map.children("tileset")) {
+        TMXTilesetInfo tileset;
+        if (!parseTilesetRef(child, info.path, tileset)) return false;
+        info.tilesets.push_back(std::move(tileset));
+    }
+    std::stable_sort(info.tilesets.begin(), info.tilesets.end(),
+                     [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
+    for (size_t i = 1; i < info.tilesets.size(); ++i)
+        if (info.tilesets[i].firstGid == info.tilesets[i - 1].firstGid)
+            return fail("two tilesets share first gid " + std::to_string(info.tilesets[i].firstGid));
+
+    return parseLayers(map, info.path, info, {}, 1.f, true);
+}
+
+bool TMXMapParser::parseTilesetRef(const pugi::xml_node& node, const std::string& mapName, TMXTilesetInfo& out) {
+    auto firstGid = numberAttr<uint32_t>(node, "firstgid", 0);
+    if (!firstGid || *firstGid == 0 || *firstGid > GID_MASK) return fail("tileset without a valid firstgid");
+    pugi::xml_attribute source = node.attribute("source");
+    if (!source) {
+        out.firstGid = *firstGid;
+        return parseTileset(node, mapName, out);
+    }
+    std::string path = TMXPath::resolve(mapName, source.value());
+    if (path.empty()) return fail(std::string("tileset source \"") + source.value() + "\" leaves the asset root");
+    auto text = _read ? _read(path) : std::nullopt;
+    if (!text) return fail("cannot read tileset \"" + path + "\"");
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(text->data(), text->size());
+    if (!result) return fail("tileset \"" + path + "\": XML error: " + result.description());
+    pugi::xml_node root = doc.child("tileset");
+    if (!root) return fail("tileset \"" + path + "\" has no <tileset> element");
+    out.source = path;
+    out.firstGid = *firstGid;
+    return parseTileset(root, path, out);
+}
+
+bool TMXMapParser::parseTileset(const pugi::xml_node& node, const std::string& fileName, TMXTilesetInfo& out) {
+    out.name = node.attribute("name").value();
+    auto tileWidth = numberAttr<int>(node, "tilewidth", 0), tileHeight = numberAttr<int>(node, "tileheight", 0);
+    auto spacing = numberAttr<int>(node, "spacing", 0), margin = numberAttr<int>(node, "margin", 0);
+    auto tileCount = numberAttr<int>(node, "tilecount", 0), columns = numberAttr<int>(node, "columns", 0);
+    if (!tileWidth || !tileHeight || *tileWidth <= 0 || *tileHeight <= 0)
+        return fail("tileset \"" + out.name + "\": tile size must be positive");
+    if (!spacing || !margin || !tileCount || !columns || *spacing < 0 || *margin < 0 || *tileCount < 0 ||
+        *columns < 0)
+        return fail("tileset \"" + out.name + "\": bad spacing, margin, tilecount or columns");
+    out.tileSize = {float(*tileWidth), float(*tileHeight)};
+    out.spacing = *spacing;
+    out.margin = *margin;
+    out.tileCount = *tileCount;
+    out.columns = *columns;
+    if (pugi::xml_node offset = node.child("tileoffset")) {
+        auto x = numberAttr<float>(offset, "x", 0.f), y = numberAttr<float>(offset, "y", 0.f);
+        if (!x || !y) return fail("tileset \"" + out.name + "\": bad tile offset");
+        out.tileOffset = {*x, *y};
+    }
+    if (!parseProperties(node, out.properties)) return false;
+    if (pugi::xml_node image = node.child("image")) {
+        if (!parseImage(image, fileName, out.image, out.imageSize)) return false;
+        if (out.columns == 0 && out.imageSize.width > 0)
+            out.columns = (int(out.imageSize.width) - 2 * out.margin + out.spacing) / (*tileWidth + out.spacing);
+    }
+    for (const pugi::xml_node& child : node.children("tile")) {
+        TMXTileInfo tile;
+        auto id = numberAttr<uint32_t>(child, "id", GID_MASK + 1);
+        if (!id || *id > GID_MASK - out.firstGid) return fail("tileset \"" + out.name + "\": tile without a valid id");
+        tile.id = *id;
+        tile.type = typeOf(child);
+        if (!parseProperties(child, tile.properties)) return false;
+        if (pugi::xml_node image = child.child("image"))
+            if (!parseImage(image, fileName, tile.image, tile.imageSize)) return false;
+        out.tiles[tile.id] = std::move(tile);
+    }
+    return true;
+}
+
+bool TMXMapParser::parseImage(const pugi::xml_node& image, const std::string& fileName, std::string& path,
+                              engine::Size& size) {
+    pugi::xml_attribute source = image.attribute("source");
+    if (!source) return fail("image without a source (embedded images are not supported)");
+    path = TMXPath::resolve(fileName, source.value());
+    if (path.empty()) return fail(std::string("image \"") + source.value() + "\" leaves the asset root");
+    auto width = numberAttr<int>(image, "width", 0), height = numberAttr<int>(image, "height", 0);
+    if (!width || !height || *width < 0 || *height < 0) return fail("image \"" + path + "\": bad size");
+    size = {float(*width), float(*height)};
+    return true;
+}
+
+bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& mapName, TMXMapInfo& info,
+                               engine::Vec2 offset, float opacity, bool visible) {
+    if (++_depth > MAX_GROUP_DEPTH) return fail("layer groups nest too deeply");
+    for (const pugi::xml_node& child : parent.children()) {
+        std::string kind = child.name();
+        if (kind != "layer" && kind != "imagelayer" && kind != "objectgroup" && kind != "group") continue;
+        auto offsetX = numberAttr<float>(child, "offsetx", 0.f), offsetY = numberAttr<float>(child, "offsety", 0.f);
+        auto layerOpacity = numberAttr<float>(child, "opacity", 1.f);
+        auto layerVisible = boolAttr(child, "visible", true);
+        auto id = numberAttr<int>(child, "id", 0);
+        std::string name = child.attribute("name").value();
+        if (!offsetX || !offsetY || !layerOpacity || !layerVisible || !id)
+            return fail(kind + " \"" + name + "\": bad id, offset, opacity or visibility");
+        engine::Vec2 totalOffset = offset + engine::Vec2{*offsetX, *offsetY};
+        float totalOpacity = opacity * std::clamp(*layerOpacity, 0.f, 1.f);
+        bool totalVisible = visible && *layerVisible;
+
+        if (kind == "group") {
+            if (!parseLayers(child, mapName, info, totalOffset, totalOpacity, totalVisible)) return false;
+            continue;
+        }
+        if (kind == "layer") {
+            TMXLayerInfo layer;
+            layer.name = name;
+            layer.id = *id;
+            layer.offset = totalOffset;
+            layer.opacity = totalOpacity;
+            layer.visible = totalVisible;
+            if (!parseProperties(child, layer.properties) || !parseTileLayer(child, layer)) return false;
+            info.drawOrder.push_back({TMXDrawLayer::Kind::TILES, info.layers.size()});
+            info.layers.push_back(std::move(layer));
+        } else if (kind == "imagelayer") {
+            TMXImageLayerInfo layer;
+            layer.name = name;
+            layer.id = *id;
+            layer.offset = totalOffset;
+            layer.opacity = totalOpacity;
+            layer.visible = totalVisible;
+            auto repeatX = boolAttr(child, "repeatx", false), repeatY = boolAttr(child, "repeaty", false);
+            if (!repeatX || !repeatY) return fail("image layer \"" + name + "\": bad repeat flags");
+            layer.repeatX = *repeatX;
+            layer.repeatY = *repeatY;
+            if (!parseProperties(child, layer.properties)) return false;
+            // An image layer may be left without an image in the editor; it then draws nothing.
+            if (pugi::xml_node image = child.child("image"); image && image.attribute("source").value()[0])
+                if (!parseImage(image, mapName, layer.image, layer.imageSize)) return false;
+            info.drawOrder.push_back({TMXDrawLayer::Kind::IMAGE, info.imageLayers.size()});
+            info.imageLayers.push_back(std::move(layer));
+        } else {
+            TMXObjectGroupInfo group;
+            group.name = name;
+            group.id = *id;
+            group.offset = totalOffset;
+            group.opacity = totalOpacity;
+            group.visible = totalVisible;
+            if (!parseObjectGroup(child, info, group)) return false;
+            info.objectGroups.push_back(std::move(group));
+        }
+    }
+    --_depth;
+    return true;
+}
+
+bool TMXMapParser::parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out) {
+    auto width = numberAttr<int>(node, "width", 0), height = numberAttr<int>(node, "height", 0);
+    if (!width || !height || *width <= 0 || *height <= 0) return fail("layer \"" + out.name + "\": bad size");
+    if (size_t(*width) * size_t(*height) > MAX_LAYER_TILES) return fail("layer \"" + out.name + "\" is too large");
+    out.width = *width;
+    out.height = *height;
+    const size_t count = size_t(*width) * size_t(*height);
+
+    pugi::xml_node data = node.child("data");
+    if (!data) return fail("layer \"" + out.name + "\" has no <data>");
+    if (data.child("chunk")) return fail("layer \"" + out.name + "\" is stored in chunks (infinite map)");
+    std::string encoding = data.attribute("encoding").value();
+    std::string compression = data.attribute("compression").value();
+    std::string error;
+    std::optional<std::vector<uint32_t>> gids;
+    if (encoding == "csv") {
+        gids = TMXTileDecoder::decodeCsv(data.child_value(), count, error);
+    } else if (encoding == "base64") {
+        gids = TMXTileDecoder::decodeBase64(data.child_value(), compression, count, error);
+    } else if (encoding.empty()) {
+        gids.emplace();
+        gids->reserve(count);
+        for (const pugi::xml_node& tile : data.children("tile")) {
+            auto gid = numberAttr<uint32_t>(tile, "gid", 0);
+            if (!gid) return fail("layer \"" + out.name + "\": bad tile gid");
+            if (gids->size() == count) return fail("layer \"" + out.name + "\": more tiles than the layer holds");
+            gids->push_back(*gid);
+        }
+        if (gids->size() != count) return fail("layer \"" + out.name + "\": fewer tiles than the layer holds");
+    } else {
+        return fail("layer \"" + out.name + "\": unknown encoding \"" + encoding + "\"");
+    }
+    if (!gids) return fail("layer \"" + out.name + "\": " + error);
+    out.tiles = std::move(*gids);
+    return true;
+}
+
+bool TMXMapParser::parseObjectGroup(const pugi::xml_node& node, const TMXMapInfo& info, TMXObjectGroupInfo& out) {
+    if (!parseProperties(node, out.properties)) return false;
+    const float mapHeight = info.getMapPixelSize().height;
+    for (const pugi::xml_node& child : node.children("object")) {
+        TMXObjectInfo object;
+        if (!parseObject(child, mapHeight, object)) return false;
+        out.objects.push_back(std::move(object));
+    }
+    return true;
+}
+
+bool TMXMapParser::parseObject(const pugi::xml_node& node, float mapHeight, TMXObjectInfo& out) {
+    auto id = numberAttr<int>(node, "id", 0);
+    auto x = numberAttr<float>(node, "x", 0.f), y = numberAttr<float>(node, "y", 0.f);
+    auto width = numberAttr<float>(node, "width", 0.f), height = numberAttr<float>(node, "height", 0.f);
+    auto rotation = numberAttr<float>(node, "rotation", 0.f);
+    auto gid = numberAttr<uint32_t>(node, "gid", 0);
+    auto visible = boolAttr(node, "visible", true);
+    out.name = node.attribute("name").value();
+    if (!id || !x || !y || !width || !height || !rotation || !gid || !visible)
+        return fail("object \"" + out.name + "\": bad attribute");
+    out.id = *id;
+    out.type = typeOf(node);
+    out.x = *x;
+    out.width = *width;
+    out.height = *height;
+    out.rotation = *rotation;
+    out.gid = *gid;
+    out.visible = *visible;
+
+    // The editor measures y down from the top; tile objects hang from their bottom-left corner.
+    float top = *y;
+    if (out.gid) {
+        out.shape = TMXObjectInfo::Shape::TILE;
+        out.y = mapHeight - top;
+    } else if (node.child("point")) {
+        out.shape = TMXObjectInfo::Shape::POINT;
+        out.y = mapHeight - top;
+    } else if (pugi::xml_node poly = node.child("polygon") ? node.child("polygon") : node.child("polyline")) {
+        out.shape = std::string(poly.name()) == "polygon" ? TMXObjectInfo::Shape::POLYGON
+                                                          : TMXObjectInfo::Shape::POLYLINE;
+        auto points = parsePoints(poly.attribute("points").value());
+        if (!points) return fail("object \"" + out.name + "\": bad points");
+        out.points = std::move(*points);
+        out.y = mapHeight - top;
+    } else {
+        if (node.child("ellipse")) out.shape = TMXObjectInfo::Shape::ELLIPSE;
+        if (node.child("text")) out.shape = TMXObjectInfo::Shape::TEXT;
+        out.y = mapHeight - top - out.height;
+    }
+    return parseProperties(node, out.properties);
+}
+
+bool TMXMapParser::parseProperties(const pugi::xml_node& owner, Properties& out, const std::string& prefix) {
+    for (const pugi::xml_node& property : owner.child("properties").children("property")) {
+        std::string name = property.attribute("name").value();
+        if (name.empty()) return fail("property without a name");
+        std::string key = prefix + name;
+        std::string type = property.attribute("type").as_string("string");
+        // Long strings are saved as the element's text instead of an attribute.
+        pugi::xml_attribute valueAttr = property.attribute("value");
+        const char* text = valueAttr ? valueAttr.value() : property.child_value();
+        if (type == "int" || type == "object") {
+            auto v = parseNumber<int>(text);
+            if (!v) return fail("property \"" + key + "\": bad " + type + " \"" + text + "\"");
+            out[key] = *v;
+        } else if (type == "float") {
+            auto v = parseNumber<float>(text);
+            if (!v) return fail("property \"" + key + "\": bad float \"" + text + "\"");
+            out[key] = *v;
+        } else if (type == "bool") {
+            auto v = parseBool(text);
+            if (!v) return fail("property \"" + key + "\": bad bool \"" + text + "\"");
+            out[key] = *v;
+        } else if (type == "class") {
+            if (!parseProperties(property, out, key + ".")) return false;
+        } else {
+            out[key] = std::string(text);
+        }
+    }
+    return true;
+}
+
+}  // namespace tmx
