@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "skel/AnimationState.h"
+#include "skel/Skeleton.h"
+#include "skel/SkeletonData.h"
+
+namespace skel {
+
+// A skeleton with its animation state, stepped together, and the questions game code asks of it.
+// Knows nothing of drawing; the engine node wraps one.
+class AnimatedSkeleton {
+public:
+    explicit AnimatedSkeleton(const SkeletonData& data);
+
+    const SkeletonData& data() const { return _data; }
+    Skeleton& skeleton() { return _skeleton; }
+    const Skeleton& skeleton() const { return _skeleton; }
+    AnimationState& state() { return _state; }
+    AnimationStateData& stateData() { return _stateData; }
+
+    // Advances by dt * timeScale, poses, and keeps a locked root bone at its setup position.
+    void update(float dt);
+    float timeScale = 1.f;
+
+    TrackEntry* setAnimation(int track, std::string_view name, bool loop);
+    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay);
+    void clearTracks() { _state.clearTracks(); }
+    void clearTrack(int track) { _state.clearTrack(track); }
+
+    bool hasAnimation(std::string_view name) const { return _data.findAnimation(name) != nullptr; }
+    // Seconds; 0 for an unknown animation.
+    float animationDuration(std::string_view name) const;
+    // Keys of that event in the animation's timeline; 0 for an unknown animation.
+    int eventCount(std::string_view animation, const std::string& eventName) const;
+
+    Bone* findBone(std::string_view name) const { return _skeleton.findBone(name); }
+    Slot* findSlot(std::string_view name) const { return _skeleton.findSlot(name); }
+    // From the current skin, the default skin as fallback.
+    Attachment* getAttachment(std::string_view slot, std::string_view attachment) const;
+    bool setSkin(std::string_view name) { return _skeleton.setSkin(name); }
+    bool setAttachment(std::string_view slot, std::string_view attachment) {
+        return _skeleton.setAttachment(slot, attachment);
+    }
+    // The named bounding box of the slot in skeleton space (posed by the last update); empty when the
+    // slot has no bounding box of that name.
+    std::vector<engine::Vec2> boundingBoxVertices(std::string_view slot, std::string_view attachment) const;
+
+    // While locked the root bone's animated translation is summed instead of moving the picture.
+    void lockRootBone();
+    // Unlocks and discards what was summed.
+    void freeRootBone();
+    void resetRootBone() { _state.resetMotion(); }
+    // The displacement summed since the previous call, in skeleton space; restarts the sum.
+    engine::Vec2 takeRootMotion();
+    bool isRootLocked() const { return _state.motionBone() >= 0; }
+
+private:
+    const SkeletonData& _data;
+    Skeleton _skeleton;
+    AnimationStateData _stateData;
+    AnimationState _state;
+};
+
+}  // namespace skel

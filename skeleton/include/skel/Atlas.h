@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skel {
+
+struct AtlasPage {
+    std::string name;  // the page image's file name, also its key in the texture cache
+    int width = 0, height = 0;
+    bool pma = false;  // colours in the image are premultiplied by alpha
+    bool linearFilter = false;
+    bool repeatX = false, repeatY = false;
+};
+
+// One packed image. Sizes are of the image as authored (before rotation for packing).
+struct AtlasRegion {
+    std::string name;
+    int page = 0;
+    int index = -1;
+    int x = 0, y = 0, width = 0, height = 0;  // packed rectangle, y down from the page's top
+    float offsetX = 0.f, offsetY = 0.f;       // stripped whitespace: left and bottom
+    int originalWidth = 0, originalHeight = 0;
+    int degrees = 0;  // counter-clockwise rotation in the page: 0, 90, 180 or 270
+    float u = 0.f, v = 0.f, u2 = 0.f, v2 = 0.f;
+};
+
+// A texture atlas in the line-based libGDX/Spine text format (both the older xy/size/orig/offset
+// keys and the newer bounds/offsets keys).
+class Atlas {
+public:
+    // Null when the text holds no page or a region line appears before any page.
+    static std::unique_ptr<Atlas> parse(std::string_view text);
+    // The page image names in order, without building anything.
+    static std::vector<std::string> listPageNames(std::string_view text, size_t maxNames = 256,
+                                                  size_t maxLength = 255);
+
+    const std::vector<AtlasPage>& pages() const { return _pages; }
+    const std::vector<AtlasRegion>& regions() const { return _regions; }
+    const AtlasRegion* findRegion(std::string_view name) const;
+
+private:
+    std::vector<AtlasPage> _pages;
+    std::vector<AtlasRegion> _regions;
+};
+
+}  // namespace skel

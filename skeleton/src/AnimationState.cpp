@@ -1,0 +1,361 @@
+#include "skel/AnimationState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "skel/Skeleton.h"
+#include "skel/SkeletonData.h"
+
+namespace skel {
+
+namespace {
+
+constexpr int MAX_PASSES = 1000;  // one frame never reports more loops than this
+
+// Splits the track time from `last` to `now` into passes of the animation. fn(from, to, pass,
+// completed): animation times with from < t <= to (from < 0 takes in t = 0).
+template <typename Fn>
+void forEachPass(const TrackEntry& e, float last, float now, Fn&& fn) {
+    const float duration = e.animation->duration();
+    if (duration <= 0.f) {
+        if (last < 0.f) fn(-1.f, 0.f, 0, true);
+        return;
+    }
+    if (!e.loop) {
+        if (last >= duration) return;
+        float from = last < 0.f ? -1.f : last;
+        float to = std::min(now, duration);
+        bool completed = now >= duration;
+        if (to > from || completed) fn(from, to, 0, completed);
+        return;
+    }
+    long first = last < 0.f ? 0 : static_cast<long>(std::floor(last / duration));
+    long lastPass = static_cast<long>(std::floor(now / duration));
+    if (lastPass - first > MAX_PASSES) first = lastPass - MAX_PASSES;
+    for (long p = first; p <= lastPass; ++p) {
+        float start = static_cast<float>(p) * duration;
+        float from = (p == first && last >= 0.f && last >= start) ? last - start : -1.f;
+        float to = std::min(now - start, duration);
+        fn(from, to, static_cast<int>(p), p < lastPass);
+    }
+}
+
+// The animated translation of a bone at an animation time (zero before its first key).
+engine::Vec2 translationAt(const BoneTimeline* t, float time) {
+    float v[2] = {0.f, 0.f};
+    if (t && !t->sample(time, v)) {
+        v[0] = 0.f;
+        v[1] = 0.f;
+    }
+    return {v[0], v[1]};
+}
+
+}  // namespace
+
+float TrackEntry::animationTime() const {
+    float duration = animation->duration();
+    if (loop) return duration > 0.f ? std::fmod(trackTime, duration) : 0.f;
+    return std::min(trackTime, duration);
+}
+
+AnimationState::~AnimationState() = default;
+
+TrackEntry*& AnimationState::slot(int track) {
+    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1, nullptr);
+    return _tracks[static_cast<size_t>(track)];
+}
+
+TrackEntry* AnimationState::getCurrent(int track) const {
+    return track >= 0 && static_cast<size_t>(track) < _tracks.size() ? _tracks[static_cast<size_t>(track)] : nullptr;
+}
+
+TrackEntry* AnimationState::newEntry(int track, const Animation* animation, bool loop, const TrackEntry* last) {
+    auto e = std::make_unique<TrackEntry>();
+    e->animation = animation;
+    e->trackIndex = track;
+    e->loop = loop;
+    e->mixDuration = last ? _data.getMix(last->animation, animation) : 0.f;
+    _entries.push_back(std::move(e));
+    return _entries.back().get();
+}
+
+void AnimationState::queue(Kind kind, TrackEntry& entry, int loopCount, const Event* event) {
+    _queue.push_back({kind, &entry, loopCount, event, false});
+}
+
+void AnimationState::interrupt(TrackEntry& entry) {
+    if (entry._interrupted) return;
+    entry._interrupted = true;
+    // A callback replaced this entry: what it had still to report is stale.
+    if (_draining)
+        for (size_t i = _drainPos + 1; i < _queue.size(); ++i)
+            if (_queue[i].entry == &entry && (_queue[i].kind == Kind::EVENT || _queue[i].kind == Kind::COMPLETE))
+                _queue[i].cancelled = true;
+    queue(Kind::INTERRUPT, entry);
+}
+
+void AnimationState::finish(TrackEntry& entry) {
+    interrupt(entry);
+    queue(Kind::END, entry);
+    disposeQueue(entry);
+    if (entry.trackLast >= 0.f) _ended.push_back({entry.animation, entry.trackIndex});
+    entry._disposed = true;
+}
+
+void AnimationState::disposeQueue(TrackEntry& entry) {
+    for (TrackEntry* n = entry.next; n; n = n->next) n->_disposed = true;
+    entry.next = nullptr;
+}
+
+void AnimationState::setCurrent(int track, TrackEntry* entry, bool interrupting) {
+    TrackEntry*& current = slot(track);
+    TrackEntry* from = current;
+    current = entry;
+    if (from) {
+        if (interrupting) interrupt(*from);
+        if (entry->mixDuration > 0.f) {
+            entry->mixingFrom = from;
+            entry->mixTime = 0.f;
+        } else {
+            for (TrackEntry* f = from; f;) {
+                TrackEntry* older = f->mixingFrom;
+                f->mixingFrom = nullptr;
+                finish(*f);
+                f = older;
+            }
+        }
+    }
+    queue(Kind::START, *entry);
+}
+
+TrackEntry* AnimationState::setAnimation(int track, std::string_view name, bool loop) {
+    return setAnimation(track, _data.skeletonData().findAnimation(name), loop);
+}
+
+TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
+    if (!animation || track < 0) return nullptr;
+    TrackEntry*& current = slot(track);
+    bool interrupting = true;
+    if (current) {
+        disposeQueue(*current);
+        if (current->trackLast < 0.f) {
+            // Never shown: drop it and mix from what it was mixing from.
+            TrackEntry* never = current;
+            current = never->mixingFrom;
+            never->mixingFrom = nullptr;
+            finish(*never);
+            interrupting = false;
+        }
+    }
+    TrackEntry* entry = newEntry(track, animation, loop, current);
+    setCurrent(track, entry, interrupting);
+    drain();
+    return entry;
+}
+
+TrackEntry* AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
+    return addAnimation(track, _data.skeletonData().findAnimation(name), loop, delay);
+}
+
+TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
+    if (!animation || track < 0) return nullptr;
+    TrackEntry* last = slot(track);
+    while (last && last->next) last = last->next;
+    TrackEntry* entry = newEntry(track, animation, loop, last);
+    if (!last) {
+        setCurrent(track, entry, true);
+        entry->delay = std::max(delay, 0.f);
+        drain();
+        return entry;
+    }
+    last->next = entry;
+    if (delay <= 0.f) {
+        float duration = last->animation->duration();
+        if (duration > 0.f) {
+            if (last->loop)
+                delay += duration * (1.f + std::floor(last->trackTime / duration));
+            else
+                delay += std::max(duration, last->trackTime);
+            delay -= entry->mixDuration;
+        } else {
+            delay = last->trackTime;
+        }
+    }
+    entry->delay = std::max(delay, 0.f);
+    return entry;
+}
+
+void AnimationState::clearTrack(int track) {
+    TrackEntry* current = getCurrent(track);
+    if (!current) return;
+    _tracks[static_cast<size_t>(track)] = nullptr;
+    for (TrackEntry* e = current; e;) {
+        TrackEntry* older = e->mixingFrom;
+        e->mixingFrom = nullptr;
+        finish(*e);
+        e = older;
+    }
+    drain();
+}
+
+void AnimationState::clearTracks() {
+    bool wasDraining = _draining;
+    _draining = true;  // one drain for all tracks
+    for (size_t i = 0; i < _tracks.size(); ++i) clearTrack(static_cast<int>(i));
+    _draining = wasDraining;
+    drain();
+}
+
+void AnimationState::update(float delta) {
+    delta *= timeScale;
+    for (size_t i = 0; i < _tracks.size(); ++i) {
+        TrackEntry* current = _tracks[i];
+        if (!current) continue;
+        float currentDelta = delta * current->timeScale;
+        if (current->delay > 0.f) {
+            current->delay -= currentDelta;
+            if (current->delay > 0.f) continue;
+            currentDelta = -current->delay;
+            current->delay = 0.f;
+        }
+        TrackEntry* next = current->next;
+        if (next && current->trackTime + currentDelta >= next->delay) {
+            // Report the old entry up to the switch, then let the next one take the rest of the step.
+            float overshoot = current->trackTime + currentDelta - next->delay;
+            if (current->trackLast >= 0.f) advance(*current, std::max(current->trackLast, next->delay));
+            current->next = nullptr;
+            current->trackTime += currentDelta;
+            next->trackTime = current->timeScale == 0.f ? 0.f : overshoot / current->timeScale * next->timeScale;
+            next->delay = 0.f;
+            setCurrent(static_cast<int>(i), next, true);
+            if (next->mixingFrom) next->mixTime = current->timeScale == 0.f ? 0.f : overshoot / current->timeScale;
+            updateMixingFrom(*next, 0.f);
+            continue;
+        }
+        current->trackTime += currentDelta;
+        updateMixingFrom(*current, delta);
+    }
+    drain();
+}
+
+void AnimationState::updateMixingFrom(TrackEntry& to, float delta) {
+    TrackEntry* from = to.mixingFrom;
+    if (!from) return;
+    updateMixingFrom(*from, delta);
+    if (to.mixTime >= to.mixDuration) {
+        to.mixingFrom = from->mixingFrom;
+        from->mixingFrom = nullptr;
+        finish(*from);
+        return;
+    }
+    from->trackTime += delta * from->timeScale;
+    to.mixTime += delta;
+}
+
+void AnimationState::advance(TrackEntry& entry, float until) {
+    const float last = entry.trackLast;
+    entry.trackLast = until;
+    if (entry._interrupted) return;
+    const EventTimeline* events = entry.animation->eventTimeline();
+    const BoneTimeline* motion = nullptr;
+    if (_motionBone >= 0)
+        motion = static_cast<const BoneTimeline*>(entry.animation->findTimeline(TimelineType::TRANSLATE, _motionBone));
+    forEachPass(entry, last, until, [&](float from, float to, int pass, bool completed) {
+        if (events) events->collect(from, to, [&](const Event& e) { queue(Kind::EVENT, entry, 0, &e); });
+        if (completed) queue(Kind::COMPLETE, entry, pass + 1);
+        if (motion) _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.f))) * entry.alpha;
+    });
+}
+
+void AnimationState::resetDiscrete(Skeleton& skeleton) {
+    // Attachments and draw order keyed by an animation that went away return to the setup pose
+    // unless the animation now on that track keys them too.
+    for (const Ended& ended : _ended) {
+        const TrackEntry* current = getCurrent(ended.track);
+        const Animation* now = current ? current->animation : nullptr;
+        for (const auto& t : ended.animation->timelines()) {
+            if (!t->isDiscrete() || (now && now->keys(t->propertyId()))) continue;
+            if (t->type() == TimelineType::ATTACHMENT) {
+                Slot& s = *skeleton.slots()[t->target()];
+                const std::string& name = s.data().attachmentName;
+                s.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(t->target(), name));
+            } else {
+                auto& order = skeleton.drawOrder();
+                for (size_t k = 0; k < order.size(); ++k) order[k] = skeleton.slots()[k].get();
+            }
+        }
+    }
+    _ended.clear();
+}
+
+void AnimationState::applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float mix) {
+    TrackEntry& from = *to.mixingFrom;
+    if (from.mixingFrom) {
+        float fromMix = from.mixDuration > 0.f ? std::min(1.f, from.mixTime / from.mixDuration) : 1.f;
+        applyMixingFrom(from, skeleton, fromMix);
+    }
+    // Where the incoming animation keys the same property the outgoing one holds at full weight,
+    // so the crossfade runs between the two poses rather than dipping towards the setup pose.
+    from.animation->apply(skeleton, from.animationTime(), from.alpha * (1.f - mix), false, to.animation, from.alpha);
+    from.trackLast = from.trackTime;
+}
+
+void AnimationState::apply(Skeleton& skeleton) {
+    resetDiscrete(skeleton);
+    skeleton.setBonesToSetupPose();
+    for (const auto& s : skeleton.slots()) {
+        s->color = s->data().color;
+        s->dark = s->data().dark;
+        s->deform.clear();
+    }
+    for (TrackEntry* current : _tracks) {
+        if (!current || current->delay > 0.f) continue;
+        float mix = 1.f;
+        if (current->mixingFrom) {
+            mix = current->mixDuration > 0.f ? std::min(1.f, current->mixTime / current->mixDuration) : 1.f;
+            applyMixingFrom(*current, skeleton, mix);
+        }
+        current->animation->apply(skeleton, current->animationTime(), current->alpha * mix, true);
+        advance(*current, current->trackTime);
+    }
+    drain();
+}
+
+void AnimationState::drain() {
+    if (_draining) return;
+    _draining = true;
+    for (size_t i = 0; i < _queue.size(); ++i) {
+        _drainPos = i;
+        Queued q = _queue[i];
+        if (q.cancelled) continue;
+        TrackEntry& e = *q.entry;
+        auto call = [&](const AnimationStateListener& l) {
+            switch (q.kind) {
+                case Kind::START:
+                    if (l.start) l.start(e);
+                    break;
+                case Kind::INTERRUPT:
+                    if (l.interrupt) l.interrupt(e);
+                    break;
+                case Kind::END:
+                    if (l.end) l.end(e);
+                    break;
+                case Kind::COMPLETE:
+                    if (l.complete) l.complete(e, q.loopCount);
+                    break;
+                case Kind::EVENT:
+                    if (l.event) l.event(e, *q.event);
+                    break;
+            }
+        };
+        // The entry's own listener may be replaced by its callback: call a copy.
+        AnimationStateListener own = e.listener;
+        call(own);
+        call(listener);
+    }
+    _queue.clear();
+    _draining = false;
+    std::erase_if(_entries, [](const std::unique_ptr<TrackEntry>& e) { return e->_disposed; });
+}
+
+}  // namespace skel

@@ -1,0 +1,190 @@
+#include "skel/Timeline.h"
+
+#include <algorithm>
+
+#include "MathUtil.h"
+#include "skel/Skeleton.h"
+#include "skel/SkeletonData.h"
+
+namespace skel {
+
+void CurveTimeline::addFrame(float time, const float* values, const Curve& curve) {
+    _times.push_back(time);
+    _values.insert(_values.end(), values, values + _stride);
+    _curves.push_back(curve);
+}
+
+int CurveTimeline::locate(float time, float& percent) const {
+    percent = 0.f;
+    if (_times.empty() || time < _times.front()) return -1;
+    int n = frameCount();
+    if (time >= _times.back()) return n - 1;
+    int i = static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    float span = _times[i + 1] - _times[i];
+    percent = _curves[i].apply(span > 0.f ? (time - _times[i]) / span : 1.f);
+    return i;
+}
+
+bool CurveTimeline::sample(float time, float* out, bool angular) const {
+    float p;
+    int i = locate(time, p);
+    if (i < 0) return false;
+    const float* a = &_values[static_cast<size_t>(i) * _stride];
+    if (i == frameCount() - 1) {
+        std::copy(a, a + _stride, out);
+        return true;
+    }
+    const float* b = a + _stride;
+    for (int k = 0; k < _stride; ++k) {
+        float delta = b[k] - a[k];
+        if (angular) delta = math::wrapDegrees(delta);
+        out[k] = a[k] + delta * p;
+    }
+    return true;
+}
+
+void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+    Bone& bone = *skeleton.bones()[target()];
+    if (!bone.active) return;
+    float v[2];
+    if (!sample(time, v, type() == TimelineType::ROTATE)) return;
+    const BoneData& s = bone.data();
+    switch (type()) {
+        case TimelineType::ROTATE:
+            bone.rotation += math::wrapDegrees(s.rotation + v[0] - bone.rotation) * alpha;
+            break;
+        case TimelineType::TRANSLATE:
+            bone.x += (s.x + v[0] - bone.x) * alpha;
+            bone.y += (s.y + v[1] - bone.y) * alpha;
+            break;
+        case TimelineType::SCALE:
+            bone.scaleX += (s.scaleX * v[0] - bone.scaleX) * alpha;
+            bone.scaleY += (s.scaleY * v[1] - bone.scaleY) * alpha;
+            break;
+        case TimelineType::SHEAR:
+            bone.shearX += (s.shearX + v[0] - bone.shearX) * alpha;
+            bone.shearY += (s.shearY + v[1] - bone.shearY) * alpha;
+            break;
+        default: break;
+    }
+}
+
+void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+    Slot& slot = *skeleton.slots()[target()];
+    float v[7];
+    if (!sample(time, v)) return;
+    engine::Color4F& c = slot.color;
+    c.r += (v[0] - c.r) * alpha;
+    c.g += (v[1] - c.g) * alpha;
+    c.b += (v[2] - c.b) * alpha;
+    c.a += (v[3] - c.a) * alpha;
+    if (type() == TimelineType::TWO_COLOR) {
+        engine::Color4F& d = slot.dark;
+        d.r += (v[4] - d.r) * alpha;
+        d.g += (v[5] - d.g) * alpha;
+        d.b += (v[6] - d.b) * alpha;
+    }
+}
+
+void IkTimeline::addFrame(float time, float mix, float softness, int bend, bool compress, bool stretch,
+                          const Curve& c) {
+    const float v[2] = {mix, softness};
+    CurveTimeline::addFrame(time, v, c);
+    _bend.push_back(bend);
+    _compress.push_back(compress);
+    _stretch.push_back(stretch);
+}
+
+void IkTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+    IkConstraint& ik = *skeleton.ikConstraints()[target()];
+    float p;
+    int i = locate(time, p);
+    if (i < 0) return;
+    float v[2];
+    sample(time, v);
+    ik.mix += (v[0] - ik.mix) * alpha;
+    ik.softness += (v[1] - ik.softness) * alpha;
+    ik.bendDirection = _bend[i];
+    ik.compress = _compress[i] != 0;
+    ik.stretch = _stretch[i] != 0;
+}
+
+void TransformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+    TransformConstraint& c = *skeleton.transformConstraints()[target()];
+    float v[4];
+    if (!sample(time, v)) return;
+    c.rotateMix += (v[0] - c.rotateMix) * alpha;
+    c.translateMix += (v[1] - c.translateMix) * alpha;
+    c.scaleMix += (v[2] - c.scaleMix) * alpha;
+    c.shearMix += (v[3] - c.shearMix) * alpha;
+}
+
+void DeformTimeline::addFrame(float time, std::vector<float> vertices, const Curve& curve) {
+    _times.push_back(time);
+    _curves.push_back(curve);
+    _frames.push_back(std::move(vertices));
+}
+
+void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+    Slot& slot = *skeleton.slots()[target()];
+    Attachment* att = slot.attachment();
+    if (!att || (att->type() != AttachmentType::MESH && att->type() != AttachmentType::BOUNDING_BOX &&
+                 att->type() != AttachmentType::CLIPPING))
+        return;
+    const auto* va = static_cast<const VertexAttachment*>(att);
+    if (va->deformAttachment != _attachment) return;
+    float p;
+    int i = locate(time, p);
+    if (i < 0) return;
+    const std::vector<float>& a = _frames[i];
+    const std::vector<float>& b = i + 1 < frameCount() ? _frames[i + 1] : a;
+    size_t n = a.size();
+    std::vector<float>& out = slot.deform;
+    if (out.size() != n) {
+        // Starting point: the setup vertices (unweighted) or no offsets (weighted).
+        if (va->weighted())
+            out.assign(n, 0.f);
+        else
+            out.assign(va->vertices.begin(), va->vertices.end());
+        out.resize(n, 0.f);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        float target = a[k] + (b[k] - a[k]) * p;
+        out[k] += (target - out[k]) * alpha;
+    }
+}
+
+void AttachmentTimeline::addFrame(float time, std::string name) {
+    _times.push_back(time);
+    _names.push_back(std::move(name));
+}
+
+void AttachmentTimeline::apply(Skeleton& skeleton, float time, float) const {
+    if (_times.empty() || time < _times.front()) return;
+    size_t i = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    Slot& slot = *skeleton.slots()[target()];
+    const std::string& name = _names[i];
+    slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(target(), name));
+}
+
+void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
+    _times.push_back(time);
+    _orders.push_back(std::move(order));
+}
+
+void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float) const {
+    if (_times.empty() || time < _times.front()) return;
+    size_t i = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    auto& order = skeleton.drawOrder();
+    const auto& slots = skeleton.slots();
+    const std::vector<int>& keyed = _orders[i];
+    if (keyed.empty()) {
+        for (size_t k = 0; k < slots.size(); ++k) order[k] = slots[k].get();
+        return;
+    }
+    for (size_t k = 0; k < keyed.size() && k < order.size(); ++k) order[k] = slots[keyed[k]].get();
+}
+
+void EventTimeline::addFrame(Event event) { _events.push_back(std::move(event)); }
+
+}  // namespace skel
