@@ -1,0 +1,83 @@
+#include "data/JsonRead.h"
+
+#include <cfloat>
+#include <climits>
+
+namespace zol::json {
+
+const rapidjson::Value* member(const rapidjson::Value& obj, const char* key) {
+    if (!obj.IsObject()) return nullptr;
+    auto it = obj.FindMember(key);
+    return it == obj.MemberEnd() ? nullptr : &it->value;
+}
+
+bool readInt(const rapidjson::Value& value, int& out) {
+    if (value.IsInt()) {
+        out = value.GetInt();
+        return true;
+    }
+    if (value.IsInt64()) {
+        int64_t v = value.GetInt64();
+        out = v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : static_cast<int>(v));
+        return true;
+    }
+    if (value.IsUint64()) {
+        out = INT_MAX;
+        return true;
+    }
+    if (value.IsDouble()) {
+        double v = value.GetDouble();
+        out = v <= INT_MIN ? INT_MIN : (v >= INT_MAX ? INT_MAX : static_cast<int>(v));
+        return true;
+    }
+    return false;
+}
+
+bool readFloat(const rapidjson::Value& value, float& out) {
+    if (!value.IsNumber()) return false;
+    double v = value.GetDouble();
+    out = v > FLT_MAX ? FLT_MAX : (v < -FLT_MAX ? -FLT_MAX : static_cast<float>(v));
+    return true;
+}
+
+bool readText(const rapidjson::Value& value, std::string& out) {
+    if (!value.IsString()) return false;
+    out.assign(value.GetString(), value.GetStringLength());
+    return true;
+}
+
+int getInt(const rapidjson::Value& obj, const char* key, int def) {
+    const rapidjson::Value* v = member(obj, key);
+    int out = def;
+    if (v) readInt(*v, out);
+    return out;
+}
+
+float getFloat(const rapidjson::Value& obj, const char* key, float def) {
+    const rapidjson::Value* v = member(obj, key);
+    float out = def;
+    if (v) readFloat(*v, out);
+    return out;
+}
+
+std::string getText(const rapidjson::Value& obj, const char* key, std::string def) {
+    const rapidjson::Value* v = member(obj, key);
+    if (v) readText(*v, def);
+    return def;
+}
+
+bool parseTable(std::string_view text, rapidjson::Document& doc) {
+    if (text.empty()) {
+        doc.SetArray();
+        return false;
+    }
+    // Iterative parsing: deeply nested junk must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError()) {
+        doc.SetArray();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zol::json

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/BattleRecords.h"
+#include "data/LevelRecords.h"
+#include "data/ProgressRecords.h"
+
+namespace zol {
+
+// The static tables of the data package, loaded once and read-only afterwards. Getters hand out
+// records owned here (null when no record has the id).
+class ResourceManager {
+public:
+    static ResourceManager& instance();
+
+    ResourceManager();
+    ~ResourceManager();
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+
+    // Configuration store: table texts by file name ("skill.json"); the first text stored stays.
+    void loadConfigData(const std::string& fileName, std::string text);
+    std::string getConfigData(const std::string& fileName) const;
+
+    // Preload configuration: entry id -> "|"-separated names. At most the first 100 elements count.
+    void loadPreLoadConfig(std::string_view text);
+    std::string getPreLoadConfig(int id) const;
+
+    void setLevelLoaded(int levelId);
+    bool isLevelLoaded(int levelId) const;
+    // Skeleton names a level's mobs need: avatars, and the effect skeletons of their skills.
+    void getAvatarResName(int levelId, std::vector<std::string>& out) const;
+    void getSkillResName(int levelId, std::vector<std::string>& out) const;
+
+    // Every table in the launch order.
+    void loadAllTables();
+
+    // Battle tables.
+    void loadHeroSkillData();
+    void loadComboData();
+    void loadPhysicsData();
+    void loadOptionData();
+    void loadPlayerProps();
+    void loadProjctileData();
+    void loadWeaponData();
+    void loadFashionData();
+    void loadMobData();
+    void loadReactorData();
+
+    const SkillData* getSkillData(int id) const;
+    const ComboActionData* getComboActionData(int id) const;
+    const WeaponData* getWeaponData(int id) const;
+    const FashionData* getFashionData(int id) const;
+    const PlayerPropData* getPlayerPropData(int level) const;
+    const MobData* getMobData(int id) const;
+    const ProjectileData* getProjectileData(int id) const;
+    const ReactorData* getReactorData(int id) const;
+
+    // Progress tables.
+    void loadAchievementData();
+    void loadLottoData();
+    void loadDailyGiftData();
+    void loadGuideData();
+    void loadRankData();
+    void loadFakeRankData();
+
+    // Achievement records in table order, for the achievement manager to take up and key by id.
+    const std::vector<Achievement*>& getAchievementRecords() const { return _achievementList; }
+    const LottoData* getLottoData(int id) const;
+    const DailyData* getDailyData(int id) const;
+    const GuideData* getGuideData(int id) const;
+    const RankData* getRankData(int id) const;
+    const FakeRankData* getFakeRankData(int rankGroup, int rank) const;
+
+    // Level and text tables.
+    void loadLevelData();
+    void loadDungeonData();
+    void loadCutSceneData();
+    void loadLangData();
+    void loadFontData();
+
+    static std::vector<std::string> splitLines(std::string_view text);
+    static SpawnMob parseMob(std::string_view line);
+    static std::vector<SpawnReactor> parseReactos(std::string_view text);
+    // Parses a spawn list into level's section map under name; an existing section stays.
+    static void fillSection(std::string_view text, const std::string& name, LevelData& level);
+
+    const LevelData* getLevelData(int id) const;
+    const std::map<int, CutSceneData>* getCutSceneData(int sceneId) const;
+    std::string getLangData(int id) const;
+    std::string getItemName(int itemId) const;
+    std::string getItemIconName(int itemId) const;
+    FontConfig getFontConfig() const { return _fontConfig; }
+
+    // Whole tables, for tools that walk every record.
+    const std::map<int, SkillData>& skills() const { return _skills; }
+    const std::map<int, ComboActionData>& combos() const { return _combos; }
+    const std::map<int, WeaponData>& weapons() const { return _weapons; }
+    const std::map<int, FashionData>& fashions() const { return _fashions; }
+    const std::map<int, MobData>& mobs() const { return _mobs; }
+    const std::map<int, ProjectileData>& projectiles() const { return _projectiles; }
+    const std::map<int, ReactorData>& reactors() const { return _reactors; }
+    const std::map<int, LottoData>& lottos() const { return _lottos; }
+    const std::map<int, DailyData>& dailyGifts() const { return _dailyGifts; }
+    const std::map<int, GuideData>& guides() const { return _guides; }
+    const std::map<int, RankData>& ranks() const { return _ranks; }
+    const std::map<int, FakeRankData>& fakeRanks() const { return _fakeRanks; }
+    const std::map<int, LevelData>& levels() const { return _levels; }
+    const std::map<int, std::map<int, CutSceneData>>& cutScenes() const { return _cutScenes; }
+    const std::map<int, std::string>& langTexts() const { return _lang; }
+    int playerPropCount() const { return _playerPropCount; }
+
+private:
+    // The stored text of a table, or an empty view.
+    std::string_view configText(const std::string& fileName) const;
+    // Parses a stored table; a missing or invalid text gives an empty array.
+    void parseConfig(const std::string& fileName, rapidjson::Document& doc) const;
+
+    std::map<std::string, std::string> _configData;
+    std::map<int, std::string> _preloadConfig;
+    std::map<int, bool> _loadedLevels;
+
+    std::map<int, SkillData> _skills;
+    std::map<int, ComboActionData> _combos;
+    std::map<int, WeaponData> _weapons;
+    std::map<int, FashionData> _fashions;
+    PlayerPropData _playerProps[100];
+    int _playerPropCount = 0;
+    std::map<int, MobData> _mobs;
+    std::map<int, ProjectileData> _projectiles;
+    std::map<int, ReactorData> _reactors;
+
+    std::vector<std::unique_ptr<Achievement>> _achievements;
+    std::vector<Achievement*> _achievementList;
+    std::map<int, LottoData> _lottos;
+    std::map<int, DailyData> _dailyGifts;
+    std::map<int, GuideData> _guides;
+    std::map<int, RankData> _ranks;
+    std::map<int, FakeRankData> _fakeRanks;
+
+    std::map<int, LevelData> _levels;
+    std::map<int, std::map<int, CutSceneData>> _cutScenes;
+    std::map<int, std::string> _lang;
+    FontConfig _fontConfig;
+};
+
+}  // namespace zol

@@ -1,0 +1,315 @@
+// The battle tables: skills, combos, weapons, costumes, hero levels, physics, options, mobs,
+// projectiles and props.
+#include <array>
+
+#include "data/FieldTable.h"
+#include "data/JsonRead.h"
+#include "data/Option.h"
+#include "data/Physics.h"
+#include "data/RecordMap.h"
+#include "data/ResourceManager.h"
+
+namespace zol {
+
+namespace {
+
+using Act = SkillAnimationData::AnimationData;
+using Effect = SkillAnimationData::EffectData;
+static_assert(kDescribable<SkillData> && kDescribable<Act> && kDescribable<Effect> && kDescribable<MobData>);
+
+const std::array kSkillFields = {
+    ZOL_FIELD(FIELD_INT, "id", SkillData, id),
+    ZOL_FIELD(FIELD_STRING, "name", SkillData, name),
+    ZOL_FIELD(FIELD_INT, "type", SkillData, type),
+    ZOL_FIELD(FIELD_BITS, "flags", SkillData, flags),
+    ZOL_FIELD(FIELD_FLOAT, "range", SkillData, range),
+    ZOL_FIELD(FIELD_FLOAT, "zTolerance", SkillData, zTolerance),
+    ZOL_FIELD(FIELD_INT, "attack", SkillData, attack),
+    ZOL_FIELD(FIELD_FLOAT, "attackPct", SkillData, attackPct),
+    ZOL_FIELD(FIELD_INT, "crtRate", SkillData, crtRate),
+    ZOL_FIELD(FIELD_INT, "conSp", SkillData, conSp),
+    ZOL_FIELD(FIELD_FLOAT, "cooldown", SkillData, cooldown),
+    ZOL_FIELD(FIELD_INT, "reqMoney", SkillData, reqMoney),
+    ZOL_FIELD(FIELD_INT, "reqSoul1", SkillData, reqSoul1),
+    ZOL_FIELD(FIELD_INT, "reqSoul2", SkillData, reqSoul2),
+};
+
+const std::array kActFields = {
+    ZOL_GROUP_FIELD(FIELD_STRING, "act%d", Act, act),
+    ZOL_GROUP_FIELD(FIELD_INT, "loop%d", Act, loop),
+    ZOL_GROUP_FIELD(FIELD_INT, "xforce%d", Act, xforce),
+    ZOL_GROUP_FIELD(FIELD_INT, "yforce%d", Act, yforce),
+    ZOL_GROUP_FIELD(FIELD_INT, "moveType%d", Act, moveType),
+    ZOL_GROUP_FIELD(FIELD_INT, "xmove%d", Act, xmove),
+    ZOL_GROUP_FIELD(FIELD_INT, "ymove%d", Act, ymove),
+    ZOL_GROUP_FIELD(FIELD_INT, "projectile%d", Act, projectile),
+    ZOL_GROUP_FIELD(FIELD_INT, "projectilex%d", Act, projectilex),
+    ZOL_GROUP_FIELD(FIELD_INT, "projectiley%d", Act, projectiley),
+    ZOL_GROUP_FIELD(FIELD_STRING, "hit%d", Act, hit),
+    ZOL_GROUP_FIELD(FIELD_INT, "hit%ddir", Act, hitdir),
+    ZOL_GROUP_FIELD(FIELD_INT, "blood%d", Act, blood),
+    ZOL_GROUP_FIELD(FIELD_INT, "camshake%d", Act, camshake),
+};
+
+const std::array kEffectFields = {
+    ZOL_GROUP_FIELD(FIELD_STRING, "act%deff%d", Effect, eff),
+    ZOL_GROUP_FIELD(FIELD_STRING, "act%dani%d", Effect, ani),
+    ZOL_GROUP_FIELD(FIELD_INT, "act%dtype%d", Effect, type),
+};
+
+const std::array kMobFields = {
+    ZOL_FIELD(FIELD_STRING, "name", MobData, name),
+    ZOL_FIELD(FIELD_INT, "id", MobData, id),
+    ZOL_FIELD(FIELD_BITS, "flags", MobData, flags),
+    ZOL_FIELD(FIELD_INT, "templateID", MobData, templateID),
+    ZOL_FIELD(FIELD_INT, "AILevel", MobData, AILevel),
+    ZOL_FIELD(FIELD_INT, "walkSpeed", MobData, walkSpeed),
+    ZOL_FIELD(FIELD_INT, "HP", MobData, HP),
+    ZOL_FIELD(FIELD_INT, "ATK", MobData, ATK),
+    ZOL_FIELD(FIELD_INT, "level", MobData, level),
+    ZOL_FIELD(FIELD_STRING, "voice", MobData, voice),
+    ZOL_FIELD(FIELD_STRING, "sound", MobData, sound),
+    ZOL_FIELD(FIELD_STRING, "avatar", MobData, avatar),
+    ZOL_FIELD(FIELD_FLOAT, "scale", MobData, scale),
+    ZOL_FIELD(FIELD_FLOAT, "shadowScale", MobData, shadowScale),
+    ZOL_FIELD(FIELD_STRING, "skin", MobData, skin),
+    ZOL_FIELD(FIELD_STRING, "weapon", MobData, weapon),
+    ZOL_FIELD(FIELD_STRING, "walk", MobData, walk),
+    ZOL_FIELD(FIELD_STRING, "skillId", MobData, skillId),
+    ZOL_FIELD(FIELD_INT, "exp", MobData, exp),
+    ZOL_FIELD(FIELD_INT, "lottoId", MobData, lottoId),
+};
+
+template <size_t N>
+void fill(const std::array<FieldDesc, N>& descs, void* base, const rapidjson::Value& element) {
+    fillData(descs.data(), static_cast<int>(N), base, element);
+}
+
+}  // namespace
+
+void ResourceManager::loadHeroSkillData() {
+    rapidjson::Document doc;
+    parseConfig("skill.json", doc);
+    auto acts = kActFields;
+    auto effects = kEffectFields;
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        SkillData skill;
+        fill(kSkillFields, &skill, element);
+        if (skill.id == 0) return;
+        if (skill.attackPct == 0.f) skill.attackPct = 1.f;
+        for (int j = 0; j < 4; ++j) {
+            Act& act = skill.acts[j];
+            formatKeys(acts.data(), static_cast<int>(acts.size()), j);
+            fill(acts, &act, element);
+            for (int k = 0; k < 4; ++k) {
+                formatKeys(effects.data(), static_cast<int>(effects.size()), j, k);
+                fill(effects, &act.effects[k], element);
+                if (!act.effects[k].eff.empty()) ++act.effCount;
+            }
+            if (!act.act.empty()) ++skill.actCount;
+        }
+        _skills.emplace(skill.id, std::move(skill));
+    });
+}
+
+void ResourceManager::loadComboData() {
+    rapidjson::Document doc;
+    parseConfig("comboAction.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        ComboActionData combo;
+        combo.id = json::getInt(element, "id");
+        static const char* const keys[] = {"skill1", "skill2", "skill3", "skill4", "skill5"};
+        for (const char* key : keys) {
+            const rapidjson::Value* v = json::member(element, key);
+            if (!v || !json::readInt(*v, combo.skills[combo.count])) break;
+            ++combo.count;
+        }
+        if (combo.count > 0) replaceRecord(_combos, combo.id, combo);
+    });
+}
+
+namespace {
+
+// The first element of a tuning table, or null when it has none.
+const rapidjson::Value* firstObject(const rapidjson::Document& doc) {
+    if (!doc.IsArray() || doc.Empty() || !doc[0].IsObject()) return nullptr;
+    return &doc[0];
+}
+
+}  // namespace
+
+void ResourceManager::loadPhysicsData() {
+    namespace combat = physics::combat;
+    namespace env = physics::env;
+    rapidjson::Document doc;
+    parseConfig("physicsCombat.json", doc);
+    if (const rapidjson::Value* e = firstObject(doc)) {
+        combat::zTolerance = json::getFloat(*e, "zTolerance");
+        combat::floatHitVx = json::getFloat(*e, "floatHitVx");
+        combat::floatHitVy = json::getFloat(*e, "floatHitVy");
+        combat::floatDieVx = json::getFloat(*e, "floatDieVx");
+        combat::floatDieVy = json::getFloat(*e, "floatDieVy");
+        combat::shiftDieVx = json::getFloat(*e, "shiftDieVx");
+        combat::zTolerancePickup = json::getFloat(*e, "zTolerancePickup");
+    } else {
+        combat::setDefaults();
+    }
+    parseConfig("physicsEnv.json", doc);
+    if (const rapidjson::Value* e = firstObject(doc)) {
+        env::walkSpeed = json::getFloat(*e, "walkSpeed");
+        env::frictionGround = json::getFloat(*e, "frictionGround");
+        env::frictionAir = json::getFloat(*e, "frictionAir");
+        env::gravity = json::getFloat(*e, "gravity");
+        env::maxYVelocity = json::getFloat(*e, "maxYVelocity");
+    } else {
+        env::setDefaults();
+    }
+}
+
+void ResourceManager::loadOptionData() {
+    rapidjson::Document doc;
+    parseConfig("option.json", doc);
+    const rapidjson::Value* e = firstObject(doc);
+    if (!e) {
+        option::setDefaults();
+        return;
+    }
+    option::visualbox = json::getInt(*e, "visualbox");
+    option::disableSound = json::getInt(*e, "disableSound");
+    option::disableLevel = json::getInt(*e, "disableLevel");
+    option::disableCD = json::getInt(*e, "disableCD");
+    option::disableSP = json::getInt(*e, "disableSP");
+    option::spRefillRate = json::getInt(*e, "spRefillRate");
+    option::dgnFree = json::getInt(*e, "dgnFree");
+}
+
+void ResourceManager::loadPlayerProps() {
+    rapidjson::Document doc;
+    parseConfig("playerProps.json", doc);
+    for (auto& entry : _playerProps) entry = PlayerPropData{};
+    _playerPropCount = 0;
+    if (!doc.IsArray()) return;
+    for (const auto& element : doc.GetArray()) {
+        if (_playerPropCount >= 100) break;
+        PlayerPropData& p = _playerProps[_playerPropCount++];
+        p.level = json::getInt(element, "level");
+        p.exp = json::getInt(element, "exp");
+        p.maxHp = json::getInt(element, "maxHp");
+        p.maxSp = json::getInt(element, "maxSp");
+        p.attack = json::getInt(element, "attack");
+        p.armor = json::getInt(element, "armor");
+        p.crtRate = json::getInt(element, "crtRate");
+    }
+}
+
+void ResourceManager::loadProjctileData() {
+    rapidjson::Document doc;
+    parseConfig("projectile.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        ProjectileData p;
+        p.id = json::getInt(e, "id");
+        p.sprite = json::getText(e, "sprite");
+        GET_JSON_BITFILED_VALUE(e, "flags", p.flags);
+        p.type = json::getInt(e, "type");
+        p.xoff = json::getInt(e, "xoff");
+        p.yoff = json::getInt(e, "yoff");
+        p.zoff = json::getInt(e, "zoff");
+        p.speed = json::getInt(e, "speed");
+        p.range = json::getInt(e, "range");
+        p.zTolerance = json::getFloat(e, "zTolerance");
+        p.xforce = json::getInt(e, "xforce");
+        p.yforce = json::getInt(e, "yforce");
+        p.hit = json::getText(e, "hit");
+        p.hitTimes = json::getInt(e, "hitTimes");
+        p.interval = json::getFloat(e, "interval");
+        p.traceDur = json::getFloat(e, "traceDur");
+        p.fireDelay = json::getFloat(e, "fireDelay");
+        p.state0 = json::getText(e, "state0");
+        p.state1 = json::getText(e, "state1");
+        p.state0Scale = json::getFloat(e, "state0Scale", 1.f);
+        p.state1Scale = json::getFloat(e, "state1Scale", 1.f);
+        p.state0Flip = json::getInt(e, "state0Flip");
+        p.state1Flip = json::getInt(e, "state1Flip");
+        replaceRecord(_projectiles, p.id, std::move(p));
+    });
+}
+
+void ResourceManager::loadWeaponData() {
+    rapidjson::Document doc;
+    parseConfig("weapon.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        WeaponData w;
+        w.id = json::getInt(e, "id");
+        w.name = json::getText(e, "name");
+        w.combo = json::getInt(e, "combo");
+        w.attack = json::getInt(e, "attack");
+        w.armor = json::getInt(e, "armor");
+        w.crtRate = json::getInt(e, "crtRate");
+        w.reqMoney = json::getInt(e, "reqMoney");
+        w.reqIron1 = json::getInt(e, "reqIron1");
+        w.reqIron2 = json::getInt(e, "reqIron2");
+        replaceRecord(_weapons, w.id, std::move(w));
+    });
+}
+
+void ResourceManager::loadFashionData() {
+    rapidjson::Document doc;
+    parseConfig("fashion.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+        FashionData f;
+        f.id = json::getInt(e, "id");
+        f.name = json::getText(e, "name");
+        f.maxHp = json::getInt(e, "maxHp");
+        f.maxSp = json::getInt(e, "maxSp");
+        f.attack = json::getInt(e, "attack");
+        f.armor = json::getInt(e, "armor");
+        f.crtRate = json::getInt(e, "crtRate");
+        f.skin = json::getText(e, "skin");
+        f.reqMoney = json::getInt(e, "reqMoney");
+        f.reqIron2 = json::getInt(e, "reqIron2");
+        f.reqSoul2 = json::getInt(e, "reqSoul2");
+        _fashions.emplace(f.id, std::move(f));
+    });
+}
+
+void ResourceManager::loadMobData() {
+    rapidjson::Document doc;
+    parseConfig("mob.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        MobData mob;
+        fill(kMobFields, &mob, element);
+        _mobs.emplace(mob.id, std::move(mob));
+    });
+}
+
+void ResourceManager::loadReactorData() {
+    rapidjson::Document doc;
+    parseConfig("reactor.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+        ReactorData r;
+        r.id = json::getInt(e, "id");
+        r.type = json::getInt(e, "type");
+        GET_JSON_BITFILED_VALUE(e, "flags", r.flags);
+        r.toughness = json::getInt(e, "toughness");
+        r.sprite = json::getText(e, "sprite");
+        r.lottoId = json::getInt(e, "lottoId");
+        r.stateNum = json::getInt(e, "stateNum");
+        r.initState = json::getInt(e, "initState");
+        _reactors.emplace(r.id, std::move(r));
+    });
+}
+
+const SkillData* ResourceManager::getSkillData(int id) const { return findRecord(_skills, id); }
+const ComboActionData* ResourceManager::getComboActionData(int id) const { return findRecord(_combos, id); }
+const WeaponData* ResourceManager::getWeaponData(int id) const { return findRecord(_weapons, id); }
+const FashionData* ResourceManager::getFashionData(int id) const { return findRecord(_fashions, id); }
+const MobData* ResourceManager::getMobData(int id) const { return findRecord(_mobs, id); }
+const ProjectileData* ResourceManager::getProjectileData(int id) const { return findRecord(_projectiles, id); }
+const ReactorData* ResourceManager::getReactorData(int id) const { return findRecord(_reactors, id); }
+
+const PlayerPropData* ResourceManager::getPlayerPropData(int level) const {
+    if (level < 1 || level > 100) return &_playerProps[0];
+    return &_playerProps[level - 1];
+}
+
+}  // namespace zol

@@ -1,0 +1,237 @@
+// The level, dungeon, cut-scene and language tables, and the spawn-list text forms.
+#include <array>
+
+#include "app/Utils.h"
+#include "data/FieldTable.h"
+#include "data/JsonRead.h"
+#include "data/RecordMap.h"
+#include "data/ResourceManager.h"
+
+namespace zol {
+
+namespace {
+
+static_assert(kDescribable<LevelFields> && kDescribable<CutSceneData>);
+
+const std::array kLevelFields = {
+    ZOL_FIELD(FIELD_INT, "id", LevelFields, id),
+    ZOL_FIELD(FIELD_STRING, "name", LevelFields, name),
+    ZOL_FIELD(FIELD_INT, "link", LevelFields, link),
+    ZOL_FIELD(FIELD_INT, "mapID", LevelFields, mapID),
+    ZOL_FIELD(FIELD_INT, "bgm", LevelFields, bgm),
+    ZOL_FIELD(FIELD_INT, "cutScene1", LevelFields, cutScene1),
+    ZOL_FIELD(FIELD_STRING, "s1-1", LevelFields, s1_1),
+    ZOL_FIELD(FIELD_STRING, "s1-2", LevelFields, s1_2),
+    ZOL_FIELD(FIELD_INT, "cutScene2", LevelFields, cutScene2),
+    ZOL_FIELD(FIELD_STRING, "s2-1", LevelFields, s2_1),
+    ZOL_FIELD(FIELD_STRING, "s2-2", LevelFields, s2_2),
+    ZOL_FIELD(FIELD_INT, "cutScene3", LevelFields, cutScene3),
+    ZOL_FIELD(FIELD_STRING, "s3-1", LevelFields, s3_1),
+    ZOL_FIELD(FIELD_STRING, "s3-2", LevelFields, s3_2),
+    ZOL_FIELD(FIELD_INT, "cutScene4", LevelFields, cutScene4),
+    ZOL_FIELD(FIELD_FLOAT, "timeLimit", LevelFields, timeLimit),
+    ZOL_FIELD(FIELD_INT, "gradeDieNum", LevelFields, gradeDieNum),
+    ZOL_FIELD(FIELD_INT, "gradePassTime", LevelFields, gradePassTime),
+    ZOL_FIELD(FIELD_INT, "gradeComboNum", LevelFields, gradeComboNum),
+    ZOL_FIELD(FIELD_INT, "gradeHpPct", LevelFields, gradeHpPct),
+    ZOL_FIELD(FIELD_INT, "condType", LevelFields, condType),
+    ZOL_FIELD(FIELD_INT, "arg1", LevelFields, arg1),
+    ZOL_FIELD(FIELD_INT, "arg2", LevelFields, arg2),
+    ZOL_FIELD(FIELD_INT, "lotto", LevelFields, lotto),
+    ZOL_FIELD(FIELD_INT, "lottoS", LevelFields, lottoS),
+};
+
+const std::array kCutSceneFields = {
+    ZOL_FIELD(FIELD_INT, "sceneId", CutSceneData, sceneId),
+    ZOL_FIELD(FIELD_INT, "linesId", CutSceneData, linesId),
+    ZOL_FIELD(FIELD_STRING, "charName", CutSceneData, charName),
+    ZOL_FIELD(FIELD_INT, "position", CutSceneData, position),
+    ZOL_FIELD(FIELD_STRING, "emotion", CutSceneData, emotion),
+    ZOL_FIELD(FIELD_STRING, "lines", CutSceneData, lines),
+    ZOL_FIELD(FIELD_STRING, "bgm", CutSceneData, bgm),
+};
+
+const char* const kSectionNames[] = {"s1-1", "s1-2", "s2-1", "s2-2", "s3-1", "s3-2"};
+
+// Adds the cut-scene slot to the level's map when it names a scene.
+void addCutScene(LevelData& level, const char* slot, int sceneId) {
+    if (sceneId != 0) level.cutScenes.emplace(slot, sceneId);
+}
+
+}  // namespace
+
+std::vector<std::string> ResourceManager::splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    strsplit(text, '\n', lines);
+    std::vector<std::string> kept;
+    kept.reserve(lines.size());
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Blank lines name no entry, wherever they stand.
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        kept.push_back(std::move(line));
+    }
+    return kept;
+}
+
+SpawnMob ResourceManager::parseMob(std::string_view line) {
+    std::vector<std::string> fields;
+    strsplit(line, ',', fields);
+    auto field = [&](size_t i) -> std::string_view {
+        return i < fields.size() ? std::string_view(fields[i]) : std::string_view();
+    };
+    SpawnMob mob;
+    mob.mobId = to_int(field(0));
+    mob.spawnPoint = to_int(field(1));
+    mob.mode = to_int(field(2));
+    mob.time = to_float(field(3));
+    if (fields.size() == 6) {
+        mob.facing = to_int(field(4));
+        mob.fireTime = to_int(field(5));
+    }
+    return mob;
+}
+
+std::vector<SpawnReactor> ResourceManager::parseReactos(std::string_view text) {
+    std::vector<SpawnReactor> out;
+    std::vector<std::string> fields;
+    for (const std::string& line : splitLines(text)) {
+        strsplit(line, ',', fields);
+        SpawnReactor reactor;
+        reactor.reactorId = fields.size() > 0 ? to_int(fields[0]) : 0;
+        reactor.spawnPoint = fields.size() > 1 ? to_int(fields[1]) : 0;
+        // A line without a drop table keeps the prop's own.
+        reactor.lotto = fields.size() > 2 ? to_int(fields[2]) : -1;
+        out.push_back(reactor);
+    }
+    return out;
+}
+
+void ResourceManager::fillSection(std::string_view text, const std::string& name, LevelData& level) {
+    if (level.sections.count(name)) return;
+    std::vector<SpawnMob> mobs;
+    for (const std::string& line : splitLines(text)) mobs.push_back(parseMob(line));
+    level.sections.emplace(name, std::move(mobs));
+}
+
+void ResourceManager::loadLevelData() {
+    rapidjson::Document doc;
+    parseConfig("level.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        LevelData level;
+        fillData(kLevelFields.data(), static_cast<int>(kLevelFields.size()), static_cast<LevelFields*>(&level),
+                 element);
+        addCutScene(level, "cutScene1", level.cutScene1);
+        addCutScene(level, "cutScene2", level.cutScene2);
+        addCutScene(level, "cutScene3", level.cutScene3);
+        addCutScene(level, "cutScene4", level.cutScene4);
+        for (const char* name : kSectionNames) {
+            const rapidjson::Value* text = json::member(element, name);
+            if (text && text->IsString())
+                fillSection(std::string_view(text->GetString(), text->GetStringLength()), name, level);
+        }
+        level.reactors = parseReactos(json::getText(element, "reactors"));
+        _levels.emplace(level.id, std::move(level));
+    });
+}
+
+void ResourceManager::loadDungeonData() {
+    rapidjson::Document doc;
+    parseConfig("dungeon.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+        LevelData level;
+        level.id = json::getInt(e, "id");
+        if (level.id == 0) return;
+        level.name = json::getText(e, "name");
+        level.mapID = json::getInt(e, "mapID");
+        level.bgm = json::getInt(e, "bgm");
+        level.maxMobNum = json::getInt(e, "maxMobNum");
+        level.timeLimit = json::getFloat(e, "timeLimit");
+        level.gradeDieNum = json::getInt(e, "gradeDieNum");
+        level.gradePassTime = json::getInt(e, "gradePassTime");
+        level.gradeComboNum = json::getInt(e, "gradeComboNum");
+        level.gradeHpPct = json::getInt(e, "gradeHpPct");
+        level.lotto = json::getInt(e, "lottoId");
+        level.lottoS = json::getInt(e, "lottoS");
+        level.cutScene1 = json::getInt(e, "cutScene1");
+        addCutScene(level, "cutScene1", level.cutScene1);
+        for (int g = 0; g < 20; ++g) {
+            const rapidjson::Value* text = json::member(e, ("group" + std::to_string(g)).c_str());
+            if (!text || !text->IsString()) break;
+            std::vector<SpawnMob> group;
+            for (const std::string& line : splitLines(std::string_view(text->GetString(), text->GetStringLength())))
+                group.push_back(parseMob(line));
+            level.mobGroups.push_back(std::move(group));
+        }
+        _levels.emplace(level.id, std::move(level));
+    });
+}
+
+void ResourceManager::loadCutSceneData() {
+    rapidjson::Document doc;
+    parseConfig("cutScene.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        CutSceneData line;
+        fillData(kCutSceneFields.data(), static_cast<int>(kCutSceneFields.size()), &line, element);
+        _cutScenes[line.sceneId].emplace(line.linesId, std::move(line));
+    });
+}
+
+void ResourceManager::loadLangData() {
+    rapidjson::Document doc;
+    parseConfig("lang.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+        const rapidjson::Value* id = json::member(e, "id");
+        const rapidjson::Value* content = json::member(e, "content");
+        int key = 0;
+        std::string text;
+        if (!id || !content || !json::readInt(*id, key) || !json::readText(*content, text)) return;
+        _lang.emplace(key, std::move(text));
+    });
+}
+
+void ResourceManager::loadFontData() { _fontConfig = FontConfig{}; }
+
+const LevelData* ResourceManager::getLevelData(int id) const { return findRecord(_levels, id); }
+
+const std::map<int, CutSceneData>* ResourceManager::getCutSceneData(int sceneId) const {
+    return findRecord(_cutScenes, sceneId);
+}
+
+std::string ResourceManager::getLangData(int id) const {
+    auto it = _lang.find(id);
+    return it == _lang.end() ? std::string() : it->second;
+}
+
+namespace {
+
+struct CurrencyText {
+    int itemId;
+    int langId;
+    const char* icon;
+};
+
+constexpr CurrencyText kCurrencies[] = {
+    {2000, 18, "Icon/money.png"}, {2110, 19, "Icon/iron1.png"}, {2111, 20, "Icon/iron2.png"},
+    {2100, 21, "Icon/soul1.png"}, {2101, 22, "Icon/soul2.png"},
+};
+
+const CurrencyText* currency(int itemId) {
+    for (const CurrencyText& c : kCurrencies)
+        if (c.itemId == itemId) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ResourceManager::getItemName(int itemId) const {
+    const CurrencyText* c = currency(itemId);
+    return getLangData(c ? c->langId : -1);
+}
+
+std::string ResourceManager::getItemIconName(int itemId) const {
+    const CurrencyText* c = currency(itemId);
+    return c ? c->icon : "";
+}
+
+}  // namespace zol

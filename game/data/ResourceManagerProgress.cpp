@@ -1,0 +1,147 @@
+// The progress tables: achievements, lotto pools, daily gifts, guides, rank tiers, listed opponents.
+#include <array>
+
+#include "data/FieldTable.h"
+#include "data/JsonRead.h"
+#include "data/RecordMap.h"
+#include "data/ResourceManager.h"
+
+namespace zol {
+
+namespace {
+
+static_assert(kDescribable<Achievement> && kDescribable<LottoData> && kDescribable<LottoItem>);
+
+const std::array kAchievementFields = {
+    ZOL_FIELD(FIELD_INT, "id", Achievement, id),
+    ZOL_FIELD(FIELD_INT, "type", Achievement, type),
+    ZOL_FIELD(FIELD_STRING, "name", Achievement, name),
+    ZOL_FIELD(FIELD_STRING, "desc", Achievement, desc),
+    ZOL_FIELD(FIELD_INT, "level1", Achievement, level1),
+    ZOL_FIELD(FIELD_INT, "level2", Achievement, level2),
+    ZOL_FIELD(FIELD_INT, "level3", Achievement, level3),
+};
+
+const std::array kLottoFields = {
+    ZOL_FIELD(FIELD_INT, "id", LottoData, id),
+    ZOL_FIELD(FIELD_INT, "type", LottoData, type),
+};
+
+const std::array kLottoItemFields = {
+    ZOL_GROUP_FIELD(FIELD_INT, "itemId%d", LottoItem, itemId),
+    ZOL_GROUP_FIELD(FIELD_INT, "itemNum%d", LottoItem, itemNum),
+    ZOL_GROUP_FIELD(FIELD_INT, "itemChance%d", LottoItem, itemChance),
+};
+
+}  // namespace
+
+void ResourceManager::loadAchievementData() {
+    rapidjson::Document doc;
+    parseConfig("achievement.json", doc);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        auto record = std::make_unique<Achievement>();
+        fillData(kAchievementFields.data(), static_cast<int>(kAchievementFields.size()), record.get(), element);
+        _achievementList.push_back(record.get());
+        _achievements.push_back(std::move(record));
+    });
+}
+
+void ResourceManager::loadLottoData() {
+    rapidjson::Document doc;
+    parseConfig("lotto.json", doc);
+    auto itemFields = kLottoItemFields;
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        LottoData pool;
+        fillData(kLottoFields.data(), static_cast<int>(kLottoFields.size()), &pool, element);
+        if (pool.id == 0) return;
+        for (int k = 0; k < 4; ++k) {
+            formatKeys(itemFields.data(), static_cast<int>(itemFields.size()), k);
+            LottoItem item;
+            fillData(itemFields.data(), static_cast<int>(itemFields.size()), &item, element);
+            if (item.itemId == 0) break;
+            pool.items[pool.itemCount++] = item;
+        }
+        if (pool.itemCount == 0) return;
+        pool.init();
+        _lottos.emplace(pool.id, pool);
+    });
+}
+
+void ResourceManager::loadDailyGiftData() {
+    rapidjson::Document doc;
+    parseConfig("dailyGift.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        DailyData d;
+        d.id = json::getInt(e, "id");
+        d.itemId = json::getInt(e, "itemId");
+        d.num = json::getInt(e, "num");
+        replaceRecord(_dailyGifts, d.id, d);
+    });
+}
+
+void ResourceManager::loadGuideData() {
+    rapidjson::Document doc;
+    parseConfig("guide.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        GuideData g;
+        g.id = json::getInt(e, "id");
+        g.type = json::getInt(e, "type");
+        g.handType = json::getInt(e, "handType");
+        g.posX = static_cast<float>(json::getInt(e, "posX"));
+        g.posY = static_cast<float>(json::getInt(e, "posY"));
+        g.width = static_cast<float>(json::getInt(e, "width"));
+        g.height = static_cast<float>(json::getInt(e, "height"));
+        g.nextId = json::getInt(e, "nextId");
+        g.introPos = json::getInt(e, "introPos");
+        g.content = json::getText(e, "content");
+        replaceRecord(_guides, g.id, std::move(g));
+    });
+}
+
+void ResourceManager::loadRankData() {
+    rapidjson::Document doc;
+    parseConfig("rank.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        RankData r;
+        r.id = json::getInt(e, "id");
+        r.rankId = json::getInt(e, "rankId");
+        r.maxValue = json::getInt(e, "maxValue");
+        r.minValue = json::getInt(e, "minValue");
+        r.base = json::getInt(e, "base");
+        r.baseParam = json::getInt(e, "baseParam");
+        r.bloodParam = json::getInt(e, "bloodParam");
+        r.timeParam = json::getInt(e, "timeParam");
+        r.comboParam = json::getInt(e, "comboParam");
+        r.tuner = json::getInt(e, "tuner");
+        replaceRecord(_ranks, r.id, r);
+    });
+}
+
+void ResourceManager::loadFakeRankData() {
+    rapidjson::Document doc;
+    parseConfig("fakeRank.json", doc);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+        FakeRankData f;
+        f.id = json::getInt(e, "id");
+        f.rankId = json::getInt(e, "rankId");
+        f.rank = json::getInt(e, "rank");
+        f.maxValue = json::getInt(e, "maxValue");
+        f.minValue = json::getInt(e, "minValue");
+        f.baseValue = json::getInt(e, "baseValue");
+        f.charName = json::getText(e, "charName");
+        replaceRecord(_fakeRanks, f.id, std::move(f));
+    });
+}
+
+const LottoData* ResourceManager::getLottoData(int id) const { return findRecord(_lottos, id); }
+const DailyData* ResourceManager::getDailyData(int id) const { return findRecord(_dailyGifts, id); }
+const GuideData* ResourceManager::getGuideData(int id) const { return findRecord(_guides, id); }
+const RankData* ResourceManager::getRankData(int id) const { return findRecord(_ranks, id); }
+
+const FakeRankData* ResourceManager::getFakeRankData(int rankGroup, int rank) const {
+    for (const auto& entry : _fakeRanks)
+        if (entry.second.rankId == rankGroup && entry.second.rank == rank) return &entry.second;
+    return nullptr;
+}
+
+}  // namespace zol
