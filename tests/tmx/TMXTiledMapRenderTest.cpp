@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "engine/FileUtils.h"
 #include "engine/GLContext.h"
@@ -58,7 +59,9 @@ protected:
 };
 
 std::string describe(const Color4B& c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    std::ostringstream out;  // string concatenation trips a false -Wrestrict in GCC 12 at -O3
+    out << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ')';
+    return out.str();
 }
 
 bool near(const Color4B& a, const Color4B& b) {
