@@ -42,6 +42,7 @@ def main():
     levels = {r["id"]: r for r in t["level"] + t["dungeon"]}
     reactors = {r["id"]: r for r in t["reactor"]}
     props = hero.player_props()
+    weapons = {r["id"]: r for r in t["weapon"]}
     costs = []
     for s in range(1, 20):
         costs.append((hero.weapon_cost(s), "weapon", s))
@@ -51,8 +52,9 @@ def main():
     level, exp = 1, 0
     bag = {}
     owned = {"weapon": [0, 0, 0], "skill": [0, 0, 0], "costume": [1, 1, 1]}
-    print("| level | mobs | par time s | hero level after | money earned | bag money | next step cost |")
-    print("|---|---|---|---|---|---|---|")
+    print("| level | mobs | par time s | hero level after | money earned | bag money | next step cost "
+          "| grunt / leader s |")
+    print("|---|---|---|---|---|---|---|---|")
     total_time = 0.0
     for n in range(1, 26):
         row = levels[n]
@@ -61,6 +63,7 @@ def main():
             [k for k in data if k.startswith("group")]
         earned = {}
         count = 0
+        entry_level = level
         for key in keys:
             for mid, _, _, _, _ in parse_spawns(data[key]):
                 m = mob_rows[mid]
@@ -101,12 +104,40 @@ def main():
             bought += 1
         nxt = min(hero.weapon_cost(min(owned["weapon"]) + 1)[0], hero.skill_cost(
             min(owned["skill"]) + 1)[0], hero.fashion_cost(min(owned["costume"]) + 1)[0])
-        print("| %d | %d | %d | %d | %d | %d | %d (%d bought) |" % (
-            n, count, par, level, earned.get(MONEY, 0), bag.get(MONEY, 0), nxt, bought))
+        # Seconds of plain sword combos (3.2 x attack over about 1.6 s) to fell the level's
+        # first grunt and its leader, for the hero as he enters the level.
+        sword = weapons[8000000 + min(owned["weapon"])]
+        dps = 2.0 * (2 * props[entry_level - 1]["attack"] + sword["attack"])
+        first = parse_spawns(data[keys[0]])[0][0]
+        leader = data.get("arg1") or max((mob_rows[e[0]]["HP"], e[0]) for k in keys
+                                         for e in parse_spawns(data[k]))[1]
+        print("| %d | %d | %d | %d | %d | %d | %d (%d bought) | %.1f / %.0f |" % (
+            n, count, par, level, earned.get(MONEY, 0), bag.get(MONEY, 0), nxt, bought,
+            mob_rows[first]["HP"] / dps, mob_rows[leader]["HP"] / dps))
     print()
     print("story par time: %.0f min; materials left: %s" % (total_time / 60, {
         k: int(v) for k, v in bag.items() if k != MONEY}))
     print("upgrades owned after the story:", owned)
+    print()
+    print("| dungeon | mobs | par s | money | iron1 | iron2 | soul1 | soul2 |")
+    print("|---|---|---|---|---|---|---|---|")
+    for did in sorted(k for k in levels if k >= 1000):
+        d = levels[did]
+        earned, count = {}, 0
+        g = 0
+        while "group%d" % g in d:
+            for mid, _, _, _, _ in parse_spawns(d["group%d" % g]):
+                m = mob_rows[mid]
+                count += 1
+                # Dungeon mobs drop only from the dungeon pools (or with flag 1).
+                if 7010 <= m["lottoId"] <= 7100:
+                    add(earned, expected(m["lottoId"], lottos))
+            g += 1
+        if d.get("lottoId"):
+            add(earned, expected(d["lottoId"], lottos))
+        print("| %d %s | %d | %d | %d | %.1f | %.1f | %.1f | %.1f |" % (
+            did, d["name"], count, d["gradePassTime"], earned.get(MONEY, 0), earned.get(IRON1, 0),
+            earned.get(IRON2, 0), earned.get(SOUL1, 0), earned.get(SOUL2, 0)))
 
 
 if __name__ == "__main__":

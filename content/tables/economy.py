@@ -64,6 +64,12 @@ def lotto_rows():
                                        (MONEY, 4 * chest_money(n), 30)]))
         rows.append(pool(7660 + i, 1, [(IRON2, 6 + 2 * i, 35), (SOUL2, 6 + 2 * i, 35),
                                        (MONEY, 6 * chest_money(n), 30)]))
+    # Rank duels: a chest of rare materials, richer with each tier.
+    for t in range(5):
+        rows.append(pool(7680 + t, 1, [(SOUL2, 2 + t, 35), (IRON2, 2 + t, 35),
+                                       (MONEY, 500 + 400 * t, 30)]))
+        rows.append(pool(7690 + t, 1, [(SOUL2, 4 + 2 * t, 35), (IRON2, 4 + 2 * t, 35),
+                                       (MONEY, 1000 + 800 * t, 30)]))
     for j, n in enumerate((4, 13, 22)):
         rows.append(pool(7620 + j, 1, [(MONEY, 2 * chest_money(n), 80), (SOUL1, 5 + n // 2, 20)]))
         rows.append(pool(7670 + j, 1, [(MONEY, 4 * chest_money(n), 80), (SOUL2, 2 + n // 6, 20)]))
@@ -101,7 +107,8 @@ def fake_rank_rows():
     rows = []
     for i, name in enumerate(FAKE_NAMES):
         rank = i + 1
-        score = int(round(12800 * (0.955 ** i) / 10.0)) * 10
+        # From 11 000 (a near-perfect last-tier duel) down to 1 100 (one first-tier win).
+        score = int(round(11000 * (0.1 ** (i / 49.0)) / 10.0)) * 10
         rows.append({"id": rank, "rankId": 0, "rank": rank, "maxValue": score + 500,
                      "minValue": max(0, score - 500), "baseValue": score, "charName": name})
     return rows

@@ -18,6 +18,7 @@ import economy  # noqa: E402
 import hero  # noqa: E402
 import levels  # noqa: E402
 import mobs  # noqa: E402
+import names  # noqa: E402
 from validate import validate  # noqa: E402
 
 # Load order of the launch sequence (physics is two files, fonts and shaders have none).
@@ -88,6 +89,14 @@ def write_package(tables, out):
     return path
 
 
+def write_names(tables, out):
+    """The asset names the rows ask for, for the asset lint and the other content makers."""
+    folder = os.path.join(out, ".names")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "tables.json"), "w", encoding="utf-8") as f:
+        json.dump(names.collect(tables), f, ensure_ascii=False, indent=1)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
@@ -101,6 +110,7 @@ def main():
               file=sys.stderr)
         return 1
     path = write_package(tables, os.path.abspath(args.out))
+    write_names(tables, os.path.abspath(args.out))
     print("tables: %d tables, %d rows -> %s" % (len(TABLES), sum(len(t) for t in tables.values()),
                                                path))
     return 0

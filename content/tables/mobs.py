@@ -145,7 +145,7 @@ KINDS = {
     "talisman": dict(family=114, name="纸符童", template=5, ai=1, avatar="paper", skin="talisman",
                      skills="20061", hp=0.4, atk=0.8, exp=0.5, speed=90, scale=0.9),
     "guard": dict(family=115, name="金甲卫", template=1, ai=1, avatar="bandit", skin="guard",
-                  skills="20020,20022", hp=1.6, atk=1.3, exp=1.5, speed=80, scale=1.1),
+                  skills="20020,20022", hp=1.3, atk=1.3, exp=1.5, speed=80, scale=1.1),
     # Rank duel opponents: they fight with the hero's own arts.
     "duel0": dict(family=116, name="论剑客", template=10, ai=1, avatar="main", skin="cloth2",
                   weapon="80001", skills="10100,10200", hp=6.0, atk=0.9, exp=4.0, speed=120,
