@@ -29,8 +29,8 @@ class Touch;
 //   (reserved for scene-graph order) or a null node: refused with a log line.
 // - Listeners added while an event is being dispatched hear from the next event on; removed ones
 //   hear nothing more, at once. A listener and its node are kept alive while called.
-// - A listener whose node was removed from the scene is paused (and dropped when the node is
-//   cleaned up or dies); removing a listener that is not registered does nothing.
+// - A listener whose node was removed from the scene is paused until the node enters again, and
+//   dropped when the node dies; removing a listener that is not registered does nothing.
 // - Touch entry points: a moved, ended or cancelled touch with an id that never began is ignored;
 //   a began with an id already down cancels the old touch first.
 class EventDispatcher {

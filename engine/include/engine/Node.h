@@ -67,7 +67,7 @@ public:
     // The scene this node is under, or null.
     Scene* getScene() const;
 
-    // With cleanup, the removed node's actions, timers, updates and listeners are dropped.
+    // With cleanup, the removed node's actions, timers and updates are dropped (see cleanup()).
     void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -167,7 +167,8 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    // Drops actions, timers, updates and listeners of this node and of its children.
+    // Drops actions, timers and updates of this node and of its children. Their event listeners stay
+    // registered, paused while the node is off stage, and are removed when the node is destroyed.
     virtual void cleanup();
     bool isRunning() const { return _running; }
 
@@ -221,6 +222,7 @@ protected:
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
 
 private:
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty();

@@ -84,7 +84,8 @@ public:
     // Pauses every target that is running now (updates, timers or actions) and returns exactly the
     // set of targets it paused: targets already paused are not in it.
     std::set<Ref*> pauseAllTargets();
-    // Resumes the given targets that this scheduler still knows; unknown ones are skipped.
+    // Resumes the given targets that this scheduler still knows; unknown ones (moved away, or dead
+    // since they were paused) are skipped.
     void resumeTargets(const std::set<Ref*>& targets);
 
     // Moves every update, timer and action of the target to another scheduler, keeping their state.

@@ -302,10 +302,11 @@ void RepeatForever::step(float dt) {
     if (!target) return;
     _inner->step(dt);
     if (!_target || !_inner->isDone()) return;
+    // Time past the end of a pass carries into the next; an inner action of no duration runs once
+    // per step.
     float over = 0.f;
-    if (auto* interval = dynamic_cast<ActionInterval*>(_inner.get())) {
-        over = interval->getElapsed() - interval->getDuration();
-    }
+    auto* interval = dynamic_cast<ActionInterval*>(_inner.get());
+    if (interval && interval->getDuration() > 0.f) over = interval->getElapsed() - interval->getDuration();
     _inner->stop();
     _inner->startWithTarget(target);
     if (over > kEps) _inner->step(over);

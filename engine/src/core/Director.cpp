@@ -205,13 +205,17 @@ void Director::updateDesignResolution() {
         case ResolutionPolicy::SHOW_ALL:
             scaleX = scaleY = std::min(scaleX, scaleY);
             break;
+        // The free side is frame side * design side / frame side in double precision, so that
+        // whole ratios come out whole (1024 x 768 at width 800 gives exactly 600).
         case ResolutionPolicy::FIXED_HEIGHT:
             scaleX = scaleY;
-            _winSize.width = _frameSize.width / scaleX;
+            _winSize.width = static_cast<float>(static_cast<double>(_frameSize.width) * _designSize.height /
+                                                _frameSize.height);
             break;
         case ResolutionPolicy::FIXED_WIDTH:
             scaleY = scaleX;
-            _winSize.height = _frameSize.height / scaleY;
+            _winSize.height = static_cast<float>(static_cast<double>(_frameSize.height) * _designSize.width /
+                                                 _frameSize.width);
             break;
     }
     _scaleX = scaleX;

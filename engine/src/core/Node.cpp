@@ -67,15 +67,28 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!canAdopt(child)) return;
     child->_tag = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) return;
+    if (!canAdopt(child)) return;
     child->_name = name;
     insertChild(child, localZOrder);
+}
+
+bool Node::canAdopt(const Node* child) const {
+    if (!child) return false;
+    if (child->_parent) {
+        log("Node::addChild: the node already has a parent; refused");
+        return false;
+    }
+    if (child->isAncestorOf(this)) {
+        log("Node::addChild: a node cannot be added under itself; refused");
+        return false;
+    }
+    return true;
 }
 
 bool Node::isAncestorOf(const Node* node) const {
@@ -86,14 +99,6 @@ bool Node::isAncestorOf(const Node* node) const {
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
-    if (child->_parent) {
-        log("Node::addChild: the node already has a parent; refused");
-        return;
-    }
-    if (child->isAncestorOf(this)) {
-        log("Node::addChild: a node cannot be added under itself; refused");
-        return;
-    }
     _children.emplace_back(child);
     child->_parent = this;
     child->_localZOrder = localZOrder;
@@ -446,7 +451,8 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     _scheduler->unscheduleAllForTarget(this);
-    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    // Listeners stay (paused while off stage): a node that is kept, removed and added again, like a
+    // scene that is replaced and shown later, keeps its touch and key handling. They go when it dies.
     std::vector<RefPtr<Node>> children = _children;
     for (auto& child : children) child->cleanup();
 }

@@ -68,7 +68,7 @@ struct Scheduler::TimerEntry {
             run(passed);
             return !dead && !finished();
         }
-        while (!dead) {
+        while (!dead && !state->paused) {  // the callback may pause its own target
             float period = inDelay ? delay : interval;
             if (elapsed < period - kTimerEpsilon) break;
             elapsed = std::max(elapsed - period, 0.f);
@@ -290,14 +290,12 @@ std::set<Ref*> Scheduler::pauseAllTargets() {
 }
 
 void Scheduler::resumeTargets(const std::set<Ref*>& targets) {
-    std::vector<Node*> actionTargets = _actionManager->getTargets();
+    // A target in the set may have died since it was paused: compare addresses only, and touch a
+    // target (resumeTarget casts it) only once this scheduler is known to hold it.
+    std::set<const Ref*> actionTargets;
+    for (Node* node : _actionManager->getTargets()) actionTargets.insert(node);
     for (Ref* target : targets) {
-        bool known = findTarget(target) != nullptr;
-        if (!known) {
-            Node* node = asNode(target);
-            known = node && std::find(actionTargets.begin(), actionTargets.end(), node) != actionTargets.end();
-        }
-        if (known) resumeTarget(target);
+        if (findTarget(target) || actionTargets.count(target)) resumeTarget(target);
     }
 }
 
@@ -315,10 +313,12 @@ void Scheduler::moveTarget(Ref* target, Scheduler& other) {
         for (TimerEntry* timer : entry->timers) {
             other.schedule(timer->callback, target, timer->interval, timer->repeat, timer->delay, paused, timer->key);
             TargetEntry* dest = other.findTarget(target);
-            TimerEntry* copy = dest->timers.back();
-            copy->elapsed = timer->elapsed;
-            copy->runs = timer->runs;
-            copy->inDelay = timer->inDelay;
+            auto copy = std::find_if(dest->timers.begin(), dest->timers.end(),
+                                     [&](const TimerEntry* t) { return t->key == timer->key; });
+            if (copy == dest->timers.end()) continue;
+            (*copy)->elapsed = timer->elapsed;
+            (*copy)->runs = timer->runs;
+            (*copy)->inDelay = timer->inDelay;
         }
         unscheduleAllForTarget(target);
         _targets.erase(target);
