@@ -10,8 +10,10 @@ namespace engine {
 // object of a chosen size (colour RGBA8 plus an 8-bit stencil). Used by tests and the headless host.
 class GLContext {
 public:
-    // Null (and one log line) when no EGL display or context can be made.
-    static std::unique_ptr<GLContext> createHeadless(int width, int height);
+    enum class Api { GLES2, DESKTOP_GL };
+    // Null (and one log line) when no EGL display or context can be made. Desktop GL stands in for
+    // hosts that have nothing else; the engine draws the same on both.
+    static std::unique_ptr<GLContext> createHeadless(int width, int height, Api api = Api::GLES2);
     ~GLContext();
     GLContext(const GLContext&) = delete;
     GLContext& operator=(const GLContext&) = delete;

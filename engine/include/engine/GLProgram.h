@@ -30,9 +30,11 @@ public:
     // Autoreleased; null (and one log line with the compiler's message) when a stage does not
     // compile or the program does not link.
     static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
-    static GLProgram* createWithFiles(const std::string& vertexPath, const std::string& fragmentPath);
+    // Shader files are found through FileUtils (search paths under the asset root); null (one log
+    // line) when one is missing or empty.
+    static GLProgram* createWithFiles(const std::string& vertexFile, const std::string& fragmentFile);
     // The standard vertex shader (with or without model-view-projection) and a fragment shader file.
-    static GLProgram* createWithFragmentFile(const std::string& fragmentPath, bool withMVP = false);
+    static GLProgram* createWithFragmentFile(const std::string& fragmentFile, bool withMVP = false);
 
     static const char* standardVertexSource(bool withMVP);
     static const char* standardFragmentSource();

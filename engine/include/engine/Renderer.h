@@ -9,6 +9,7 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Mat4.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 
@@ -112,7 +113,8 @@ private:
 
     Mat4 _projection;
     GLProgram* _override = nullptr;
-    GLProgram* _standard = nullptr;
+    RefPtr<GLProgram> _standard;  // held: the program cache may be cleared while this lives
+    GLProgram* standardProgram();
     std::vector<V3F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
     std::vector<Record> _records;

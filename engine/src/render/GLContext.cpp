@@ -23,9 +23,9 @@ EGLDisplay openDisplay() {
 }
 
 // Mesa lists 10-10-10-2 configs first; pick an exact RGBA8 one.
-EGLConfig chooseRGBA8(EGLDisplay display) {
+EGLConfig chooseRGBA8(EGLDisplay display, EGLint renderable) {
     const EGLint attribs[] = {EGL_RED_SIZE,        8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                              EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+                              EGL_RENDERABLE_TYPE, renderable, EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(display, attribs, nullptr, 0, &count) || count <= 0) return nullptr;
     std::vector<EGLConfig> configs(static_cast<size_t>(count));
@@ -43,16 +43,22 @@ EGLConfig chooseRGBA8(EGLDisplay display) {
 
 }  // namespace
 
-std::unique_ptr<GLContext> GLContext::createHeadless(int width, int height) {
+std::unique_ptr<GLContext> GLContext::createHeadless(int width, int height, Api api) {
     EGLDisplay display = openDisplay();
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
         log("GLContext: no EGL display");
         return nullptr;
     }
-    eglBindAPI(EGL_OPENGL_ES_API);
-    EGLConfig config = chooseRGBA8(display);
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const bool desktop = api == Api::DESKTOP_GL;
+    if (!eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API)) {
+        log("GLContext: EGL cannot bind the %s API", desktop ? "desktop GL" : "GL ES");
+        return nullptr;
+    }
+    EGLConfig config = chooseRGBA8(display, desktop ? EGL_OPENGL_BIT : EGL_OPENGL_ES2_BIT);
+    const EGLint esAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLint desktopAttribs[] = {EGL_NONE};
+    const EGLint* contextAttribs = desktop ? desktopAttribs : esAttribs;
     EGLContext context = config ? eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs) : EGL_NO_CONTEXT;
     if (context == EGL_NO_CONTEXT) {
         // Surfaceless contexts may also be made without a config.

@@ -2,9 +2,10 @@
 
 #include <GLES2/gl2.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <string>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Mat4.h"
 #include "engine/Texture2D.h"
@@ -51,8 +52,39 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum stage, const std::string& source) {
+// Compiler logs end in a line break; the log line adds its own.
+void trimEnd(char* text) {
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == ' ' || text[n - 1] == '\r')) text[--n] = '\0';
+}
+
+bool isDesktopGL() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) != 0;
+}
+
+// Desktop GLSL before 1.30 has no precision qualifiers: they become empty macros and precision
+// statements are dropped, so GLSL ES 1.00 sources compile unchanged on a desktop GL context.
+std::string forDesktop(const std::string& source) {
+    std::string out = "#version 120\n#define lowp\n#define mediump\n#define highp\n";
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos) end = source.size();
+        const std::string line = source.substr(start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        const bool drop = first != std::string::npos &&
+                          (line.compare(first, 10, "precision ") == 0 || line.compare(first, 8, "#version") == 0);
+        out += drop ? std::string() : line;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+GLuint compile(GLenum stage, const std::string& esSource) {
     GLuint shader = glCreateShader(stage);
+    const std::string source = isDesktopGL() ? forDesktop(esSource) : esSource;
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -61,6 +93,7 @@ GLuint compile(GLenum stage, const std::string& source) {
     if (!ok) {
         char message[1024] = {0};
         glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        trimEnd(message);
         log("GLProgram: %s shader does not compile: %s", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
             message);
         glDeleteShader(shader);
@@ -69,13 +102,10 @@ GLuint compile(GLenum stage, const std::string& source) {
     return shader;
 }
 
-bool readText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
+// Shader files are assets: found through the search paths, never outside the asset roots.
+bool readText(const std::string& name, std::string& out) {
+    out = FileUtils::getInstance()->getStringFromFile(name);
+    return !out.empty();
 }
 
 }  // namespace
@@ -93,19 +123,19 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
     return program;
 }
 
-GLProgram* GLProgram::createWithFiles(const std::string& vertexPath, const std::string& fragmentPath) {
+GLProgram* GLProgram::createWithFiles(const std::string& vertexFile, const std::string& fragmentFile) {
     std::string vertex, fragment;
-    if (!readText(vertexPath, vertex) || !readText(fragmentPath, fragment)) {
-        log("GLProgram: cannot read %s or %s", vertexPath.c_str(), fragmentPath.c_str());
+    if (!readText(vertexFile, vertex) || !readText(fragmentFile, fragment)) {
+        log("GLProgram: cannot read %s or %s", vertexFile.c_str(), fragmentFile.c_str());
         return nullptr;
     }
     return createWithSources(vertex, fragment);
 }
 
-GLProgram* GLProgram::createWithFragmentFile(const std::string& fragmentPath, bool withMVP) {
+GLProgram* GLProgram::createWithFragmentFile(const std::string& fragmentFile, bool withMVP) {
     std::string fragment;
-    if (!readText(fragmentPath, fragment)) {
-        log("GLProgram: cannot read %s", fragmentPath.c_str());
+    if (!readText(fragmentFile, fragment)) {
+        log("GLProgram: cannot read %s", fragmentFile.c_str());
         return nullptr;
     }
     return createWithSources(standardVertexSource(withMVP), fragment);
@@ -133,6 +163,7 @@ bool GLProgram::link(const std::string& vertexSource, const std::string& fragmen
     if (!ok) {
         char message[1024] = {0};
         glGetProgramInfoLog(_program, sizeof message, nullptr, message);
+        trimEnd(message);
         log("GLProgram: link failed: %s", message);
         glDeleteProgram(_program);
         _program = 0;

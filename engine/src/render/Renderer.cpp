@@ -46,6 +46,11 @@ Renderer::~Renderer() {
 Renderer* Renderer::active() { return g_active; }
 void Renderer::makeActive() { g_active = this; }
 
+GLProgram* Renderer::standardProgram() {
+    if (!_standard) _standard = GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_COLOR);
+    return _standard.get();
+}
+
 uint32_t Renderer::whiteTexture() {
     if (!_white) {
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -80,8 +85,7 @@ void Renderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFunc&
                         const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& transform) {
     if (!quads || count == 0) return;
     if (_override) program = _override;
-    if (!program) program = _standard ? _standard : (_standard = GLProgramCache::instance().getProgram(
-                                                         GLProgramCache::POSITION_TEXTURE_COLOR));
+    if (!program) program = standardProgram();
     const uint32_t name = texture ? texture->getName() : whiteTexture();
     const float* m = transform.m;
     for (size_t q = 0; q < count; ++q) {
@@ -112,8 +116,7 @@ void Renderer::addTriangles(Texture2D* texture, GLProgram* program, const BlendF
         }
     }
     if (_override) program = _override;
-    if (!program) program = _standard ? _standard : (_standard = GLProgramCache::instance().getProgram(
-                                                         GLProgramCache::POSITION_TEXTURE_COLOR));
+    if (!program) program = standardProgram();
     const uint32_t name = texture ? texture->getName() : whiteTexture();
     Record& batch = batchFor(name, program, blend, vertexCount);
     const uint32_t base = batch.vertexCount;
@@ -159,7 +162,9 @@ void Renderer::addStencilBegin(bool inverted, float alphaThreshold) {
         _stencil.push_back({inverted, alphaThreshold});
         ++_stencilDepth;
         if (_stencilDepth > kMaxStencilLayers) {
-            if (_stencilDepth == kMaxStencilLayers + 1) log("Renderer: clipping nested deeper than 8 layers");
+            static bool warned = false;  // once per process, not once per frame
+            if (!warned) log("Renderer: clipping nested deeper than 8 layers; the deeper ones do not clip");
+            warned = true;
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             return;
         }

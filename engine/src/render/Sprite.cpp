@@ -26,12 +26,8 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    Texture2D* texture = TextureCache::instance().addImage(filename);
-    if (!texture) {
-        log("Sprite: no image %s", filename.c_str());
-        return nullptr;
-    }
-    return createWithTexture(texture);
+    // The texture cache has logged why the file gave no texture.
+    return createWithTexture(TextureCache::instance().addImage(filename));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {

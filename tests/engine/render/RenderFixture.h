@@ -15,6 +15,12 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 
+inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance &&
+           d(a.a, b.a) <= tolerance;
+}
+
 // A headless GL context with an 800 x 480 framebuffer and a renderer whose projection maps design
 // pixels one to one, origin at the bottom left.
 class RenderFixture : public ::testing::Test {
@@ -51,6 +57,18 @@ protected:
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
 
+    // How many pixels of the rectangle (x, y from the bottom) are near the colour.
+    int countNear(int x, int y, int w, int h, const engine::Color4B& color, int tolerance = 8) {
+        renderer->flush();
+        const auto rgba = engine::GLContext::readPixels(x, y, w, h);
+        int n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            const engine::Color4B c{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+            if (near(c, color, tolerance)) ++n;
+        }
+        return n;
+    }
+
     std::unique_ptr<engine::GLContext> context;
     std::unique_ptr<engine::Renderer> renderer;
 };
@@ -70,12 +88,6 @@ inline engine::Texture2D* blockTexture(int blockW, int blockH, const std::vector
     engine::Texture2D* t = engine::Texture2D::createWithImage(image);
     if (t) t->setAntiAlias(false);
     return t;
-}
-
-inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 3) {
-    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    return d(a.r, b.r) <= tolerance && d(a.g, b.g) <= tolerance && d(a.b, b.b) <= tolerance &&
-           d(a.a, b.a) <= tolerance;
 }
 
 namespace engine {

@@ -214,3 +214,32 @@ TEST_F(RendererTest, TexturesRefuseEmptyAndHugeSizes) {
         EXPECT_EQ(Texture2D::liveCount(), before + 1);
     }
 }
+
+TEST(DesktopGLTest, TheSameShadersDrawOnADesktopContext) {
+    // Hosts fall back to desktop GL where GL ES is missing; GLSL ES 1.00 sources must build there.
+    auto context = GLContext::createHeadless(64, 64, GLContext::Api::DESKTOP_GL);
+    if (!context) GTEST_SKIP() << "no desktop GL through EGL here";
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_EQ(version.find("OpenGL ES"), std::string::npos) << version;
+    {
+        Renderer renderer;
+        renderer.setProjection(Mat4::orthographic(0, 64, 0, 64, -1, 1));
+        renderer.clear(Color4F(0, 0, 0, 1));
+        const char* fragment = "precision mediump float;\nvarying lowp vec4 v_color;\nuniform float u_gain;\n"
+                               "void main() { gl_FragColor = vec4(v_color.rgb * u_gain, 1.0); }\n";
+        RefPtr<GLProgram> gain = GLProgram::createWithSources(GLProgram::standardVertexSource(true), fragment);
+        ASSERT_TRUE(gain);
+        gain->setUniform("u_gain", 0.5f);
+        auto q = quad(0, 0, 32, 64, {255, 255, 255, 255});
+        renderer.addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+        renderer.addQuads(nullptr, gain.get(), BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(32, 0));
+        renderer.flush();
+        const auto left = GLContext::readPixels(10, 10, 1, 1);
+        const auto right = GLContext::readPixels(50, 10, 1, 1);
+        EXPECT_EQ(left[0], 255);
+        EXPECT_NEAR(right[0], 128, 2);
+        EXPECT_TRUE(GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_ALPHA_TEST));
+    }
+    AutoreleasePool::instance().clear();
+    GLProgramCache::instance().clear();
+}

@@ -109,6 +109,27 @@ TEST_F(SpriteTest, SpritesOfOneTextureBatchIntoOneDrawCall) {
     EXPECT_EQ(renderer->stats().vertices, 200u);
 }
 
+TEST_F(SpriteTest, TwoThousandSpritesOfOneSheetAreOneDrawCall) {
+    // Different frames, flips, turns, tints and opacities: state that lives in the vertices.
+    RefPtr<Texture2D> sheet = blockTexture(8, 8, {{RED, GREEN, BLUE, WHITE}, {WHITE, BLUE, GREEN, RED}});
+    RefPtr<Node> root = Node::create();
+    for (int i = 0; i < 2000; ++i) {
+        SpriteFrame* frame = SpriteFrame::createWithTexture(sheet.get(), Rect(float(i % 4) * 8, float(i / 4 % 2) * 8, 8, 8),
+                                                            i % 3 == 0, Vec2::ZERO, Size::ZERO);
+        Sprite* s = Sprite::createWithSpriteFrame(frame);
+        s->setPosition(float(i % 100) * 8, float(i / 100) * 20);
+        s->setRotation(float(i));
+        s->setFlippedX(i % 2 == 0);
+        s->setOpacity(uint8_t(55 + i % 200));
+        s->setColor(Color3B(uint8_t(i), 200, 255));
+        root->addChild(s, i % 5);
+    }
+    renderer->resetStats();
+    draw(root.get());
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->stats().vertices, 8000u);
+}
+
 TEST_F(SpriteTest, MissingSourcesGiveNull) {
     EXPECT_FALSE(Sprite::create("no/such/file.png"));
     EXPECT_FALSE(Sprite::createWithSpriteFrameName("no-such-frame.png"));

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "DesignResolution.h"
+#include "HostOptions.h"
+#include "InputRouter.h"
+#include "KeyMapping.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Touch.h"
+
+using namespace zolhost;
+
+TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        bool headless = false;
+        int frames = 0, width = 0, height = 0;
+        std::string screenshot = {};
+    } cases[] = {
+        {{}, true, false, 0, 1280, 720, ""},
+        {{"--headless", "--frames", "12", "--screenshot", "a.png", "--size", "800x480"}, true, true, 12, 800, 480,
+         "a.png"},
+        {{"--size", "1024X600"}, true, false, 0, 1024, 600, ""},
+        {{"--frames"}, false, {}, {}, {}, {}, {}},
+        {{"--frames", "-1"}, false, {}, {}, {}, {}, {}},
+        {{"--frames", "ten"}, false, {}, {}, {}, {}, {}},
+        {{"--frames", "3x"}, false, {}, {}, {}, {}, {}},
+        {{"--size", "800"}, false, {}, {}, {}, {}, {}},
+        {{"--size", "0x480"}, false, {}, {}, {}, {}, {}},
+        {{"--size", "800x-4"}, false, {}, {}, {}, {}, {}},
+        {{"--size", "99999x480"}, false, {}, {}, {}, {}, {}},
+        {{"--screenshot"}, false, {}, {}, {}, {}, {}},
+        {{"--screenshot", ""}, false, {}, {}, {}, {}, {}},
+        {{"--fullscreen-please"}, false, {}, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = parseHostOptions(c.args, &error);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        ASSERT_EQ(options.has_value(), c.ok) << line;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << line;
+            continue;
+        }
+        EXPECT_EQ(options->headless, c.headless) << line;
+        EXPECT_EQ(options->frames, c.frames) << line;
+        EXPECT_EQ(options->width, c.width) << line;
+        EXPECT_EQ(options->height, c.height) << line;
+        EXPECT_EQ(options->screenshot, c.screenshot) << line;
+    }
+    EXPECT_TRUE(parseHostOptions({"--help"}, nullptr)->help);
+}
+
+TEST(DesignResolutionTest, PolicyFollowsTheAspect) {
+    using engine::ResolutionPolicy;
+    struct Case {
+        int w, h;
+        ResolutionPolicy policy;
+    } cases[] = {
+        {800, 480, ResolutionPolicy::FIXED_HEIGHT},  {1280, 720, ResolutionPolicy::FIXED_HEIGHT},
+        {2400, 1080, ResolutionPolicy::FIXED_HEIGHT}, {1024, 768, ResolutionPolicy::FIXED_WIDTH},
+        {480, 800, ResolutionPolicy::FIXED_WIDTH},   {1000, 601, ResolutionPolicy::FIXED_WIDTH},
+    };
+    for (const Case& c : cases) EXPECT_EQ(policyForFrame(c.w, c.h), c.policy) << c.w << "x" << c.h;
+
+    auto* director = engine::Director::getInstance();
+    applyFrameSize(1280, 720);
+    EXPECT_FLOAT_EQ(director->getVisibleSize().height, 480.f);
+    EXPECT_NEAR(director->getVisibleSize().width, 853.3f, 0.5f);
+    applyFrameSize(1024, 768);
+    EXPECT_FLOAT_EQ(director->getVisibleSize().width, 800.f);
+    EXPECT_NEAR(director->getVisibleSize().height, 600.f, 0.5f);
+    applyFrameSize(0, 768);  // ignored
+    EXPECT_FLOAT_EQ(director->getFrameSize().width, 1024.f);
+}
+
+TEST(KeyMappingTest, DeviceKeysLettersAndArrows) {
+    using engine::KeyCode;
+    struct Case {
+        SDL_Keycode sdl;
+        KeyCode engine;
+    } cases[] = {
+        {SDLK_ESCAPE, KeyCode::KEY_BACK},       {SDLK_AC_BACK, KeyCode::KEY_BACK},
+        {SDLK_BACKSPACE, KeyCode::KEY_BACKSPACE}, {SDLK_MENU, KeyCode::KEY_MENU},
+        {SDLK_a, KeyCode::KEY_A},                {SDLK_z, KeyCode::KEY_Z},
+        {SDLK_j, KeyCode::KEY_J},                {SDLK_0, KeyCode::KEY_0},
+        {SDLK_LEFT, KeyCode::KEY_LEFT_ARROW},    {SDLK_RIGHT, KeyCode::KEY_RIGHT_ARROW},
+        {SDLK_UP, KeyCode::KEY_UP_ARROW},        {SDLK_DOWN, KeyCode::KEY_DOWN_ARROW},
+        {SDLK_SPACE, KeyCode::KEY_SPACE},        {SDLK_F11, KeyCode::KEY_F11},
+        {SDLK_CAPSLOCK, KeyCode::KEY_NONE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engineKeyFor(c.sdl), c.engine) << SDL_GetKeyName(c.sdl);
+}
+
+// Mouse and finger events arrive at the engine as touches in design coordinates.
+class InputRouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        applyFrameSize(1600, 960);  // twice the design size
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({'b', t->getId(), t->getLocation()});
+            return true;
+        };
+        touches->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({'m', t->getId(), t->getLocation()});
+        };
+        touches->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({'e', t->getId(), t->getLocation()});
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 1);
+        keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](engine::KeyCode k, engine::Event*) { pressed.push_back(k); };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+        listener = touches;
+    }
+    void TearDown() override {
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        dispatcher->removeEventListener(listener);
+        dispatcher->removeEventListener(keys);
+        engine::AutoreleasePool::instance().clear();
+    }
+
+    struct Seen {
+        char phase;
+        int id;
+        engine::Vec2 at;
+    };
+    std::vector<Seen> seen;
+    std::vector<engine::KeyCode> pressed;
+    engine::EventListener* listener = nullptr;
+    engine::EventListenerKeyboard* keys = nullptr;
+    InputRouter router;
+};
+
+TEST_F(InputRouterTest, MouseIsTouchZeroInDesignCoordinates) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 400;  // a 800 x 480 window on a 1600 x 960 drawable (high DPI)
+    e.button.y = 120;
+    router.handle(e, 800, 480, 1600, 960);
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 410;
+    e.motion.y = 130;
+    router.handle(e, 800, 480, 1600, 960);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 420;
+    e.button.y = 140;
+    router.handle(e, 800, 480, 1600, 960);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].phase, 'b');
+    EXPECT_EQ(seen[0].id, InputRouter::MOUSE_TOUCH_ID);
+    // Window point (400, 120) from the top is design (400, 360) from the bottom.
+    EXPECT_NEAR(seen[0].at.x, 400.f, 0.01f);
+    EXPECT_NEAR(seen[0].at.y, 360.f, 0.01f);
+    EXPECT_EQ(seen[1].phase, 'm');
+    EXPECT_NEAR(seen[1].at.y, 350.f, 0.01f);
+    EXPECT_EQ(seen[2].phase, 'e');
+    EXPECT_NEAR(seen[2].at.x, 420.f, 0.01f);
+
+    // Motion without a pressed button, and the right button, are no touches.
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    router.handle(e, 800, 480, 1600, 960);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    router.handle(e, 800, 480, 1600, 960);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(InputRouterTest, FingersAreTheirOwnTouchesAndKeysArrive) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.5f;
+    router.handle(e, 800, 480, 1600, 960);
+    e.type = SDL_FINGERUP;
+    router.handle(e, 800, 480, 1600, 960);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].id, InputRouter::MOUSE_TOUCH_ID);
+    EXPECT_NEAR(seen[0].at.x, 200.f, 0.01f);
+    EXPECT_NEAR(seen[0].at.y, 240.f, 0.01f);
+    EXPECT_EQ(seen[1].phase, 'e');
+
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    router.handle(e, 800, 480, 1600, 960);
+    e.key.repeat = 1;  // held keys repeat in SDL, not in the engine
+    router.handle(e, 800, 480, 1600, 960);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0], engine::KeyCode::KEY_BACK);
+}
