@@ -14,8 +14,9 @@ constexpr int MAX_PASSES = 1000;  // one frame never reports more loops than thi
 
 // Splits the track time from `last` to `now` into passes of the animation. fn(from, to, pass,
 // completed): animation times with from < t <= to (from < 0 takes in t = 0).
+// When `ending`, the entry stops at `now`: a loop that would begin exactly there is not begun.
 template <typename Fn>
-void forEachPass(const TrackEntry& e, float last, float now, Fn&& fn) {
+void forEachPass(const TrackEntry& e, float last, float now, bool ending, Fn&& fn) {
     const float duration = e.animation->duration();
     if (duration <= 0.f) {
         if (last < 0.f) fn(-1.f, 0.f, 0, true);
@@ -34,6 +35,7 @@ void forEachPass(const TrackEntry& e, float last, float now, Fn&& fn) {
     if (lastPass - first > MAX_PASSES) first = lastPass - MAX_PASSES;
     for (long p = first; p <= lastPass; ++p) {
         float start = static_cast<float>(p) * duration;
+        if (ending && p == lastPass && p > first && now <= start) break;
         float from = (p == first && last >= 0.f && last >= start) ? last - start : -1.f;
         float to = std::min(now - start, duration);
         fn(from, to, static_cast<int>(p), p < lastPass);
@@ -207,6 +209,9 @@ void AnimationState::clearTracks() {
 }
 
 void AnimationState::update(float delta) {
+    // Entries that ended stay readable until here, so a pointer returned by setAnimation from
+    // inside a callback never dangles before the caller's frame is over.
+    std::erase_if(_entries, [](const std::unique_ptr<TrackEntry>& e) { return e->_disposed; });
     delta *= timeScale;
     for (size_t i = 0; i < _tracks.size(); ++i) {
         TrackEntry* current = _tracks[i];
@@ -222,7 +227,8 @@ void AnimationState::update(float delta) {
         if (next && current->trackTime + currentDelta >= next->delay) {
             // Report the old entry up to the switch, then let the next one take the rest of the step.
             float overshoot = current->trackTime + currentDelta - next->delay;
-            if (current->trackLast >= 0.f) advance(*current, std::max(current->trackLast, next->delay));
+            // Also when never applied: a long frame may jump over a whole entry.
+            advance(*current, std::max(current->trackLast, next->delay), true);
             current->next = nullptr;
             current->trackTime += currentDelta;
             next->trackTime = current->timeScale == 0.f ? 0.f : overshoot / current->timeScale * next->timeScale;
@@ -242,17 +248,16 @@ void AnimationState::updateMixingFrom(TrackEntry& to, float delta) {
     TrackEntry* from = to.mixingFrom;
     if (!from) return;
     updateMixingFrom(*from, delta);
+    from->trackTime += delta * from->timeScale;
+    to.mixTime += delta;
     if (to.mixTime >= to.mixDuration) {
         to.mixingFrom = from->mixingFrom;
         from->mixingFrom = nullptr;
         finish(*from);
-        return;
     }
-    from->trackTime += delta * from->timeScale;
-    to.mixTime += delta;
 }
 
-void AnimationState::advance(TrackEntry& entry, float until) {
+void AnimationState::advance(TrackEntry& entry, float until, bool ending) {
     const float last = entry.trackLast;
     entry.trackLast = until;
     if (entry._interrupted) return;
@@ -260,7 +265,7 @@ void AnimationState::advance(TrackEntry& entry, float until) {
     const BoneTimeline* motion = nullptr;
     if (_motionBone >= 0)
         motion = static_cast<const BoneTimeline*>(entry.animation->findTimeline(TimelineType::TRANSLATE, _motionBone));
-    forEachPass(entry, last, until, [&](float from, float to, int pass, bool completed) {
+    forEachPass(entry, last, until, ending, [&](float from, float to, int pass, bool completed) {
         if (events) events->collect(from, to, [&](const Event& e) { queue(Kind::EVENT, entry, 0, &e); });
         if (completed) queue(Kind::COMPLETE, entry, pass + 1);
         if (motion) _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.f))) * entry.alpha;
@@ -316,7 +321,7 @@ void AnimationState::apply(Skeleton& skeleton) {
             applyMixingFrom(*current, skeleton, mix);
         }
         current->animation->apply(skeleton, current->animationTime(), current->alpha * mix, true);
-        advance(*current, current->trackTime);
+        advance(*current, current->trackTime, false);
     }
     drain();
 }
@@ -329,33 +334,31 @@ void AnimationState::drain() {
         Queued q = _queue[i];
         if (q.cancelled) continue;
         TrackEntry& e = *q.entry;
+        // Copies: a callback may replace the very listener that is running.
         auto call = [&](const AnimationStateListener& l) {
             switch (q.kind) {
                 case Kind::START:
-                    if (l.start) l.start(e);
+                    if (auto f = l.start) f(e);
                     break;
                 case Kind::INTERRUPT:
-                    if (l.interrupt) l.interrupt(e);
+                    if (auto f = l.interrupt) f(e);
                     break;
                 case Kind::END:
-                    if (l.end) l.end(e);
+                    if (auto f = l.end) f(e);
                     break;
                 case Kind::COMPLETE:
-                    if (l.complete) l.complete(e, q.loopCount);
+                    if (auto f = l.complete) f(e, q.loopCount);
                     break;
                 case Kind::EVENT:
-                    if (l.event) l.event(e, *q.event);
+                    if (auto f = l.event) f(e, *q.event);
                     break;
             }
         };
-        // The entry's own listener may be replaced by its callback: call a copy.
-        AnimationStateListener own = e.listener;
-        call(own);
+        call(e.listener);
         call(listener);
     }
     _queue.clear();
     _draining = false;
-    std::erase_if(_entries, [](const std::unique_ptr<TrackEntry>& e) { return e->_disposed; });
 }
 
 }  // namespace skel

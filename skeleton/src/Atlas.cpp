@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 
 namespace skel {
 namespace {
@@ -123,14 +124,14 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text) {
                 failed = true;
                 return false;
             }
-            atlas->_pages.push_back(AtlasPage{std::string(line)});
+            atlas->_pages.emplace_back().name = std::string(line);
             state = State::PAGE_PROPS;
             return true;
         }
         if (!isEntry) {
             closeRegion();
-            atlas->_regions.push_back(AtlasRegion{std::string(line)});
-            region = &atlas->_regions.back();
+            region = &atlas->_regions.emplace_back();
+            region->name = std::string(line);
             region->page = static_cast<int>(atlas->_pages.size() - 1);
             state = State::REGION_PROPS;
             return true;
@@ -189,6 +190,22 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text) {
     if (failed || atlas->_pages.empty()) {
         engine::log("atlas: no page or a malformed page header");
         return nullptr;
+    }
+    for (AtlasRegion& r : atlas->_regions) r.atlasPage = &atlas->_pages[static_cast<size_t>(r.page)];
+    return atlas;
+}
+
+std::unique_ptr<Atlas> Atlas::create(std::string_view text) {
+    auto atlas = parse(text);
+    if (!atlas) return nullptr;
+    for (AtlasPage& page : atlas->_pages) {
+        page.texture = engine::TextureCache::instance().getTextureForKey(page.name);
+        if (!page.texture) {
+            engine::log("atlas: page %s is not in the texture cache", page.name.c_str());
+            return nullptr;
+        }
+        page.texture->setAntiAlias(page.linearFilter);
+        if (page.repeatX || page.repeatY) page.texture->setRepeat(true);
     }
     return atlas;
 }

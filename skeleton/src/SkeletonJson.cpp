@@ -152,7 +152,8 @@ private:
 
 std::unique_ptr<SkeletonData> Reader::read(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative: a hostile file nested a million levels deep must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         engine::log("skeleton json: not a JSON object (error at offset %zu)", doc.GetErrorOffset());
         return nullptr;
@@ -451,7 +452,7 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, Skin& skin, 
                 engine::log("skeleton json: linked mesh %s without parent, skipped", attName.c_str());
                 return nullptr;
             }
-            bool inherit = getBool(map, "deform", getBool(map, "inheritDeform", true));
+            bool inherit = getBool(map, "deform", getBool(map, "ffd", true));
             _linked.push_back({m.get(), &skin, slot, name, parent, getString(map, "skin"), inherit});
             return m;
         }
@@ -828,6 +829,16 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
 
 std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view json) const {
     return Reader(_atlas, _scale).read(json);
+}
+
+std::unique_ptr<SkeletonData> SkeletonJson::load(std::string_view json, std::string_view atlasText, float scale) {
+    std::unique_ptr<Atlas> atlas = Atlas::create(atlasText);
+    if (!atlas) return nullptr;
+    SkeletonJson reader(atlas.get());
+    reader.setScale(scale);
+    std::unique_ptr<SkeletonData> data = reader.readSkeletonData(json);
+    if (data) data->atlas = std::move(atlas);
+    return data;
 }
 
 }  // namespace skel

@@ -160,11 +160,13 @@ void AttachmentTimeline::addFrame(float time, std::string name) {
 }
 
 void AttachmentTimeline::apply(Skeleton& skeleton, float time, float) const {
-    if (_times.empty() || time < _times.front()) return;
-    size_t i = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    if (_times.empty()) return;
     Slot& slot = *skeleton.slots()[target()];
-    const std::string& name = _names[i];
-    slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(target(), name));
+    // Before the first key (a loop starting again) the slot shows its setup attachment.
+    const std::string* name = &slot.data().attachmentName;
+    if (time >= _times.front())
+        name = &_names[static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1];
+    slot.setAttachment(name->empty() ? nullptr : skeleton.getAttachment(target(), *name));
 }
 
 void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
@@ -173,11 +175,14 @@ void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
 }
 
 void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float) const {
-    if (_times.empty() || time < _times.front()) return;
-    size_t i = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    if (_times.empty()) return;
     auto& order = skeleton.drawOrder();
     const auto& slots = skeleton.slots();
-    const std::vector<int>& keyed = _orders[i];
+    static const std::vector<int> setup;
+    const std::vector<int>& keyed =
+        time < _times.front()
+            ? setup
+            : _orders[static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1];
     if (keyed.empty()) {
         for (size_t k = 0; k < slots.size(); ++k) order[k] = slots[k].get();
         return;

@@ -17,6 +17,7 @@ struct TrackEntry;
 
 // Callbacks run after the state has finished its own work for the frame, so they may set, add or
 // clear animations. Once an entry is replaced or cleared its later events and completions are dropped.
+// An entry handed out stays valid until the update after it ended.
 struct AnimationStateListener {
     std::function<void(TrackEntry&)> start;
     std::function<void(TrackEntry&)> interrupt;
@@ -100,7 +101,7 @@ private:
     void updateMixingFrom(TrackEntry& to, float delta);
     void applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float mix);
     // Fires what lies between the entry's last applied time and `until`, and moves it on.
-    void advance(TrackEntry& entry, float until);
+    void advance(TrackEntry& entry, float until, bool ending);
     void finish(TrackEntry& entry);  // end, and forget once callbacks ran
     void disposeQueue(TrackEntry& entry);
     void resetDiscrete(Skeleton& skeleton);

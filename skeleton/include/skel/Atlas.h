@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/RefPtr.h"
+#include "engine/Texture2D.h"
+
 namespace skel {
 
 struct AtlasPage {
@@ -13,6 +16,7 @@ struct AtlasPage {
     bool pma = false;  // colours in the image are premultiplied by alpha
     bool linearFilter = false;
     bool repeatX = false, repeatY = false;
+    engine::RefPtr<engine::Texture2D> texture;  // set by create(); null after parse() alone
 };
 
 // One packed image. Sizes are of the image as authored (before rotation for packing).
@@ -25,14 +29,23 @@ struct AtlasRegion {
     int originalWidth = 0, originalHeight = 0;
     int degrees = 0;  // counter-clockwise rotation in the page: 0, 90, 180 or 270
     float u = 0.f, v = 0.f, u2 = 0.f, v2 = 0.f;
+    const AtlasPage* atlasPage = nullptr;  // the page at index `page` of the same atlas
 };
 
 // A texture atlas in the line-based libGDX/Spine text format (both the older xy/size/orig/offset
 // keys and the newer bounds/offsets keys).
 class Atlas {
 public:
+    Atlas() = default;
+    Atlas(const Atlas&) = delete;  // regions point at their pages
+    Atlas& operator=(const Atlas&) = delete;
+
     // Null when the text holds no page or a region line appears before any page.
     static std::unique_ptr<Atlas> parse(std::string_view text);
+    // parse() and each page's texture from the engine's texture cache, keyed by the page name
+    // (the package loader puts the page images there first). Null, with one log line, when a
+    // page has no texture: a skeleton drawn with holes is worse than none.
+    static std::unique_ptr<Atlas> create(std::string_view text);
     // The page image names in order, without building anything.
     static std::vector<std::string> listPageNames(std::string_view text, size_t maxNames = 256,
                                                   size_t maxLength = 255);

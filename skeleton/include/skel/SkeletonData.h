@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skel/Animation.h"
+#include "skel/Atlas.h"
 #include "skel/BoneData.h"
 #include "skel/ConstraintData.h"
 #include "skel/EventData.h"
@@ -26,6 +27,8 @@ struct SkeletonData {
     std::vector<std::unique_ptr<Animation>> animations;
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
+    // The atlas whose regions the attachments use, when the data was given it to keep.
+    std::unique_ptr<Atlas> atlas;
 
     int findBone(std::string_view name) const;
     int findSlot(std::string_view name) const;

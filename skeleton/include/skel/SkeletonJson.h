@@ -21,6 +21,10 @@ public:
     void setScale(float scale) { _scale = scale; }
     std::unique_ptr<SkeletonData> readSkeletonData(std::string_view json) const;
 
+    // The whole load from memory: the atlas from its text with its pages from the texture cache
+    // (Atlas::create), then the skeleton, which keeps the atlas. Null when either fails.
+    static std::unique_ptr<SkeletonData> load(std::string_view json, std::string_view atlasText, float scale = 1.f);
+
 private:
     const Atlas* _atlas;
     float _scale = 1.f;

@@ -1,0 +1,163 @@
+#include "skel/SkeletonNode.h"
+
+#include <algorithm>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "skel/Atlas.h"
+#include "skel/Attachment.h"
+#include "skel/SkeletonJson.h"
+
+namespace skel {
+
+namespace {
+
+using engine::BlendFunc;
+namespace gl = engine::blend;
+
+BlendFunc blendFor(BlendMode mode, bool pma) {
+    switch (mode) {
+        case BlendMode::ADDITIVE: return {pma ? gl::ONE : gl::SRC_ALPHA, gl::ONE};
+        case BlendMode::MULTIPLY: return {gl::DST_COLOR, gl::ONE_MINUS_SRC_ALPHA};
+        case BlendMode::SCREEN: return {gl::ONE, gl::ONE_MINUS_SRC_COLOR};
+        case BlendMode::NORMAL: break;
+    }
+    return pma ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+constexpr uint16_t QUAD_INDICES[6] = {0, 1, 2, 2, 3, 0};
+
+}  // namespace
+
+SkeletonNode* SkeletonNode::createWithData(const SkeletonData* data) {
+    auto* node = new SkeletonNode();
+    if (node->initWithData(data)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+SkeletonNode* SkeletonNode::createWithText(std::string_view json, std::string_view atlasText, float scale) {
+    std::unique_ptr<SkeletonData> data = SkeletonJson::load(json, atlasText, scale);
+    if (!data) return nullptr;
+    SkeletonNode* node = createWithData(data.get());
+    if (node) node->_ownData = std::move(data);
+    return node;
+}
+
+SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    auto* files = engine::FileUtils::getInstance();
+    std::string json = files->getStringFromFile(jsonFile);
+    std::string atlas = files->getStringFromFile(atlasFile);
+    if (json.empty() || atlas.empty()) {
+        engine::log("skeleton: cannot read %s or %s", jsonFile.c_str(), atlasFile.c_str());
+        return nullptr;
+    }
+    return createWithText(json, atlas, scale);
+}
+
+bool SkeletonNode::initWithData(const SkeletonData* data) {
+    if (!data || !Node::init()) return false;
+    _animated = std::make_unique<AnimatedSkeleton>(*data);
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    scheduleUpdate();
+    return true;
+}
+
+void SkeletonNode::update(float dt) { _animated->update(dt); }
+
+void SkeletonNode::flushBatch(engine::Renderer& renderer, const engine::Mat4& transform) {
+    if (!_indices.empty()) {
+        renderer.addTriangles(_batch.texture, nullptr, _batch.blend, _vertices.data(), _vertices.size(),
+                              _indices.data(), _indices.size(), transform);
+        ++_lastBatches;
+    }
+    _vertices.clear();
+    _indices.clear();
+}
+
+void SkeletonNode::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t) {
+    _lastBatches = 0;
+    const Skeleton& skeleton = _animated->skeleton();
+    const engine::Color3B& tint = getDisplayedColor();
+    const float nodeR = tint.r / 255.f, nodeG = tint.g / 255.f, nodeB = tint.b / 255.f;
+    const float nodeA = getDisplayedOpacity() / 255.f;
+    _vertices.clear();
+    _indices.clear();
+
+    for (const Slot* slot : skeleton.drawOrder()) {
+        const Attachment* attachment = slot->attachment();
+        if (!attachment || !slot->bone().active) continue;
+
+        const AtlasRegion* region = nullptr;
+        const engine::Color4F* color = nullptr;
+        const float* uvs = nullptr;
+        const uint16_t* triangles = nullptr;
+        size_t vertexCount = 0, indexCount = 0;
+        if (attachment->type() == AttachmentType::REGION) {
+            const auto& r = static_cast<const RegionAttachment&>(*attachment);
+            region = r.region;
+            if (!region) continue;
+            _world.resize(8);
+            r.computeWorldVertices(*slot, _world.data());
+            color = &r.color;
+            uvs = r.uvs;
+            triangles = QUAD_INDICES;
+            vertexCount = 4;
+            indexCount = 6;
+        } else if (attachment->type() == AttachmentType::MESH) {
+            const auto& m = static_cast<const MeshAttachment&>(*attachment);
+            region = m.region;
+            if (!region || m.triangles.empty()) continue;
+            _world.resize(static_cast<size_t>(m.worldVerticesLength));
+            m.computeWorldVertices(*slot, _world.data());
+            color = &m.color;
+            uvs = m.uvs.data();
+            triangles = m.triangles.data();
+            vertexCount = static_cast<size_t>(m.worldVerticesLength / 2);
+            indexCount = m.triangles.size();
+        } else {
+            continue;  // boxes, points and clipping shapes are not drawn
+        }
+        const AtlasPage* page = region->atlasPage;
+        if (!page || !page->texture) continue;
+
+        const engine::Color4F& sk = skeleton.color;
+        const engine::Color4F& sc = slot->color;
+        float a = sk.a * sc.a * color->a * nodeA;
+        if (a <= 0.f) continue;
+        float r = sk.r * sc.r * color->r * nodeR, g = sk.g * sc.g * color->g * nodeG, b = sk.b * sc.b * color->b * nodeB;
+        if (page->pma) {
+            r *= a;
+            g *= a;
+            b *= a;
+        }
+        const engine::Color4B c(toByte(r), toByte(g), toByte(b), toByte(a));
+        const BlendFunc blend = blendFor(slot->data().blendMode, page->pma);
+
+        if (_batch.texture != page->texture.get() || !(_batch.blend == blend) ||
+            _vertices.size() + vertexCount > 65535) {
+            flushBatch(renderer, transform);
+            _batch.texture = page->texture.get();
+            _batch.blend = blend;
+        }
+        const auto base = static_cast<uint16_t>(_vertices.size());
+        for (size_t i = 0; i < vertexCount; ++i) {
+            engine::V3F_C4B_T2F v;
+            v.vertices = {_world[i * 2], _world[i * 2 + 1], 0.f};
+            v.colors = c;
+            v.texCoords = {uvs[i * 2], uvs[i * 2 + 1]};
+            _vertices.push_back(v);
+        }
+        for (size_t i = 0; i < indexCount; ++i) _indices.push_back(static_cast<uint16_t>(base + triangles[i]));
+    }
+    flushBatch(renderer, transform);
+    _batch = {};
+}
+
+}  // namespace skel
