@@ -56,6 +56,18 @@ struct LevelFields {
 };
 
 struct LevelData : LevelFields {
+    // Step names: the cut-scene slots and the spawn sections.
+    static constexpr const char* CUTSCENE1 = "cutScene1";
+    static constexpr const char* CUTSCENE2 = "cutScene2";
+    static constexpr const char* CUTSCENE3 = "cutScene3";
+    static constexpr const char* CUTSCENE4 = "cutScene4";
+    static constexpr const char* SECTION_1_1 = "s1-1";
+    static constexpr const char* SECTION_1_2 = "s1-2";
+    static constexpr const char* SECTION_2_1 = "s2-1";
+    static constexpr const char* SECTION_2_2 = "s2-2";
+    static constexpr const char* SECTION_3_1 = "s3-1";
+    static constexpr const char* SECTION_3_2 = "s3-2";
+
     std::map<std::string, int> cutScenes;                     // "cutScene1".."cutScene4", non-zero only
     std::map<std::string, std::vector<SpawnMob>> sections;    // "s1-1".."s3-2", present ones only
     std::vector<SpawnReactor> reactors;

@@ -16,7 +16,7 @@ struct Achievement {
     int level3 = 0;
     // Run-time state kept by the achievement manager.
     int stage = 0;
-    int stageCount = 0;
+    int stageCount = 3;
     int value = 0;
     int nextTarget = 0;
 };

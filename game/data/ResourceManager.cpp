@@ -12,9 +12,6 @@ ResourceManager& ResourceManager::instance() {
     return manager;
 }
 
-ResourceManager::ResourceManager() = default;
-ResourceManager::~ResourceManager() = default;
-
 void ResourceManager::loadConfigData(const std::string& fileName, std::string text) {
     _configData.emplace(fileName, std::move(text));
 }
@@ -99,6 +96,17 @@ void ResourceManager::getSkillResName(int levelId, std::vector<std::string>& out
                 if (!effect.eff.empty()) names.insert(effect.eff);
     }
     out.insert(out.end(), names.begin(), names.end());
+}
+
+const std::vector<std::string>& ResourceManager::tableFileNames() {
+    static const std::vector<std::string> names = {
+        "skill.json",       "comboAction.json", "level.json",   "achievement.json",   "dungeon.json",
+        "mob.json",         "cutScene.json",    "physicsCombat.json", "physicsEnv.json", "option.json",
+        "playerProps.json", "projectile.json",  "lang.json",    "weapon.json",        "lotto.json",
+        "dailyGift.json",   "guide.json",       "reactor.json", "rank.json",          "fakeRank.json",
+        "fashion.json",
+    };
+    return names;
 }
 
 void ResourceManager::loadAllTables() {

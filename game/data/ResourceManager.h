@@ -11,8 +11,18 @@
 #include "data/BattleRecords.h"
 #include "data/LevelRecords.h"
 #include "data/ProgressRecords.h"
+#include "engine/RefPtr.h"
+
+namespace engine {
+class GLProgram;
+}
+namespace skel {
+class SkeletonNode;
+}
 
 namespace zol {
+
+struct SkeletonAsset;
 
 // The static tables of the data package, loaded once and read-only afterwards. Getters hand out
 // records owned here (null when no record has the id).
@@ -29,9 +39,21 @@ public:
     void loadConfigData(const std::string& fileName, std::string text);
     std::string getConfigData(const std::string& fileName) const;
 
-    // Preload configuration: entry id -> "|"-separated names. At most the first 100 elements count.
+    // Preload configuration: entry id -> "|"-separated names, from "preLoad.json" found through the
+    // search paths. At most the first 100 elements count; the first element of an id stays.
+    void loadPreLoadConfig();
     void loadPreLoadConfig(std::string_view text);
     std::string getPreLoadConfig(int id) const;
+
+    // Skeleton cache: package name -> skeleton. The first skeleton stored under a name stays.
+    bool isSkelDataLoaded(const std::string& name) const;
+    void loadSkelData(const std::string& name, std::unique_ptr<SkeletonAsset> data);
+    void releaseSkelData(const std::string& name);
+    // The cached skeleton; an uncached name gets one load attempt from its package. Null when that
+    // fails.
+    const SkeletonAsset* getSkeletonData(const std::string& name);
+    // A new animation node (autoreleased) sharing the named skeleton, or null.
+    skel::SkeletonNode* makeSkeletonAnimation(const std::string& name);
 
     void setLevelLoaded(int levelId);
     bool isLevelLoaded(int levelId) const;
@@ -39,8 +61,10 @@ public:
     void getAvatarResName(int levelId, std::vector<std::string>& out) const;
     void getSkillResName(int levelId, std::vector<std::string>& out) const;
 
-    // Every table in the launch order.
+    // Every table in the launch order (shaders apart).
     void loadAllTables();
+    // The files those loaders read ("skill.json", ...), in the same order.
+    static const std::vector<std::string>& tableFileNames();
 
     // Battle tables.
     void loadHeroSkillData();
@@ -85,6 +109,8 @@ public:
     void loadCutSceneData();
     void loadLangData();
     void loadFontData();
+    // Needs a GL context; kept apart from loadAllTables so the tables load without one.
+    void loadShaders();
 
     static std::vector<std::string> splitLines(std::string_view text);
     static SpawnMob parseMob(std::string_view line);
@@ -98,6 +124,7 @@ public:
     std::string getItemName(int itemId) const;
     std::string getItemIconName(int itemId) const;
     FontConfig getFontConfig() const { return _fontConfig; }
+    engine::GLProgram* getShader(int id) const;
 
     // Whole tables, for tools that walk every record.
     const std::map<int, SkillData>& skills() const { return _skills; }
@@ -126,6 +153,8 @@ private:
     std::map<std::string, std::string> _configData;
     std::map<int, std::string> _preloadConfig;
     std::map<int, bool> _loadedLevels;
+    std::map<std::string, std::unique_ptr<SkeletonAsset>> _skeletons;
+    std::map<int, engine::RefPtr<engine::GLProgram>> _shaders;
 
     std::map<int, SkillData> _skills;
     std::map<int, ComboActionData> _combos;

@@ -51,7 +51,8 @@ const std::array kCutSceneFields = {
     ZOL_FIELD(FIELD_STRING, "bgm", CutSceneData, bgm),
 };
 
-const char* const kSectionNames[] = {"s1-1", "s1-2", "s2-1", "s2-2", "s3-1", "s3-2"};
+const char* const kSectionNames[] = {LevelData::SECTION_1_1, LevelData::SECTION_1_2, LevelData::SECTION_2_1,
+                                     LevelData::SECTION_2_2, LevelData::SECTION_3_1, LevelData::SECTION_3_2};
 
 // Adds the cut-scene slot to the level's map when it names a scene.
 void addCutScene(LevelData& level, const char* slot, int sceneId) {
@@ -121,10 +122,10 @@ void ResourceManager::loadLevelData() {
         LevelData level;
         fillData(kLevelFields.data(), static_cast<int>(kLevelFields.size()), static_cast<LevelFields*>(&level),
                  element);
-        addCutScene(level, "cutScene1", level.cutScene1);
-        addCutScene(level, "cutScene2", level.cutScene2);
-        addCutScene(level, "cutScene3", level.cutScene3);
-        addCutScene(level, "cutScene4", level.cutScene4);
+        addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
+        addCutScene(level, LevelData::CUTSCENE2, level.cutScene2);
+        addCutScene(level, LevelData::CUTSCENE3, level.cutScene3);
+        addCutScene(level, LevelData::CUTSCENE4, level.cutScene4);
         for (const char* name : kSectionNames) {
             const rapidjson::Value* text = json::member(element, name);
             if (text && text->IsString())
@@ -154,7 +155,7 @@ void ResourceManager::loadDungeonData() {
         level.lotto = json::getInt(e, "lottoId");
         level.lottoS = json::getInt(e, "lottoS");
         level.cutScene1 = json::getInt(e, "cutScene1");
-        addCutScene(level, "cutScene1", level.cutScene1);
+        addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
         for (int g = 0; g < 20; ++g) {
             const rapidjson::Value* text = json::member(e, ("group" + std::to_string(g)).c_str());
             if (!text || !text->IsString()) break;

@@ -11,14 +11,6 @@
 namespace zol {
 namespace {
 
-const char* const kTables[] = {
-    "skill.json",      "comboAction.json", "level.json",       "achievement.json", "dungeon.json",
-    "mob.json",        "cutScene.json",    "physicsCombat.json", "physicsEnv.json", "option.json",
-    "playerProps.json", "projectile.json", "lang.json",        "weapon.json",      "lotto.json",
-    "dailyGift.json",  "guide.json",       "reactor.json",     "rank.json",        "fakeRank.json",
-    "fashion.json",
-};
-
 size_t recordCount(const ResourceManager& rm) {
     return rm.skills().size() + rm.combos().size() + rm.weapons().size() + rm.fashions().size() +
            rm.mobs().size() + rm.projectiles().size() + rm.reactors().size() + rm.lottos().size() +
@@ -44,7 +36,7 @@ TEST_F(BadInputTest, UnreadableTablesLoadEmpty) {
     };
     for (const std::string& text : texts) {
         ResourceManager rm;
-        for (const char* table : kTables) rm.loadConfigData(table, text);
+        for (const std::string& table : ResourceManager::tableFileNames()) rm.loadConfigData(table, text);
         rm.loadAllTables();
         EXPECT_EQ(recordCount(rm), 0u) << text.substr(0, 40);
         EXPECT_NE(rm.getPlayerPropData(1), nullptr);
@@ -72,7 +64,8 @@ TEST_F(BadInputTest, WrongMemberTypesGiveDefaults) {
         "itemChance0":[50],"level1":"3","posX":"10","content":[],"s1-1":12,"reactors":5,"group0":7,
         "sceneId":"1","linesId":{},"lines":1,"lottoId":"7","file":3,"mapID":"1","timeLimit":"9"})";
     ResourceManager rm;
-    for (const char* table : kTables) rm.loadConfigData(table, std::string("[") + row + "]");
+    for (const std::string& table : ResourceManager::tableFileNames())
+        rm.loadConfigData(table, std::string("[") + row + "]");
     rm.loadAllTables();
 
     const SkillData* skill = rm.getSkillData(5);

@@ -67,6 +67,7 @@ TEST(AchievementTableTest, EveryElementBecomesARecordInOrder) {
     EXPECT_EQ(list[0]->level2, 50);
     EXPECT_EQ(list[0]->level3, 100);
     EXPECT_EQ(list[0]->stage, 0);
+    EXPECT_EQ(list[0]->stageCount, 3);
     EXPECT_EQ(list[0]->value, 0);
     EXPECT_EQ(list[1]->level3, 0);
     EXPECT_EQ(list[2]->name, "dup");  // keying by id is the achievement manager's

@@ -21,12 +21,6 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
-const char* const kTables[] = {
-    "skill.json", "comboAction.json", "level.json", "achievement.json", "dungeon.json", "mob.json",
-    "cutScene.json", "physicsCombat.json", "physicsEnv.json", "option.json", "playerProps.json",
-    "projectile.json", "lang.json", "weapon.json", "lotto.json", "dailyGift.json", "guide.json",
-    "reactor.json", "rank.json", "fakeRank.json", "fashion.json",
-};
 
 void checkTables(const ResourceManager& rm) {
     for (const auto& [id, skill] : rm.skills()) {
@@ -66,7 +60,7 @@ void fuzzTableText(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     {
         ResourceManager rm;
-        for (const char* table : kTables) rm.loadConfigData(table, text);
+        for (const std::string& table : ResourceManager::tableFileNames()) rm.loadConfigData(table, text);
         rm.loadAllTables();
         rm.loadPreLoadConfig(text);
         checkTables(rm);
