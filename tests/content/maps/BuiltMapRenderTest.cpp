@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "ContentAssets.h"
+#include "MapPreview.h"
+#include "app/AssetSearchPaths.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/FileUtils.h"
+#include "engine/GLContext.h"
+#include "engine/GLProgramCache.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+
+using zol::tools::MapPreview;
+
+namespace {
+
+class BuiltMapRender : public testing::Test {
+protected:
+    void SetUp() override {
+        _dir = content_test::builtAssetDir("map");
+        if (_dir.empty())
+            GTEST_SKIP() << "level maps are not built (ZOL_ASSET_DIR/map is missing)";
+        _context = engine::GLContext::createHeadless(64, 64);
+        ASSERT_TRUE(_context);
+        _renderer = std::make_unique<engine::Renderer>();
+        auto* files = engine::FileUtils::getInstance();
+        _oldRoot = files->getAssetRoot();
+        _oldPaths = files->getSearchPaths();
+        files->setAssetRoot(_dir);
+        files->setSearchPaths(zol::assetSearchPaths());
+    }
+    void TearDown() override {
+        if (!_context)
+            return;
+        engine::AutoreleasePool::instance().clear();
+        engine::TextureCache::instance().removeAllTextures();
+        _renderer.reset();
+        engine::GLProgramCache::instance().clear();
+        _context.reset();
+        auto* files = engine::FileUtils::getInstance();
+        files->setAssetRoot(_oldRoot);
+        files->setSearchPaths(_oldPaths);
+    }
+
+    std::string _dir, _oldRoot;
+    std::vector<std::string> _oldPaths;
+    std::unique_ptr<engine::GLContext> _context;
+    std::unique_ptr<engine::Renderer> _renderer;
+};
+
+}  // namespace
+
+// Draws every map the way the battle does (through the search paths, by its bare name), checks
+// that no pixel is left undrawn and that each layer is one batch, and keeps the previews.
+TEST_F(BuiltMapRender, EveryMapPaintsItsWholePictureInOneBatchPerLayer) {
+    const auto maps = content_test::builtMaps(_dir);
+    ASSERT_FALSE(maps.empty());
+    std::filesystem::create_directories(MAP_PREVIEW_DIR);
+    for (const auto& path : maps) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        SCOPED_TRACE(name);
+        auto picture = MapPreview::render(*_context, *_renderer, name, false);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->height, 480);
+        size_t holes = 0;
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < picture->rgba.size(); i += 4) {
+            const uint8_t* p = picture->rgba.data() + i;
+            if (p[0] == MapPreview::CLEAR_RGB[0] && p[1] == MapPreview::CLEAR_RGB[1] && p[2] == MapPreview::CLEAR_RGB[2])
+                ++holes;
+            if (colours.size() < 5000)
+                colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+        EXPECT_EQ(holes, 0u) << "pixels the map left undrawn";
+        EXPECT_GE(colours.size(), 1000u) << "a painted background, not flat fills";
+        EXPECT_GE(picture->drawCalls, 1u);
+        EXPECT_LE(picture->drawCalls, 4u) << "one batch per tile layer";
+        const std::string stem = std::filesystem::path(name).stem().string();
+        EXPECT_TRUE(picture->save(std::string(MAP_PREVIEW_DIR) + "/" + stem + ".png"));
+
+        auto marked = MapPreview::render(*_context, *_renderer, name, true);
+        ASSERT_TRUE(marked);
+        EXPECT_TRUE(marked->save(std::string(MAP_PREVIEW_DIR) + "/" + stem + "_objects.png"));
+        engine::AutoreleasePool::instance().clear();
+    }
+}
