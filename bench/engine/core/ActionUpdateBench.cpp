@@ -11,14 +11,8 @@ namespace {
 
 using namespace engine;
 
-// 10,000 nodes in a running scene, each with a running action; one frame's scheduler tick.
-void BM_TenThousandNodesOneFrame(benchmark::State& state) {
-    Director* director = Director::getInstance();
-    director->reset();
-    const int count = static_cast<int>(state.range(0));
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop(0.f);
+// Adds `count` nodes to the scene, each running one of four kinds of action.
+void addNodesWithActions(Scene* scene, int count) {
     for (int i = 0; i < count; ++i) {
         Node* node = Node::create();
         scene->addChild(node);
@@ -42,6 +36,17 @@ void BM_TenThousandNodesOneFrame(benchmark::State& state) {
         }
         node->runAction(action);
     }
+}
+
+// 10,000 nodes in a running scene, each with a running action; one frame's scheduler tick.
+void BM_TenThousandNodesOneFrame(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    const int count = static_cast<int>(state.range(0));
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    director->mainLoop(0.f);
+    addNodesWithActions(scene, count);
     AutoreleasePool::instance().clear();
     Scheduler* scheduler = director->getScheduler();
     for (auto _ : state) {
@@ -53,5 +58,29 @@ void BM_TenThousandNodesOneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TenThousandNodesOneFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Leaving a scene of 10,000 nodes with actions and timers: the frame that replaces it (exit,
+// cleanup and destruction of every node).
+void BM_ReplaceSceneOfTenThousandNodes(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene* scene = Scene::create();
+        director->replaceScene(scene);
+        director->mainLoop(0.f);
+        addNodesWithActions(scene, count);
+        for (const auto& child : scene->getChildren()) child->schedule([](float) {}, 0.5f, "timer");
+        AutoreleasePool::instance().clear();
+        director->replaceScene(Scene::create());
+        state.ResumeTiming();
+        director->mainLoop(0.f);
+    }
+    director->reset();
+    AutoreleasePool::instance().clear();
+}
+
+BENCHMARK(BM_ReplaceSceneOfTenThousandNodes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

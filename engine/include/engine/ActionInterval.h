@@ -13,7 +13,8 @@ namespace engine {
 
 // An action spread over its duration. Each step adds dt to the elapsed time and applies
 // elapsed / duration; an action that has come within TIME_EPSILON of its duration counts as done,
-// so a 1 s action at 60 steps per second ends on the 60th step. A duration of 0 or less makes the
+// so a 1 s action at 60 steps per second ends on the 60th step (the time adds up in double
+// precision, so a minute-long one still ends on its 3600th). A duration of 0 or less makes the
 // action finish (applying its end state) on its first step.
 class ActionInterval : public FiniteTimeAction {
 public:
@@ -24,14 +25,14 @@ public:
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return static_cast<float>(_elapsed); }
 
 protected:
     bool initWithDuration(float duration);
     // Progress for an elapsed time, with the end snapped to 1.
-    float progressFor(float elapsed) const;
+    float progressFor(double elapsed) const;
 
-    float _elapsed = 0.f;
+    double _elapsed = 0.0;
     bool _started = false;  // stepped at least once since the start
 };
 

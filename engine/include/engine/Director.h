@@ -42,11 +42,14 @@ public:
 //
 // Scene changes (run, replace, push, pop) take effect in the next frame, after the scheduler's tick
 // and before drawing; the scene going away exits (and, unless pushed down, is cleaned up) before the
-// new one enters.
+// new one enters. A pushed-down scene that leaves the stack without showing again (popped to the
+// root, or a pop followed by a replace in the same frame) is cleaned up then too; a scene pushed
+// and dropped between two frames never entered and is left as it is.
 //
 // Bad input, and what happens:
 // - A null scene: ignored. runWithScene while a scene runs: acts as replaceScene. Replacing with the
-//   running scene: nothing. popScene with one scene on the stack: ends the director.
+//   running scene: nothing happens to it (no exit, enter or cleanup), though scenes below it that
+//   were popped off go as above. popScene with one scene on the stack: ends the director.
 // - A design or frame size with a zero or negative side: ignored (log line).
 // - A negative dt counts as 0; the first frame after startAnimation has dt 0.
 class Director {
@@ -125,13 +128,16 @@ private:
     ~Director();
     void updateDesignResolution();
     void applyPendingScene();
+    void cleanupDroppedScenes();
     void purgeScenes();
+    bool isStacked(const Scene* scene) const;
 
     RefPtr<Scheduler> _scheduler;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
     std::unique_ptr<FrameRenderer> _frameRenderer;
 
     std::vector<RefPtr<Scene>> _sceneStack;
+    std::vector<RefPtr<Scene>> _shownStack;  // the stack as of the last scene change applied
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
 

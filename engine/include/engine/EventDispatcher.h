@@ -22,7 +22,10 @@ class Touch;
 // Delivers events to listeners in priority order: fixed priorities below 0 (lower first), then the
 // listeners bound to nodes in front-to-back draw order of the running scene, then fixed priorities
 // above 0. Equal fixed priorities hear in the order they were added; so do several listeners bound
-// to one node. The director owns the one the game uses.
+// to one node. Visibility plays no part (a hidden node's listeners hear; pause or disable them).
+// A stopped event goes no further, for touches whether or not the listener claimed it: a modal
+// backdrop stops the began and returns false. A touch that ends or is cancelled is let go by every
+// claimer, also by those a stopped end never reached. The director owns the one the game uses.
 //
 // Bad input, and what happens:
 // - Adding a null or unavailable listener, one that is already registered, a fixed priority of 0

@@ -30,7 +30,8 @@ class ActionManager;
 //   state. Scheduling the same timer key for a target again: the timer's timing is replaced.
 // - A negative time scale or dt counts as 0. A null target or callback is ignored.
 // - Changes made during a tick (scheduling, unscheduling, pausing) are safe; a newly scheduled
-//   update or timer first runs in the next tick.
+//   update or timer first runs in the next tick. An unscheduled callback (and what it captured)
+//   goes at once between ticks, and at the end of the tick when unscheduled during one.
 class Scheduler : public Ref {
 public:
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
@@ -82,7 +83,8 @@ public:
     void resumeTarget(Ref* target);
     bool isTargetPaused(Ref* target) const;
     // Pauses every target that is running now (updates, timers or actions) and returns exactly the
-    // set of targets it paused: targets already paused are not in it.
+    // set of targets it paused: targets already paused are not in it, so a second call before the
+    // resume returns nothing new (a caller that may pause twice keeps the union of the sets).
     std::set<Ref*> pauseAllTargets();
     // Resumes the given targets that this scheduler still knows; unknown ones (moved away, or dead
     // since they were paused) are skipped.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Factory.h"
+#include "engine/Factory.h"
 
 namespace engine {
 

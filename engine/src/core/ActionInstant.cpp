@@ -1,6 +1,6 @@
 #include "engine/ActionInstant.h"
 
-#include "Factory.h"
+#include "engine/Factory.h"
 #include "engine/Node.h"
 
 namespace engine {

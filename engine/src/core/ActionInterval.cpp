@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Factory.h"
+#include "engine/Factory.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -38,20 +38,20 @@ std::vector<FiniteTimeAction*> rawList(const std::vector<RefPtr<T>>& list) {
 
 bool ActionInterval::initWithDuration(float duration) {
     _duration = duration > 0.f ? duration : 0.f;
-    _elapsed = 0.f;
+    _elapsed = 0.0;
     return true;
 }
 
-float ActionInterval::progressFor(float elapsed) const {
+float ActionInterval::progressFor(double elapsed) const {
     if (_duration <= 0.f || elapsed >= _duration - kEps) return 1.f;
-    return std::max(elapsed / _duration, 0.f);
+    return static_cast<float>(std::max(elapsed / _duration, 0.0));
 }
 
 bool ActionInterval::isDone() const { return _elapsed >= _duration - kEps && _started; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    _elapsed = 0.f;
+    _elapsed = 0.0;
     _started = false;
 }
 

@@ -49,6 +49,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = created.get();
         _elements.push_back(std::move(created));
         _byTarget[target] = element;
+    } else if (element->liveCount() == 0) {
+        element->paused = paused;  // an emptied element waiting for the purge counts as new
     }
     element->actions.emplace_back(action);
     action->startWithTarget(target);
@@ -67,7 +69,6 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (_ticking == 0) purge();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -102,7 +103,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (auto& action : removed) {
         if (action) action->stop();
     }
-    if (_ticking == 0) purge();
 }
 
 void ActionManager::removeAllActions() {
@@ -155,7 +155,6 @@ void ActionManager::moveTarget(Node* target, ActionManager& other) {
     element->dead = true;
     _byTarget.erase(target);
     _needsPurge = true;
-    if (_ticking == 0) purge();
 
     Element* destination = other.find(target);
     if (!destination) {
@@ -172,6 +171,9 @@ void ActionManager::moveTarget(Node* target, ActionManager& other) {
 }
 
 void ActionManager::update(float dt) {
+    // Removed actions and targets are unlinked at once; their slots go here, once a tick, so that
+    // tearing down a scene of many nodes stays linear.
+    purge();
     ++_ticking;
     size_t elementCount = _elements.size();
     for (size_t i = 0; i < elementCount; ++i) {

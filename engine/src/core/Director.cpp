@@ -69,25 +69,37 @@ void Director::popScene() {
 
 void Director::popToRootScene() {
     if (_sceneStack.size() <= 1) return;
-    // Scenes between the root and the top are not running: clean them up now.
-    for (size_t i = 1; i + 1 < _sceneStack.size(); ++i) {
-        if (_sceneStack[i] != _runningScene) _sceneStack[i]->cleanup();
-    }
     _sceneStack.resize(1);
     _nextScene = _sceneStack.front();
+}
+
+bool Director::isStacked(const Scene* scene) const {
+    return std::any_of(_sceneStack.begin(), _sceneStack.end(), [scene](const auto& s) { return s == scene; });
+}
+
+void Director::cleanupDroppedScenes() {
+    // Scenes that were pushed down and have left the stack since (a pop followed by a replace, a
+    // pop to the root) never show again: they go for good. Scenes that came and went between two
+    // frames never entered, so there is nothing to undo.
+    std::vector<RefPtr<Scene>> dropped;
+    for (auto& scene : _shownStack) {
+        if (scene != _runningScene && !isStacked(scene.get())) dropped.push_back(scene);
+    }
+    _shownStack = _sceneStack;
+    for (auto& scene : dropped) scene->cleanup();
 }
 
 void Director::applyPendingScene() {
     if (!_nextScene) return;
     RefPtr<Scene> next = std::move(_nextScene);
     _nextScene = nullptr;
+    cleanupDroppedScenes();
     if (next == _runningScene) return;
     if (RefPtr<Scene> old = _runningScene) {
         old->onExitTransitionDidStart();
         old->onExit();
         // A scene still on the stack was pushed down: it keeps its actions and timers.
-        bool stillStacked = std::find(_sceneStack.begin(), _sceneStack.end(), old) != _sceneStack.end();
-        if (!stillStacked) old->cleanup();
+        if (!isStacked(old.get())) old->cleanup();
     }
     _runningScene = next;
     next->onEnter();
@@ -101,11 +113,17 @@ void Director::purgeScenes() {
         running->onExit();
         running->cleanup();
     }
+    // Every scene that was on stage once, whether still stacked or dropped since.
+    std::vector<RefPtr<Scene>> others = _shownStack;
     for (auto& scene : _sceneStack) {
+        if (std::find(others.begin(), others.end(), scene) == others.end()) others.push_back(scene);
+    }
+    for (auto& scene : others) {
         if (scene != _runningScene) scene->cleanup();
     }
     _runningScene = nullptr;
     _sceneStack.clear();
+    _shownStack.clear();
 }
 
 // --- frame loop ------------------------------------------------------------------------------------

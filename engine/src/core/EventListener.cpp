@@ -1,6 +1,6 @@
 #include "engine/EventListener.h"
 
-#include "Factory.h"
+#include "engine/Factory.h"
 
 namespace engine {
 

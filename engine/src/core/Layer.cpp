@@ -1,7 +1,7 @@
 #include "engine/Layer.h"
 
-#include "Factory.h"
 #include "engine/Director.h"
+#include "engine/Factory.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/LayerColor.h"
 
-#include "Factory.h"
 #include "engine/Director.h"
+#include "engine/Factory.h"
 #include "engine/Renderer.h"
 
 namespace engine {

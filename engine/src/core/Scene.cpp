@@ -1,7 +1,7 @@
 #include "engine/Scene.h"
 
-#include "Factory.h"
 #include "engine/Director.h"
+#include "engine/Factory.h"
 
 namespace engine {
 

@@ -31,6 +31,13 @@ struct Scheduler::UpdateEntry {
     Callback callback;
     std::shared_ptr<TargetState> state;
     bool dead = false;
+
+    // Outside a tick the callback goes at once (with whatever it holds); the slot goes at the next
+    // purge. During a tick the callback may be the one running, so it stays until the purge.
+    void kill(bool ticking) {
+        dead = true;
+        if (!ticking) callback = nullptr;
+    }
 };
 
 struct Scheduler::TimerEntry {
@@ -40,7 +47,7 @@ struct Scheduler::TimerEntry {
     float interval = 0.f;
     float delay = 0.f;
     unsigned repeat = 0;
-    float elapsed = 0.f;
+    double elapsed = 0.0;  // double: a long interval still comes due on its frame
     bool inDelay = false;
     unsigned runs = 0;
     std::shared_ptr<TargetState> state;
@@ -50,19 +57,23 @@ struct Scheduler::TimerEntry {
         interval = std::max(anInterval, 0.f);
         repeat = aRepeat;
         delay = std::max(aDelay, 0.f);
-        elapsed = 0.f;
+        elapsed = 0.0;
         runs = 0;
         inDelay = delay > 0.f;
     }
     bool finished() const { return repeat != REPEAT_FOREVER && runs > repeat; }
+    void kill(bool ticking) {
+        dead = true;
+        if (!ticking) callback = nullptr;
+    }
 
     // Runs the callback for every period that has passed; returns false once the timer is done.
     // The callback may kill the timer (dead) at any run.
     bool tick(float dt) {
         elapsed += dt;
         if (interval <= 0.f && !inDelay) {
-            float passed = elapsed;
-            elapsed = 0.f;
+            float passed = static_cast<float>(elapsed);
+            elapsed = 0.0;
             ++runs;
             Callback run = callback;  // the callback may replace itself
             run(passed);
@@ -71,7 +82,7 @@ struct Scheduler::TimerEntry {
         while (!dead && !state->paused) {  // the callback may pause its own target
             float period = inDelay ? delay : interval;
             if (elapsed < period - kTimerEpsilon) break;
-            elapsed = std::max(elapsed - period, 0.f);
+            elapsed = std::max(elapsed - period, 0.0);
             inDelay = false;
             ++runs;
             Callback run = callback;
@@ -134,7 +145,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback 
     if (!known) entry.state->paused = paused;
     if (entry.update) {
         if (entry.update->priority == priority) return;
-        entry.update->dead = true;
+        entry.update->kill(_ticking > 0);
         _needsPurge = true;
     }
     auto u = std::make_shared<UpdateEntry>();
@@ -154,11 +165,10 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Callback 
 void Scheduler::unscheduleUpdate(Ref* target) {
     TargetEntry* entry = findTarget(target);
     if (!entry || !entry->update) return;
-    entry->update->dead = true;
+    entry->update->kill(_ticking > 0);
     entry->update = nullptr;
     _needsPurge = true;
     dropTargetIfEmpty(target);
-    if (_ticking == 0) purge();
 }
 
 bool Scheduler::isUpdateScheduled(Ref* target) const {
@@ -201,11 +211,10 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     auto it = std::find_if(entry->timers.begin(), entry->timers.end(),
                            [&](const TimerEntry* t) { return t->key == key; });
     if (it == entry->timers.end()) return;
-    (*it)->dead = true;
+    (*it)->kill(_ticking > 0);
     entry->timers.erase(it);
     _needsPurge = true;
     dropTargetIfEmpty(target);
-    if (_ticking == 0) purge();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
@@ -218,13 +227,12 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     TargetEntry* entry = findTarget(target);
     if (!entry) return;
-    if (entry->update) entry->update->dead = true;
+    if (entry->update) entry->update->kill(_ticking > 0);
     entry->update = nullptr;
-    for (TimerEntry* timer : entry->timers) timer->dead = true;
+    for (TimerEntry* timer : entry->timers) timer->kill(_ticking > 0);
     entry->timers.clear();
     _needsPurge = true;
     dropTargetIfEmpty(target);
-    if (_ticking == 0) purge();
 }
 
 void Scheduler::removeTarget(Ref* target) {
@@ -241,15 +249,14 @@ void Scheduler::unscheduleAll() {
         TargetEntry* entry = findTarget(target);
         if (!entry) continue;
         if (entry->update && entry->update->priority != PRIORITY_SYSTEM) {
-            entry->update->dead = true;
+            entry->update->kill(_ticking > 0);
             entry->update = nullptr;
         }
-        for (TimerEntry* timer : entry->timers) timer->dead = true;
+        for (TimerEntry* timer : entry->timers) timer->kill(_ticking > 0);
         entry->timers.clear();
         dropTargetIfEmpty(target);
     }
     _needsPurge = true;
-    if (_ticking == 0) purge();
 }
 
 // --- pausing ---------------------------------------------------------------------------------------
@@ -332,6 +339,7 @@ void Scheduler::update(float dt) {
     if (!(dt > 0.f)) dt = 0.f;
     dt *= _timeScale;
     RefPtr<Scheduler> self(this);
+    purge();  // what was unscheduled between ticks: dropped here, once, not on every removal
     ++_ticking;
 
     _actionManager->update(dt);

@@ -1,6 +1,6 @@
 #include "engine/Touch.h"
 
-#include "Factory.h"
+#include "engine/Factory.h"
 #include "engine/KeyCode.h"
 
 namespace engine {

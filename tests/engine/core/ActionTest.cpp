@@ -74,6 +74,25 @@ TEST_F(ActionTest, OneSecondActionEndsOnTheSixtiethFrame) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
 }
 
+TEST_F(ActionTest, LongActionsAndTimersStillEndOnTheirFrame) {
+    // Sixty steps a second for up to a minute: the small error of each step must not add up to a
+    // frame late, for actions and for timers alike.
+    for (float seconds : {0.1f, 1.2f, 5.1f, 20.f, 60.f}) {
+        SCOPED_TRACE(seconds);
+        const int expected = static_cast<int>(std::lround(seconds * 60.f));
+        node->runAction(DelayTime::create(seconds));
+        int timerFrame = -1, n = 0;
+        node->scheduleOnce([&](float) { timerFrame = n; }, seconds, "once");
+        int actionFrame = -1;
+        for (n = 1; n <= expected + 5; ++n) {
+            frames(1);
+            if (actionFrame < 0 && node->getNumberOfRunningActions() == 0) actionFrame = n;
+        }
+        EXPECT_EQ(actionFrame, expected);
+        EXPECT_EQ(timerFrame, expected);
+    }
+}
+
 TEST_F(ActionTest, SequenceRunsItsPartsOnTheirFrames) {
     std::vector<int> calls;
     node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(30.f, 0.f)), mark(calls),

@@ -14,6 +14,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Touch.h"
 
 using namespace engine;
 
@@ -110,23 +111,49 @@ TEST_F(DirectorTest, ResolutionPolicies) {
     }
 }
 
-TEST_F(DirectorTest, FourByThreeAndSixteenByNineComeOutExactly) {
-    // 1024 x 768 with a fixed width of 800: exactly 800 x 600, so a centred 800 x 480 layer sits at
-    // ((800 - 800) / 2, (600 - 480) / 2) = (0, 60).
-    director->setFrameSize(1024.f, 768.f);
-    director->setDesignResolutionSize(800.f, 480.f, ResolutionPolicy::FIXED_WIDTH);
-    EXPECT_EQ(director->getVisibleSize(), Size(800.f, 600.f));
-    EXPECT_EQ(director->getWinSize(), Size(800.f, 600.f));
-    EXPECT_EQ(director->getVisibleOrigin(), Vec2(0.f, 0.f));
-    EXPECT_EQ((director->getVisibleSize().height - 480.0) * 0.5, 60.0);
-
-    // 16:9 with a fixed height of 480: exactly 480 high, about 853 wide.
-    for (Size frame : {Size(1280.f, 720.f), Size(1920.f, 1080.f), Size(854.f, 480.f)}) {
-        director->setFrameSize(frame.width, frame.height);
-        director->setDesignResolutionSize(800.f, 480.f, ResolutionPolicy::FIXED_HEIGHT);
-        EXPECT_EQ(director->getVisibleSize().height, 480.f);
-        EXPECT_NEAR(director->getVisibleSize().width, 853.3f, 0.8f);
+TEST_F(DirectorTest, FourByThreeAndSixteenByNineScreensComeOutExactly) {
+    // The 800 x 480 design on the screen shapes the game lays out for. The fixed side must come out
+    // exact (a centred 800 x 480 layer on 4:3 sits at y = (600 - 480) / 2 = 60, not 59.99), the free
+    // side follows the aspect, nothing is cut off or barred, and the frame's corners are the
+    // visible area's corners.
+    struct Case {
+        const char* name;
+        Size frame;
+        ResolutionPolicy policy;
+        Size visible;
+    };
+    const float sixteenByNine = static_cast<float>(480.0 * 16.0 / 9.0);  // 853.33...
+    const std::vector<Case> cases = {
+        {"4:3 1024 x 768", {1024.f, 768.f}, ResolutionPolicy::FIXED_WIDTH, {800.f, 600.f}},
+        {"4:3 2048 x 1536", {2048.f, 1536.f}, ResolutionPolicy::FIXED_WIDTH, {800.f, 600.f}},
+        {"4:3 800 x 600", {800.f, 600.f}, ResolutionPolicy::FIXED_WIDTH, {800.f, 600.f}},
+        {"16:9 1280 x 720", {1280.f, 720.f}, ResolutionPolicy::FIXED_HEIGHT, {sixteenByNine, 480.f}},
+        {"16:9 1920 x 1080", {1920.f, 1080.f}, ResolutionPolicy::FIXED_HEIGHT, {sixteenByNine, 480.f}},
+        {"16:9 2560 x 1440", {2560.f, 1440.f}, ResolutionPolicy::FIXED_HEIGHT, {sixteenByNine, 480.f}},
+        {"almost 16:9 854 x 480", {854.f, 480.f}, ResolutionPolicy::FIXED_HEIGHT, {854.f, 480.f}},
+        {"5:3 1000 x 600", {1000.f, 600.f}, ResolutionPolicy::FIXED_HEIGHT, {800.f, 480.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->setFrameSize(c.frame.width, c.frame.height);
+        director->setDesignResolutionSize(800.f, 480.f, c.policy);
+        EXPECT_EQ(director->getVisibleSize(), c.visible);
+        EXPECT_EQ(director->getWinSize(), c.visible);
         EXPECT_EQ(director->getVisibleOrigin(), Vec2(0.f, 0.f));
+        EXPECT_EQ(director->getScaleX(), director->getScaleY());
+
+        Rect viewport = director->getViewport();
+        EXPECT_NEAR(viewport.origin.x, 0.f, 1e-3f);
+        EXPECT_NEAR(viewport.origin.y, 0.f, 1e-3f);
+        EXPECT_NEAR(viewport.size.width, c.frame.width, 1e-2f);
+        EXPECT_NEAR(viewport.size.height, c.frame.height, 1e-2f);
+
+        Vec2 topLeft = director->convertToGL(Vec2(0.f, 0.f));
+        Vec2 bottomRight = director->convertToGL(Vec2(c.frame.width, c.frame.height));
+        EXPECT_NEAR(topLeft.x, 0.f, 1e-3f);
+        EXPECT_NEAR(topLeft.y, c.visible.height, 1e-3f);
+        EXPECT_NEAR(bottomRight.x, c.visible.width, 1e-3f);
+        EXPECT_NEAR(bottomRight.y, 0.f, 1e-3f);
     }
 }
 
@@ -251,6 +278,42 @@ TEST_F(DirectorTest, PopToRootAndPoppingTheLastSceneEnds) {
     EXPECT_EQ(journal.lines, (Lines{"exit R", "cleanup R", "destroy R"}));
 }
 
+TEST_F(DirectorTest, PopThenReplaceByTheSceneOnTopDropsTheSceneBelowForGood) {
+    // Quitting a paused battle: the kept menu, pushed over the battle, pops itself and replaces the
+    // stack by itself in the same frame. The battle below must be cleaned up and go; the menu stays
+    // on screen untouched.
+    RecordingScene* battle = RecordingScene::create("battle", journal);
+    RefPtr<RecordingScene> menu(RecordingScene::create("menu", journal));
+    director->runWithScene(battle);
+    frames(1);
+    director->pushScene(menu.get());
+    frames(1);
+    journal.clear();
+
+    director->popScene();
+    director->replaceScene(menu.get());
+    frames(1);
+    EXPECT_EQ(journal.lines, (Lines{"cleanup battle", "destroy battle"}));
+    EXPECT_EQ(director->getRunningScene(), menu.get());
+    EXPECT_EQ(director->getSceneCount(), 1u);
+    int before = menu->ticks;
+    frames(2);
+    EXPECT_EQ(menu->ticks, before + 2);  // its timers run on
+
+    // A scene pushed and popped between two frames never entered: nothing to undo.
+    journal.clear();
+    RefPtr<RecordingScene> brief(RecordingScene::create("brief", journal));
+    director->pushScene(brief.get());
+    director->popScene();
+    frames(1);
+    EXPECT_TRUE(journal.lines.empty());
+    director->pushScene(brief.get());
+    frames(1);
+    EXPECT_EQ(journal.lines, (Lines{"exit menu", "enter brief"}));
+    frames(1);
+    EXPECT_EQ(brief->ticks, 1);  // the timer it made before it first showed still runs
+}
+
 TEST_F(DirectorTest, EndDropsEveryScene) {
     director->runWithScene(RecordingScene::create("A", journal));
     director->pushScene(RecordingScene::create("B", journal));
@@ -308,4 +371,42 @@ TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrame) {
     frames(1);
     EXPECT_TRUE(gone);
     EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+}
+
+TEST_F(DirectorTest, OnlyTheSceneOnTopHearsKeysAndTouches) {
+    // A menu pushed over a paused battle: the back key and touches go to the menu alone, and to
+    // the battle again once the menu is popped.
+    Scene* battle = Scene::create();
+    Scene* menu = Scene::create();
+    RefPtr<Scene> keepMenu(menu);
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    for (Scene* scene : {battle, menu}) {
+        const std::string name = scene == battle ? "battle" : "menu";
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this, name](KeyCode, Event*) { journal.add(name + " key"); };
+        dispatcher->addEventListenerWithSceneGraphPriority(keys, scene);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this, name](Touch*, Event*) {
+            journal.add(name + " touch");
+            return false;
+        };
+        dispatcher->addEventListenerWithSceneGraphPriority(touches, scene);
+    }
+    auto keyAndTouch = [&] {
+        dispatcher->handleKey(KeyCode::KEY_BACK, false);
+        dispatcher->handleTouchBegan(0, Vec2(5.f, 5.f));
+        dispatcher->handleTouchEnded(0, Vec2(5.f, 5.f));
+    };
+    director->runWithScene(battle);
+    frames(1);
+    director->pushScene(menu);
+    frames(1);
+    keyAndTouch();
+    EXPECT_EQ(journal.lines, (Lines{"menu key", "menu touch"}));
+
+    journal.clear();
+    director->popScene();
+    frames(1);
+    keyAndTouch();
+    EXPECT_EQ(journal.lines, (Lines{"battle key", "battle touch"}));
 }

@@ -340,3 +340,159 @@ TEST_F(EventTest, CustomEventsByNameWithPayloadAndNestedDispatch) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getListenerID(), "score");
 }
+
+TEST_F(EventTest, StoppingABeganWithoutClaimingHidesTheTouchFromEveryoneBelow) {
+    // A modal backdrop: it takes no touch but lets nothing behind it see one; a panel in front of it
+    // still gets its touches.
+    Node* panel = nodeWithListener(scene, "panel", 3, false, true);
+    Node* shield = Node::create();
+    scene->addChild(shield, 2);
+    auto* backdrop = EventListenerTouchOneByOne::create();
+    backdrop->onTouchBegan = [this](Touch*, Event* event) {
+        journal.add("shield began");
+        event->stopPropagation();
+        return false;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(backdrop, shield);
+    nodeWithListener(scene, "button", 1, true);
+    dispatcher->addEventListenerWithFixedPriority(touchListener("fixed", true), 1);
+
+    tap();
+    EXPECT_EQ(journal.lines, (Lines{"panel began", "shield began"}));
+
+    journal.clear();
+    dispatcher->removeEventListenersForTarget(panel);
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener("panel", true, true), panel);
+    tap();
+    EXPECT_EQ(journal.lines, (Lines{"panel began", "panel moved", "panel ended"}));
+}
+
+TEST_F(EventTest, AStoppedEndLeavesNoListenerHoldingTheTouch) {
+    // Both claim; the front one stops the end, so the back one never hears it. The back one must
+    // still let go: a later touch (maybe at the same address) is not its own.
+    auto* front = touchListener("front", true);
+    front->onTouchEnded = [this](Touch*, Event* event) {
+        journal.add("front ended");
+        event->stopPropagation();
+    };
+    Node* frontNode = Node::create();
+    scene->addChild(frontNode, 2);
+    dispatcher->addEventListenerWithSceneGraphPriority(front, frontNode);
+    bool backClaims = true;
+    auto* back = touchListener("back", true);
+    back->onTouchBegan = [&](Touch*, Event*) {
+        journal.add("back began");
+        return backClaims;
+    };
+    Node* backNode = Node::create();
+    scene->addChild(backNode, 1);
+    dispatcher->addEventListenerWithSceneGraphPriority(back, backNode);
+
+    tap();
+    EXPECT_EQ(journal.lines,
+              (Lines{"front began", "back began", "front moved", "back moved", "front ended"}));
+    EXPECT_TRUE(back->claimedTouches().empty());
+
+    journal.clear();
+    backClaims = false;
+    tap();
+    EXPECT_EQ(journal.lines, (Lines{"front began", "back began", "front moved", "front ended"}));
+}
+
+TEST_F(EventTest, ButtonThatLeavesInItsOwnEndCallback) {
+    // A control registers its listener on entering and removes it on leaving; its end callback
+    // switches screens, which takes the control off stage while its listener is being called.
+    class Control : public Node {
+    public:
+        static Control* create(Journal& journal) {
+            auto* control = new Control(journal);
+            control->init();
+            control->autorelease();
+            return control;
+        }
+        void onEnter() override {
+            Node::onEnter();
+            _listener = EventListenerTouchOneByOne::create();
+            _listener->setSwallowTouches(true);
+            _listener->onTouchBegan = [](Touch*, Event*) { return true; };
+            _listener->onTouchEnded = [this](Touch*, Event*) {
+                _journal.add("control ended");
+                removeFromParent();
+                _journal.add("still alive");
+            };
+            getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener.get(), this);
+        }
+        void onExit() override {
+            getEventDispatcher()->removeEventListener(_listener.get());
+            _listener = nullptr;
+            Node::onExit();
+        }
+        ~Control() override { _journal.add("control destroyed"); }
+
+    private:
+        explicit Control(Journal& journal) : _journal(journal) {}
+        Journal& _journal;
+        RefPtr<EventListenerTouchOneByOne> _listener;
+    };
+
+    scene->addChild(Control::create(journal), 1);
+    nodeWithListener(scene, "below", 0, true);
+    AutoreleasePool::instance().clear();  // the scene holds the only reference
+
+    tap();
+    EXPECT_EQ(journal.lines, (Lines{"control ended", "still alive", "control destroyed"}));
+    EXPECT_EQ(dispatcher->getListenerCount(EventListenerTouchOneByOne::LISTENER_ID), 1u);
+    journal.clear();
+    tap();
+    EXPECT_EQ(journal.lines, (Lines{"below began", "below moved", "below ended"}));
+}
+
+namespace {
+
+// A game-side listener kind: a custom listener with a callback of its own that also has to be set.
+class TypedListener : public EventListenerCustom {
+public:
+    static TypedListener* create(std::function<void(ScoreEvent*)> callback) {
+        auto* listener = new TypedListener();
+        if (!listener->init(std::move(callback))) {
+            delete listener;
+            return nullptr;
+        }
+        listener->autorelease();
+        return listener;
+    }
+    TypedListener* clone() const override { return create(_typed); }
+    bool checkAvailable() const override { return EventListenerCustom::checkAvailable() && bool(_typed); }
+
+private:
+    bool init(std::function<void(ScoreEvent*)> callback) {
+        _typed = std::move(callback);
+        return EventListenerCustom::init("score", [this](EventCustom* event) {
+            if (_typed) _typed(static_cast<ScoreEvent*>(event));
+        });
+    }
+    std::function<void(ScoreEvent*)> _typed;
+};
+
+}  // namespace
+
+TEST_F(EventTest, CustomListenerSubclassWithItsOwnAvailability) {
+    TypedListener* empty = TypedListener::create(nullptr);
+    ASSERT_NE(empty, nullptr);
+    dispatcher->addEventListenerWithFixedPriority(empty, 1);
+    EXPECT_FALSE(empty->isRegistered());
+
+    std::vector<int> seen;
+    TypedListener* listener =
+        TypedListener::create([&](ScoreEvent* event) { seen.push_back(event->points); });
+    dispatcher->addEventListenerWithFixedPriority(listener, 1);
+    ASSERT_TRUE(listener->isRegistered());
+    TypedListener* copy = listener->clone();
+    dispatcher->addEventListenerWithFixedPriority(copy, 2);
+
+    // Events made per dispatch and deleted right after, as the game's senders do.
+    auto* event = new ScoreEvent(5);
+    dispatcher->dispatchEvent(event);
+    delete event;
+    EXPECT_EQ(seen, (std::vector<int>{5, 5}));
+}

@@ -177,6 +177,20 @@ TEST_F(SchedulerTest, SchedulerTickedByRootRunsFirstAndFollowsRootTimeScale) {
     frames(1);
     EXPECT_FLOAT_EQ(gameDt, kFrame * 0.5f);
 
+    // The whole game scheduler paused as a target of the root, twice: one resume starts it again.
+    float y = onGame->getPositionY();
+    root()->pauseTarget(game.get());
+    root()->pauseTarget(game.get());
+    order.clear();
+    frames(3);
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "root", "root"}));
+    EXPECT_FLOAT_EQ(onGame->getPositionY(), y);
+    root()->resumeTarget(game.get());
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"game", "root"}));
+    EXPECT_GT(onGame->getPositionY(), y);
+
     root()->unscheduleUpdate(game.get());
 }
 
@@ -398,4 +412,43 @@ TEST_F(SchedulerTest, UnscheduleAllKeepsSystemEntries) {
     frames(2);
     EXPECT_EQ(runs, 2);
     root()->unscheduleUpdate(game.get());
+}
+
+TEST_F(SchedulerTest, UnschedulingLetsGoOfWhatTheCallbackHolds) {
+    // Between ticks, an unscheduled callback goes at once with what it captured; one unscheduled
+    // during a tick goes when the tick ends.
+    bool timerHeldGone = false, updateHeldGone = false;
+    UpdateNode* timerHeld = UpdateNode::create(nullptr);
+    timerHeld->destroyed = &timerHeldGone;
+    UpdateNode* updateHeld = UpdateNode::create(nullptr);
+    updateHeld->destroyed = &updateHeldGone;
+    RefPtr<Node> keepTimerHeld(timerHeld), keepUpdateHeld(updateHeld);
+    AutoreleasePool::instance().clear();
+
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->schedule([keepTimerHeld](float) {}, "hold");
+    keepTimerHeld = nullptr;
+    root()->scheduleUpdate(node, 0, false, [keepUpdateHeld](float) {});
+    keepUpdateHeld = nullptr;
+    frames(1);
+    EXPECT_FALSE(timerHeldGone);
+    EXPECT_FALSE(updateHeldGone);
+    node->unschedule("hold");
+    EXPECT_TRUE(timerHeldGone);
+    node->unscheduleUpdate();
+    EXPECT_TRUE(updateHeldGone);
+
+    bool selfHeldGone = false;
+    UpdateNode* selfHeld = UpdateNode::create(nullptr);
+    selfHeld->destroyed = &selfHeldGone;
+    RefPtr<Node> keepSelfHeld(selfHeld);
+    AutoreleasePool::instance().clear();
+    root()->scheduleUpdate(node, 0, false, [node, keepSelfHeld](float) {
+        node->unscheduleUpdate();  // its own callback, while it runs
+        EXPECT_EQ(keepSelfHeld->getReferenceCount(), 1u);
+    });
+    keepSelfHeld = nullptr;
+    frames(1);
+    EXPECT_TRUE(selfHeldGone);
 }
