@@ -64,12 +64,16 @@ engine::Image skillIcon(int size) {
     std::vector<uint8_t> px(size_t(size) * size * 4);
     const float c = (size - 1) * 0.5f;
     const uint8_t gold[3] = {214, 170, 92};
+    // Edges a pixel wide, so the icon stays smooth when scaled or swept by a timer.
+    auto ramp = [](float pixelsInside) { return std::clamp(pixelsInside + 0.5f, 0.f, 1.f); };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x - c, y - c) / c;
-            if (d > 1.f) put(px, size, x, y, INK, 0.f);
-            else if (d > 0.82f) put(px, size, x, y, INK, 1.f);
-            else put(px, size, x, y, gold, 1.f);
+            const float r = std::hypot(x - c, y - c);
+            const float toGold = ramp(0.82f * c - r);
+            uint8_t rgb[3];
+            for (int i = 0; i < 3; ++i)
+                rgb[i] = uint8_t(float(INK[i]) + (float(gold[i]) - float(INK[i])) * toGold + 0.5f);
+            put(px, size, x, y, rgb, ramp(c - 0.5f - r));
         }
     return finish(size, size, std::move(px));
 }

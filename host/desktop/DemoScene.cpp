@@ -189,7 +189,7 @@ void DemoScene::addLabels() {
     Label* chinese = Label::createWithTTF(TTFConfig(font, 48, GlyphCollection::DYNAMIC, true, 2), "水墨江湖");
     chinese->setTextColor(Color4B(178, 34, 34, 255));
     chinese->enableOutline(Color4B(34, 30, 28, 255), 2);
-    chinese->setPosition(560, 420);
+    chinese->setPosition(530, 420);
     addChild(chinese, 10);
     Label* caption = Label::createWithTTF(TTFConfig(font, 20), "clipping  ·  progress  ·  render texture");
     caption->setTextColor(Color4B(34, 30, 28, 255));

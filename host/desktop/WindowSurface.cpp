@@ -72,6 +72,8 @@ void WindowSurface::present() { SDL_GL_SwapWindow(_window); }
 void WindowSurface::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The size-change event only comes with the next poll; this frame already has the new size.
+    applyFrameSize(width(), height());
 }
 
 void WindowSurface::handleInput(const SDL_Event& event) {

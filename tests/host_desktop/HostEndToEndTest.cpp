@@ -3,8 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/Image.h"
@@ -102,11 +105,53 @@ TEST_F(HostEndToEndTest, HeadlessScreenshotOfTheDemoLooksRight) {
 
 TEST_F(HostEndToEndTest, WithoutADisplayItRunsHeadlessByItself) {
     const std::string shot = (dir / "auto.png").string();
-    ASSERT_EQ(run("--frames 3 --size 320x200 --screenshot '" + shot + "'", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0);
+    ASSERT_EQ(run("--frames 3 --size 320x200 --screenshot '" + shot + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
+              0);
     engine::Image image;
     ASSERT_TRUE(image.initWithFile(shot));
     EXPECT_EQ(image.width(), 320);
     EXPECT_EQ(image.height(), 200);
+}
+
+TEST_F(HostEndToEndTest, AWindowOnSdlsOffscreenDriverIsPacedAtSixtyFrames) {
+    // The offscreen driver accepts a swap interval but never waits: the host must pace by itself.
+    const std::string shot = (dir / "window.png").string();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run("--frames 20 --size 640x400 --screenshot '" + shot + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"),
+              0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 19.0 / 60.0) << "20 frames at 60 a second";
+    std::ifstream log(dir / "log.txt");
+    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find("headless"), std::string::npos) << "drawn in the window: " << text;
+    engine::Image image;
+    ASSERT_TRUE(image.initWithFile(shot));
+    EXPECT_EQ(image.width(), 640);
+    EXPECT_EQ(image.height(), 400);
+    EXPECT_TRUE(close(image.pixelAt(320, 3), {242, 232, 208}, 6)) << "the demo's paper";
+}
+
+TEST_F(HostEndToEndTest, WithoutAFrameCountTheScreenshotIsTakenOnQuitting) {
+    struct Case {
+        const char* what;
+        std::string prefix;
+    } cases[] = {
+        {"headless",
+         "timeout --preserve-status -s TERM 2 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+        {"in a window",
+         "timeout --preserve-status -s TERM 2 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"},
+    };
+    for (const Case& c : cases) {
+        const std::string shot = (dir / "quit.png").string();
+        fs::remove(shot);
+        EXPECT_EQ(run("--size 400x240 --screenshot '" + shot + "'", c.prefix), 0) << c.what;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithFile(shot)) << c.what;
+        EXPECT_EQ(image.width(), 400) << c.what;
+        EXPECT_TRUE(close(image.pixelAt(200, 3), {242, 232, 208}, 6)) << c.what << ": the demo's paper";
+    }
 }
 
 TEST_F(HostEndToEndTest, BadArgumentsAndUnwritableScreenshotsFail) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "RenderFixture.h"
+#include "engine/ProgressActions.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
@@ -118,4 +119,45 @@ TEST_F(ProgressTimerTest, FollowsTheTimersOpacityAndTheSpritesColour) {
     EXPECT_TRUE(near(c, {0, 128, 128, 255}, 4)) << c;
     EXPECT_EQ(t->getContentSize(), Size(100, 100));
     EXPECT_FALSE(ProgressTimer::create(nullptr));
+}
+
+// Steps an action on its target by hand, 1/60 s at a time.
+static void stepFrames(Action* action, int frames) {
+    for (int i = 0; i < frames && !action->isDone(); ++i) action->step(1.f / 60.f);
+}
+
+TEST_F(ProgressTimerTest, ProgressActionsMoveThePercentageAndPickUpWhereTheLastStopped) {
+    RefPtr<ProgressTimer> t = timer();
+    t->setPercentage(100);
+    RefPtr<ProgressTo> down = ProgressTo::create(1.f, 0.f);
+    down->startWithTarget(t.get());
+    stepFrames(down.get(), 15);
+    EXPECT_NEAR(t->getPercentage(), 75.f, 0.01f);
+
+    // A second action started half way takes over from where the first had got to.
+    RefPtr<ProgressTo> up = ProgressTo::create(1.f, 50.f);
+    up->startWithTarget(t.get());
+    stepFrames(up.get(), 30);
+    EXPECT_NEAR(t->getPercentage(), 62.5f, 0.01f);
+    stepFrames(up.get(), 60);
+    EXPECT_TRUE(up->isDone());
+    EXPECT_EQ(t->getPercentage(), 50.f);
+
+    RefPtr<ProgressFromTo> sweep = ProgressFromTo::create(0.5f, 100.f, 0.f);
+    sweep->startWithTarget(t.get());
+    stepFrames(sweep.get(), 1);
+    EXPECT_NEAR(t->getPercentage(), 100.f - 100.f / 30.f, 0.01f);
+    stepFrames(sweep.get(), 60);
+    EXPECT_EQ(t->getPercentage(), 0.f);
+    RefPtr<ProgressFromTo> back(sweep->reverse());
+    back->startWithTarget(t.get());
+    stepFrames(back.get(), 60);
+    EXPECT_EQ(t->getPercentage(), 100.f);
+
+    // On a node that is not a timer they do nothing.
+    RefPtr<Node> plain = Node::create();
+    RefPtr<ProgressTo> idle(down->clone());
+    idle->startWithTarget(plain.get());
+    stepFrames(idle.get(), 60);
+    EXPECT_TRUE(idle->isDone());
 }

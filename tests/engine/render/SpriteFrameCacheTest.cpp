@@ -37,11 +37,14 @@ std::string frame2(const std::string& name, const std::string& rect, bool rotate
            (source.empty() ? "" : "<key>sourceSize</key><string>" + source + "</string>\n") + "</dict>\n";
 }
 
-std::string frame3(const std::string& name, const std::string& rect, bool rotated, const std::string& aliases = "") {
+std::string frame3(const std::string& name, const std::string& rect, bool rotated,
+                   const std::string& aliases = "", const std::string& offset = "{0,0}",
+                   const std::string& source = "{20,10}") {
     return "<key>" + name + "</key>\n<dict>\n<key>aliases</key><array>" + aliases +
-           "</array>\n<key>spriteOffset</key><string>{0,0}</string>\n"
-           "<key>spriteSourceSize</key><string>{20,10}</string>\n<key>textureRect</key><string>" +
-           rect + "</string>\n<key>textureRotated</key>" + (rotated ? "<true/>" : "<false/>") + "\n</dict>\n";
+           "</array>\n<key>spriteOffset</key><string>" + offset +
+           "</string>\n<key>spriteSourceSize</key><string>" + source +
+           "</string>\n<key>textureRect</key><string>" + rect + "</string>\n<key>textureRotated</key>" +
+           (rotated ? "<true/>" : "<false/>") + "\n</dict>\n";
 }
 
 // The sheet, 40 x 20 in blocks of 10: red red | blue green on top (a 20 x 10 red frame, then a
@@ -144,6 +147,25 @@ TEST_F(SpriteFrameCacheTest, FormatThreeWithAliasesAndTheTextureBesideThePlist) 
     draw(up.get());
     EXPECT_TRUE(near(pixel(200, 105), GREEN)) << pixel(200, 105);
     EXPECT_TRUE(near(pixel(200, 95), BLUE)) << pixel(200, 95);
+
+    // Rotated and trimmed: the 10 x 20 picture's centre sits 3 right and 2 up of the 16 x 26
+    // sprite's centre, so it spans x 198..208 and y 92..112 about (200, 100).
+    assets->write(
+        "ui/trim.plist",
+        plist(frame3("turned.png", "{{20,0},{10,20}}", true, "", "{3,2}", "{16,26}"), meta(3, "sheet.png")));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui/trim.plist"));
+    RefPtr<Sprite> turned = Sprite::createWithSpriteFrameName("turned.png");
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->getContentSize(), Size(16, 26));
+    turned->setPosition(200, 100);
+    renderer->clear(Color4F(0, 0, 0, 1));
+    draw(turned.get());
+    EXPECT_TRUE(near(pixel(203, 110), GREEN)) << pixel(203, 110);
+    EXPECT_TRUE(near(pixel(203, 93), BLUE)) << pixel(203, 93);
+    EXPECT_TRUE(near(pixel(198, 97), BLUE)) << "the picture's left column: " << pixel(198, 97);
+    EXPECT_TRUE(near(pixel(197, 97), BLACK)) << "left of the trimmed picture: " << pixel(197, 97);
+    EXPECT_TRUE(near(pixel(203, 113), BLACK)) << "above it: " << pixel(203, 113);
+    cache.removeSpriteFramesFromFile("ui/trim.plist");
 
     cache.removeSpriteFramesFromFile("ui/sheet.plist");
     EXPECT_FALSE(cache.getSpriteFrameByName("white.png"));

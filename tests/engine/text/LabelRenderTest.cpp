@@ -136,6 +136,33 @@ TEST_F(LabelRenderTest, WithoutOutlineEdgesBlendTheFillIntoTheBackground) {
     EXPECT_NEAR(filled, 9, 1);  // the 9.4 px bar of "I"
 }
 
+TEST_F(LabelRenderTest, EdgesStaySharpAtAnySizeAndScale) {
+    // The fields are made once at one size; a large size or a scaled node must not blur the edge.
+    const Color4B yellow{255, 255, 0, 255};
+    struct Case {
+        const char* what;
+        float fontSize, scale;
+    } cases[] = {
+        {"96 px", 96.f, 1.f}, {"24 px scaled 4 times", 24.f, 4.f}, {"12 px scaled 8 times", 12.f, 8.f}};
+    for (const Case& c : cases) {
+        renderer->clear(Color4F(0, 0, 0, 1));
+        Label* label = Label::createWithTTF("I", LATIN, c.fontSize);
+        label->setTextColor(yellow);
+        label->setScale(c.scale);
+        label->setPosition(400, 240);
+        draw(label);
+        const std::string row = scanRow(240, 370, 430, yellow, yellow);
+        const auto all = runs(row);
+        // Background, a ramp of at most two edge pixels, the bar of about 9.4 px, ramp, background.
+        ASSERT_EQ(solidRuns(row).size(), 3u) << c.what << ": " << row;
+        int ramp = 0;
+        for (const auto& r : all)
+            if (r.first == '.') ramp = std::max(ramp, r.second);
+        EXPECT_LE(ramp, 2) << c.what << ": " << row;
+        EXPECT_NEAR(solidRuns(row)[1].second, 9, 1.5) << c.what << ": " << row;
+    }
+}
+
 TEST_F(LabelRenderTest, DrawsChineseInsideItsBoxTintedByColourAndOpacity) {
     TTFConfig config(CJK, 48.f, GlyphCollection::DYNAMIC, true, 0);
     Label* label = Label::createWithTTF(config, "\xE6\xAD\xA6\xE6\x9E\x97");  // 武林
