@@ -10,12 +10,15 @@
 
 #include "DemoScene.h"
 #include "DesignResolution.h"
+#include "FramePacer.h"
 #include "HeadlessSurface.h"
+#include "QuitConfirmation.h"
 #include "WindowSurface.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLProgramCache.h"
+#include "engine/HostBridge.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/SceneRenderer.h"
@@ -28,10 +31,13 @@ namespace {
 std::atomic<bool> g_interrupted{false};
 void onSignal(int) { g_interrupted = true; }
 
+// A display to open a window on, or an SDL video driver chosen on purpose (the offscreen driver
+// makes windows without any display).
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (wayland && *wayland) || (driver && *driver);
 }
 }  // namespace
 
@@ -76,6 +82,7 @@ int HostApp::run() {
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    engine::HostBridge::instance().setHost(QuitConfirmation::forHost(_options.headless));
 
     auto* director = engine::Director::getInstance();
     applyFrameSize(surface->width(), surface->height());
@@ -85,10 +92,11 @@ int HostApp::run() {
     surface->beginFrame();
     director->runWithScene(DemoScene::create());
 
-    using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+    using Clock = FramePacer::Clock;
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    FramePacer pacer(interval, surface->hasVsync());
     auto last = Clock::now();
-    auto next = last;
     int frame = 0;
     bool ok = true;
     while (!director->isEnded() && !g_interrupted) {
@@ -97,6 +105,7 @@ int HostApp::run() {
         float dt = float(director->getAnimationInterval());
         if (!_options.headless) {
             const auto now = Clock::now();
+            pacer.frameStarted(now);
             dt = std::min(0.25f, float(std::chrono::duration<double>(now - last).count()));
             last = now;
         }
@@ -107,14 +116,16 @@ int HostApp::run() {
             break;
         }
         surface->present();
-        if (!_options.headless && !surface->hasVsync()) {
-            next += std::chrono::duration_cast<Clock::duration>(interval);
-            const auto now = Clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else next = now;
-        }
+        if (!_options.headless) std::this_thread::sleep_until(pacer.framePresented(Clock::now()));
     }
-    if (_options.frames == 0 && !_options.screenshot.empty()) ok = saveScreenshot(*surface) && ok;
+    if (_options.frames == 0 && !_options.screenshot.empty()) {
+        // A window's back buffer is undefined once presented: draw the last state again to read it.
+        if (!_options.headless && !director->isEnded()) {
+            surface->beginFrame();
+            director->mainLoop(0.f);
+        }
+        ok = saveScreenshot(*surface) && ok;
+    }
     shutdown();
     surface.reset();
     if (_sdlVideo) SDL_Quit();
@@ -122,6 +133,7 @@ int HostApp::run() {
 }
 
 void HostApp::shutdown() {
+    engine::HostBridge::instance().setHost(nullptr);
     // GL objects go while their context is still current.
     auto* director = engine::Director::getInstance();
     director->reset();

@@ -96,22 +96,3 @@ TEST_F(HostBridgeTest, HostMethodCallsGoToTheInstalledHost) {
     EXPECT_FALSE(bridge.callHostMethod("rateGame", "()V"));
     EXPECT_EQ(calls, (std::vector<std::string>{"quitGame()V", "rateGame()V"}));
 }
-
-TEST_F(HostBridgeTest, HeadlessDesktopAnswersStayAtOnce) {
-    auto& bridge = HostBridge::instance();
-    std::vector<std::string> answers;
-    bridge.setReplyHandler(Reply::QUIT_INFO, [&](const std::string& text) { answers.push_back(text); });
-    bridge.setHost(engine::createDesktopHost(true));
-    EXPECT_TRUE(bridge.callHostMethod("quitGame", "()V"));
-    EXPECT_FALSE(bridge.callHostMethod("quitGame", "(I)V"));
-    EXPECT_FALSE(bridge.callHostMethod("shareScore", "()V"));
-    EXPECT_TRUE(answers.empty()) << "the answer comes back as a reply, between frames";
-    MainThreadQueue::instance().drain();
-    EXPECT_EQ(answers, std::vector<std::string>{"0"});
-
-    // Not headless, but SDL's video is not running: no box can be shown, so the player stays.
-    bridge.setHost(engine::createDesktopHost(false));
-    EXPECT_TRUE(bridge.callHostMethod("quitGame", "()V"));
-    MainThreadQueue::instance().drain();
-    EXPECT_EQ(answers, (std::vector<std::string>{"0", "0"}));
-}

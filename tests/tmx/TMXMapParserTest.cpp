@@ -127,6 +127,19 @@ TEST(TMXMapParser, ExternalTilesetResolvesBesideItsOwnFile) {
     EXPECT_EQ(info->tilesets[1].tileForGid(5)->properties.at("breakable"), Value(true));
 }
 
+TEST(TMXMapParser, CollectionTilesMayShowPartOfTheirImage) {
+    auto info = TMXMapParser::parseFile("maps/subrect.tmx", TMXMapParser::directoryReader(DATA));
+    ASSERT_TRUE(info);
+    const auto& parts = info->tilesets.at(0);
+    ASSERT_TRUE(parts.isImageCollection());
+    EXPECT_EQ(parts.tileForGid(1)->imageRect, engine::Rect(0, 16, 16, 16));
+    EXPECT_EQ(parts.tileForGid(2)->imageRect, engine::Rect(0, 0, 16, 16));
+    // Without a sub-rectangle the whole image is the tile.
+    auto level = TMXMapParser::parseFile("maps/level.tmx", TMXMapParser::directoryReader(DATA));
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(level->tilesets.at(1).tileForGid(5)->imageRect.size.isEmpty());
+}
+
 TEST(TMXMapParser, LayersKeepDrawOrderOffsetsOpacityAndVisibility) {
     auto info = TMXMapParser::parseFile("maps/level.tmx", TMXMapParser::directoryReader(DATA));
     ASSERT_TRUE(info);
@@ -238,6 +251,82 @@ TEST(TMXMapParser, ObjectsAreReportedInLayerSpaceWithTheirProperties) {
     EXPECT_FLOAT_EQ(sign.y, 38.f);
 }
 
+TEST(TMXMapParser, ObjectsPlacedFromTemplatesTakeWhatTheyDoNotOverride) {
+    std::vector<std::string> asked;
+    auto files = TMXMapParser::directoryReader(DATA);
+    auto info = TMXMapParser::parseFile("maps/templates.tmx", [&](const std::string& name) {
+        asked.push_back(name);
+        return files(name);
+    });
+    ASSERT_TRUE(info);
+    // Each template file is read once however many objects use it.
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "templates/chest.tx"), 1);
+    const auto& objects = info->getObjectGroup("item")->objects;
+    ASSERT_EQ(objects.size(), 4u);
+
+    const auto& chest = objects[0];
+    EXPECT_EQ(chest.id, 1);
+    EXPECT_EQ(chest.name, "chest");
+    EXPECT_EQ(chest.type, "loot");
+    EXPECT_EQ(chest.shape, TMXObjectInfo::Shape::TILE);
+    // The template's tile 2 of the terrain sheet (first gid 1 there) is gid 4 in this map, still flipped.
+    EXPECT_EQ(chest.gid, tmx::FLIPPED_HORIZONTALLY | 4u);
+    EXPECT_FLOAT_EQ(chest.x, 16.f);
+    EXPECT_FLOAT_EQ(chest.y, 0.f);
+    EXPECT_FLOAT_EQ(chest.width, 16.f);
+    EXPECT_EQ(chest.properties, (tmx::Properties{{"count", Value(1)}, {"locked", Value(true)}}));
+
+    const auto& big = objects[1];
+    EXPECT_EQ(big.name, "bigChest");
+    EXPECT_EQ(big.type, "loot");
+    EXPECT_FLOAT_EQ(big.width, 32.f);
+    EXPECT_EQ(big.gid, tmx::FLIPPED_HORIZONTALLY | 4u);
+    EXPECT_EQ(big.properties, (tmx::Properties{{"count", Value(5)}, {"locked", Value(true)}}));
+
+    const auto& mob = objects[2];
+    EXPECT_EQ(mob.name, "mob");
+    EXPECT_EQ(mob.type, "spawn");
+    EXPECT_EQ(mob.shape, TMXObjectInfo::Shape::POINT);
+    EXPECT_FLOAT_EQ(mob.y, 8.f);
+    EXPECT_EQ(mob.getProperty("mobId"), Value(101));
+
+    // The instance's own class and shape replace the template's.
+    const auto& boss = objects[3];
+    EXPECT_EQ(boss.type, "boss");
+    EXPECT_EQ(boss.shape, TMXObjectInfo::Shape::ELLIPSE);
+    EXPECT_FLOAT_EQ(boss.y, 24.f);
+    EXPECT_EQ(boss.getProperty("mobId"), Value(101));
+}
+
+TEST(TMXMapParser, BrokenTemplatesFailTheMapWithOneLogLine) {
+    const std::string tile = R"(<template><tileset firstgid="1" source="t.tsx"/>
+        <object name="c" gid="1" width="8" height="8"/></template>)";
+    const struct {
+        const char* what;
+        std::string objectAttrs;
+        std::string templateText;  // empty: no such file
+        const char* reason;
+    } cases[] = {
+        {"missing file", R"(template="gone.tx")", "", "cannot read object template"},
+        {"outside the root", R"(template="../../x.tx")", "", "leaves the asset root"},
+        {"not xml", R"(template="t.tx")", "<template><object", "XML error"},
+        {"no object", R"(template="t.tx")", "<template/>", "has no <object>"},
+        {"tileset not in the map", R"(template="t.tx")", tile, "tileset is not in the map"},
+        {"bad merged attribute", R"(template="t.tx" x="left")", "<template><object/></template>", "bad attribute"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> files;
+        if (!c.templateText.empty()) files["maps/t.tx"] = c.templateText;
+        const std::string xml =
+            mapWith("<objectgroup id=\"1\" name=\"g\"><object id=\"1\" " + c.objectAttrs + "/></objectgroup>");
+        std::string logged;
+        auto info = parseLogged(xml, "maps/m.tmx", memoryReader(files, nullptr), logged);
+        EXPECT_FALSE(info) << c.what;
+        EXPECT_EQ(lineCount(logged), 1u) << c.what << ": " << logged;
+        EXPECT_NE(logged.find(c.reason), std::string::npos) << c.what << ": " << logged;
+    }
+}
+
 TEST(TMXMapParser, ReferencesThatLeaveTheRootAreRefusedUnread) {
     const char* refs[] = {R"(<tileset firstgid="1" source="../../outside.tsx"/>)",
                           R"(<tileset firstgid="1" source="/etc/tiles.tsx"/>)",
@@ -290,6 +379,10 @@ TEST(TMXMapParser, MalformedMapsFailWithOneLogLine) {
          mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8" spacing="-1"/>)"), "spacing"},
         {"tile without id", mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><tile/></tileset>)"),
          "valid id"},
+        {"bad sub-rectangle",
+         mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><tile id="0" x="-2" width="4"
+            height="4"><image source="t.png" width="8" height="8"/></tile></tileset>)"),
+         "bad sub-rectangle"},
         {"image without source",
          mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><image width="8"/></tileset>)"),
          "embedded images"},

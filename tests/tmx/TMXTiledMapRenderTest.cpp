@@ -160,6 +160,84 @@ TEST_F(TMXTiledMapRender, FollowsTheNodeTransformOpacityAndLayerVisibility) {
     EXPECT_TRUE(near(pixel(px, 64, 8, 40), {64, 64, 64, 255})) << describe(pixel(px, 64, 8, 40));
 }
 
+TEST_F(TMXTiledMapRender, DiagonalFlipsTurnTallTilesOnTheirSide) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/flip-tall.tmx"));
+    ASSERT_TRUE(map);
+    // 64 x 32 map; the last tile turns out past its right edge, as in the editor.
+    auto px = render(*map, 96, 32);
+    const Color4B K{0, 0, 0, 255}, TOP{160, 80, 0, 255}, BOTTOM{255, 160, 0, 255};
+    const struct {
+        int x, y;  // y down from the top
+        Color4B expected;
+        const char* what;
+    } spots[] = {
+        {8, 24, TOP, "diagonal: the crate's top to the left"},
+        {24, 24, BOTTOM, "diagonal: its bottom to the right, over the empty cell"},
+        {8, 8, K, "diagonal: only one row high"},
+        {24, 8, K, "diagonal: only one row high, next cell"},
+        {40, 8, BOTTOM, "upside down: still two rows high"},
+        {40, 24, TOP, "upside down: its top below"},
+        {56, 24, BOTTOM, "a quarter turn clockwise: the bottom to the left"},
+        {72, 24, TOP, "a quarter turn clockwise: the top to the right"},
+        {56, 8, K, "a quarter turn: one row high"},
+    };
+    for (const auto& spot : spots) {
+        const Color4B got = pixel(px, 96, spot.x, spot.y);
+        EXPECT_TRUE(near(got, spot.expected)) << spot.what << ": " << describe(got) << " expected "
+                                              << describe(spot.expected);
+    }
+}
+
+TEST_F(TMXTiledMapRender, CollectionTilesShowOnlyTheirPartOfTheImage) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/subrect.tmx"));
+    ASSERT_TRUE(map);
+    auto px = render(*map, 32, 32);
+    const Color4B K{0, 0, 0, 255}, TOP{160, 80, 0, 255}, BOTTOM{255, 160, 0, 255};
+    EXPECT_TRUE(near(pixel(px, 32, 8, 24), BOTTOM)) << describe(pixel(px, 32, 8, 24));
+    EXPECT_TRUE(near(pixel(px, 32, 24, 24), TOP)) << describe(pixel(px, 32, 24, 24));
+    // One cell high each, though the picture is two.
+    EXPECT_TRUE(near(pixel(px, 32, 8, 8), K)) << describe(pixel(px, 32, 8, 8));
+    EXPECT_TRUE(near(pixel(px, 32, 24, 8), K)) << describe(pixel(px, 32, 24, 8));
+}
+
+TEST_F(TMXTiledMapRender, RepeatedImageLayersFillTheMapAlongTheirAxesOnly) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/repeat.tmx"));
+    ASSERT_TRUE(map);
+    // Drawn into a frame larger than the map: repeats stop at the map's edges.
+    auto px = render(*map, 96, 96);
+    ASSERT_TRUE(engine::Image::savePNG(TMX_REPEAT_SCREENSHOT, 96, 96, px.data()));
+    EXPECT_EQ(_renderer->stats().drawCalls, 2u);
+    const Color4B K{0, 0, 0, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255}, M{255, 0, 255, 255},
+        LAMP{0, 255, 255, 255};
+    // The map covers the frame's bottom-left 64 x 64; rows are counted from the frame's top.
+    const int top = 96 - 64;
+    const struct {
+        int x, y;  // in the map, y down from its top
+        Color4B expected;
+        const char* what;
+    } spots[] = {
+        {3, 5, G, "the copy cut at the map's left edge shows the image's right part"},
+        {8, 5, M, "the image's right margin, just before the first whole copy at x 10"},
+        {14, 5, R, "the first whole copy's first tile"},
+        {30, 5, G, "its second tile"},
+        {28, 5, M, "the sheet's spacing inside the copy"},
+        {58, 5, R, "the next copy, starting at x 48"},
+        {63, 12, R, "the last copy, cut at the map's right edge"},
+        {30, 50, K, "the band does not repeat downwards"},
+        {44, 2, LAMP, "the pillar repeats upwards from its offset"},
+        {44, 30, LAMP, "the pillar, over the band"},
+        {44, 63, LAMP, "the pillar's copy cut at the map's bottom"},
+        {20, 60, K, "the pillar does not repeat sideways"},
+        {70, 5, K, "nothing right of the map"},
+        {44, -4, K, "nothing above the map"},
+    };
+    for (const auto& spot : spots) {
+        const Color4B got = pixel(px, 96, spot.x, top + spot.y);
+        EXPECT_TRUE(near(got, spot.expected)) << spot.what << ": " << describe(got) << " expected "
+                                              << describe(spot.expected);
+    }
+}
+
 TEST_F(TMXTiledMapRender, MissingMapsAndImagesFailWithOneLogLine) {
     namespace fs = std::filesystem;
     const fs::path root = fs::path(testing::TempDir()) / "tmx-node-assets";

@@ -71,6 +71,10 @@ std::optional<std::vector<engine::Vec2>> parsePoints(const char* text) {
 
 }  // namespace
 
+TMXMapParser::TMXMapParser(const FileReader& read) : _read(read) {}
+
+TMXMapParser::~TMXMapParser() = default;
+
 bool TMXMapParser::fail(std::string message) {
     if (_error.empty()) _error = std::move(message);
     return false;
@@ -209,6 +213,16 @@ bool TMXMapParser::parseTileset(const pugi::xml_node& node, const std::string& f
         if (!parseProperties(child, tile.properties)) return false;
         if (pugi::xml_node image = child.child("image"))
             if (!parseImage(image, fileName, tile.image, tile.imageSize)) return false;
+        // Newer editors let a collection tile show part of its image; the size defaults to the image's.
+        if (child.attribute("x") || child.attribute("y") || child.attribute("width") || child.attribute("height")) {
+            auto x = numberAttr<int>(child, "x", 0), y = numberAttr<int>(child, "y", 0);
+            auto w = numberAttr<int>(child, "width", int(tile.imageSize.width));
+            auto h = numberAttr<int>(child, "height", int(tile.imageSize.height));
+            if (!x || !y || !w || !h || *x < 0 || *y < 0 || *w <= 0 || *h <= 0)
+                return fail("tileset \"" + out.name + "\": tile " + std::to_string(tile.id) +
+                            " has a bad sub-rectangle");
+            tile.imageRect = {float(*x), float(*y), float(*w), float(*h)};
+        }
         out.tiles[tile.id] = std::move(tile);
     }
     return true;
@@ -331,8 +345,94 @@ bool TMXMapParser::parseObjectGroup(const pugi::xml_node& node, const TMXMapInfo
     const float mapHeight = info.getMapPixelSize().height;
     for (const pugi::xml_node& child : node.children("object")) {
         TMXObjectInfo object;
-        if (!parseObject(child, mapHeight, object)) return false;
+        pugi::xml_document merged;
+        pugi::xml_node source = child;
+        if (child.attribute("template")) {
+            if (!applyTemplate(child, info, merged)) return false;
+            source = merged.first_child();
+        }
+        if (!parseObject(source, mapHeight, object)) return false;
         out.objects.push_back(std::move(object));
+    }
+    return true;
+}
+
+const pugi::xml_document* TMXMapParser::templateDocument(const std::string& path) {
+    if (auto it = _templates.find(path); it != _templates.end()) return it->second.get();
+    auto text = _read ? _read(path) : std::nullopt;
+    if (!text) {
+        fail("cannot read object template \"" + path + "\"");
+        return nullptr;
+    }
+    auto doc = std::make_unique<pugi::xml_document>();
+    pugi::xml_parse_result result = doc->load_buffer(text->data(), text->size());
+    if (!result) {
+        fail("object template \"" + path + "\": XML error: " + result.description());
+        return nullptr;
+    }
+    return _templates.emplace(path, std::move(doc)).first->second.get();
+}
+
+// An object placed from a template stores only what differs from it: the template's object with
+// the instance's attributes, shape and properties laid over it.
+bool TMXMapParser::applyTemplate(const pugi::xml_node& instance, const TMXMapInfo& info, pugi::xml_document& merged) {
+    const std::string reference = instance.attribute("template").value();
+    const std::string path = TMXPath::resolve(info.path, reference);
+    if (path.empty()) return fail("object template \"" + reference + "\" leaves the asset root");
+    const pugi::xml_document* doc = templateDocument(path);
+    if (!doc) return false;
+    const pugi::xml_node root = doc->child("template");
+    const pugi::xml_node base = root.child("object");
+    if (!base) return fail("object template \"" + path + "\" has no <object>");
+    pugi::xml_node object = merged.append_copy(base);
+
+    // "type" and "class" are one attribute under two names.
+    if (instance.attribute("type") || instance.attribute("class")) {
+        object.remove_attribute("type");
+        object.remove_attribute("class");
+    }
+    for (const pugi::xml_attribute& attr : instance.attributes()) {
+        if (!std::strcmp(attr.name(), "template")) continue;
+        pugi::xml_attribute target = object.attribute(attr.name());
+        if (!target) target = object.append_attribute(attr.name());
+        target.set_value(attr.value());
+    }
+
+    // A template's tile refers to the template's own tileset; find where the map put it.
+    if (!instance.attribute("gid") && base.attribute("gid")) {
+        const pugi::xml_node tileset = root.child("tileset");
+        auto gid = parseNumber<uint32_t>(base.attribute("gid").value());
+        auto first = numberAttr<uint32_t>(tileset, "firstgid", 0);
+        const std::string source = TMXPath::resolve(path, tileset.attribute("source").value());
+        const TMXTilesetInfo* inMap = nullptr;
+        for (const auto& candidate : info.tilesets)
+            if (!source.empty() && candidate.source == source) inMap = &candidate;
+        if (!gid || !first || !inMap || (*gid & GID_MASK) < *first)
+            return fail("object template \"" + path + "\": its tile's tileset is not in the map");
+        const uint32_t local = (*gid & GID_MASK) - *first;
+        object.attribute("gid").set_value(((inMap->firstGid + local) & GID_MASK) | (*gid & ~GID_MASK));
+    }
+
+    const char* shapes[] = {"point", "ellipse", "polygon", "polyline", "text"};
+    bool instanceShape = false;
+    for (const char* shape : shapes) instanceShape = instanceShape || instance.child(shape);
+    if (instanceShape) {
+        for (const char* shape : shapes)
+            while (object.remove_child(shape)) {
+            }
+        for (const char* shape : shapes)
+            if (pugi::xml_node own = instance.child(shape)) object.append_copy(own);
+    }
+
+    if (const pugi::xml_node own = instance.child("properties")) {
+        pugi::xml_node target = object.child("properties");
+        if (!target) target = object.prepend_child("properties");
+        for (const pugi::xml_node& property : own.children("property")) {
+            const char* name = property.attribute("name").value();
+            while (pugi::xml_node old = target.find_child_by_attribute("property", "name", name))
+                target.remove_child(old);
+            target.append_copy(property);
+        }
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "tmx/TMXTiledMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/FileUtils.h"
@@ -108,7 +110,12 @@ bool TMXTiledMap::buildTileLayer(const TMXLayerInfo& layer, DrawLayer& out) {
                 const TMXTileInfo* tile = tileset->tileForGid(gid);
                 if (!tile || tile->image.empty()) continue;  // a tile the tileset no longer has
                 if (!(tex = texture(tile->image, true))) return false;
-                source = {0, 0, float(tex->getPixelsWide()), float(tex->getPixelsHigh())};
+                const engine::Rect whole{0, 0, float(tex->getPixelsWide()), float(tex->getPixelsHigh())};
+                source = tile->imageRect.size.isEmpty() ? whole : tile->imageRect;
+                // A part outside the picture shows nothing.
+                if (!whole.containsPoint(source.origin) ||
+                    !whole.containsPoint({source.getMaxX(), source.getMaxY()}))
+                    continue;
             } else {
                 if (!(tex = texture(tileset->image, true))) return false;
                 source = tileset->rectForGid(gid);
@@ -118,10 +125,13 @@ bool TMXTiledMap::buildTileLayer(const TMXLayerInfo& layer, DrawLayer& out) {
             // Tiles sit on the bottom-left of their cell and may be larger than it.
             Vec2 origin{col * grid.width + layer.offset.x + tileset->tileOffset.x,
                         mapHeight - (row + 1) * grid.height - layer.offset.y - tileset->tileOffset.y};
-            engine::Rect rect{origin, source.size};
+            // A diagonal flip turns a tall tile on its side: it shows as wide as the source is tall.
+            const uint32_t flags = layer.flagsAt(col, row);
+            engine::Size shown = source.size;
+            if (flags & FLIPPED_DIAGONALLY) std::swap(shown.width, shown.height);
+            engine::Rect rect{origin, shown};
             batchFor(tex).quads.push_back(makeQuad(rect, source.getMinX() / texW, source.getMinY() / texH,
-                                                   source.getMaxX() / texW, source.getMaxY() / texH,
-                                                   layer.flagsAt(col, row)));
+                                                   source.getMaxX() / texW, source.getMaxY() / texH, flags));
         }
     }
     return true;
@@ -135,9 +145,43 @@ bool TMXTiledMap::buildImageLayer(const TMXImageLayerInfo& layer, DrawLayer& out
     engine::Texture2D* tex = texture(layer.image, false);
     if (!tex) return false;
     const engine::Size size = tex->getContentSize();
-    const float mapHeight = _info->getMapPixelSize().height;
-    engine::Rect rect{layer.offset.x, mapHeight - layer.offset.y - size.height, size.width, size.height};
-    out.batches.push_back({tex, {makeQuad(rect, 0, 0, 1, 1, 0)}});
+    if (size.isEmpty()) return true;
+    const engine::Size mapSize = _info->getMapPixelSize();
+    engine::Rect rect{layer.offset.x, mapSize.height - layer.offset.y - size.height, size.width, size.height};
+    if (!layer.repeatX && !layer.repeatY) {
+        out.batches.push_back({tex, {makeQuad(rect, 0, 0, 1, 1, 0)}});
+        return true;
+    }
+    // A repeated image fills the map along its repeated axes, its copies cut at the map's edges
+    // there (the editor repeats it without end).
+    auto copies = [](bool repeat, float start, float length, float extent, float& first, int& count) {
+        first = start;
+        count = 1;
+        if (!repeat) return;
+        first = start - std::ceil(start / length) * length;
+        count = int(std::ceil((extent - first) / length));
+    };
+    float firstX = 0, firstY = 0;
+    int countX = 0, countY = 0;
+    copies(layer.repeatX, rect.getMinX(), size.width, mapSize.width, firstX, countX);
+    copies(layer.repeatY, rect.getMinY(), size.height, mapSize.height, firstY, countY);
+    Batch batch{tex, {}};
+    for (int j = 0; j < countY; ++j)
+        for (int i = 0; i < countX; ++i) {
+            const engine::Rect copy{firstX + float(i) * size.width, firstY + float(j) * size.height,
+                                    size.width, size.height};
+            // Along an axis that does not repeat the image stays whole, as placed.
+            const float x0 = layer.repeatX ? std::max(copy.getMinX(), 0.f) : copy.getMinX();
+            const float x1 = layer.repeatX ? std::min(copy.getMaxX(), mapSize.width) : copy.getMaxX();
+            const float y0 = layer.repeatY ? std::max(copy.getMinY(), 0.f) : copy.getMinY();
+            const float y1 = layer.repeatY ? std::min(copy.getMaxY(), mapSize.height) : copy.getMaxY();
+            if (x1 <= x0 || y1 <= y0) continue;
+            // Texture v runs down from the image's top edge.
+            const float u0 = (x0 - copy.getMinX()) / size.width, u1 = (x1 - copy.getMinX()) / size.width;
+            const float v0 = (copy.getMaxY() - y1) / size.height, v1 = (copy.getMaxY() - y0) / size.height;
+            batch.quads.push_back(makeQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, 0));
+        }
+    out.batches.push_back(std::move(batch));
     return true;
 }
 

@@ -51,9 +51,4 @@ private:
     std::unique_ptr<Host> _host;
 };
 
-// The desktop's host: "quitGame" asks for confirmation in a message box and replies QUIT_INFO with
-// "1" (quit) or "0" (stay); with no display (headless, or the box cannot be shown) it replies "0"
-// at once. Every other method is missing.
-std::unique_ptr<HostBridge::Host> createDesktopHost(bool headless);
-
 }  // namespace engine

@@ -29,6 +29,8 @@ struct TMXTileInfo {
     std::string type;
     std::string image;  // image-collection tilesets: the tile's own image, resolved
     engine::Size imageSize;
+    // The part of the image the tile shows, origin top-left; zero size for the whole image.
+    engine::Rect imageRect;
     Properties properties;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,13 +10,14 @@
 
 namespace pugi {
 class xml_node;
-}
+class xml_document;
+}  // namespace pugi
 
 namespace tmx {
 
 // Reads a map as the editor saves it (orthogonal, XML). Returns null on any fault, after logging
-// one line that names the file and the reason. Names the map refers to (external tilesets) are
-// resolved against the map with TMXPath and read through `read`.
+// one line that names the file and the reason. Names the map refers to (external tilesets, object
+// templates) are resolved against the map with TMXPath and read through `read`.
 class TMXMapParser {
 public:
     // Contents of a file named relative to the asset root, or nullopt when it cannot be read.
@@ -29,7 +31,8 @@ public:
     static FileReader directoryReader(const std::string& root);
 
 private:
-    explicit TMXMapParser(const FileReader& read) : _read(read) {}
+    explicit TMXMapParser(const FileReader& read);
+    ~TMXMapParser();
 
     bool parseMap(const pugi::xml_node& map, TMXMapInfo& info);
     bool parseTilesetRef(const pugi::xml_node& node, const std::string& mapName, TMXTilesetInfo& out);
@@ -39,6 +42,9 @@ private:
     bool parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out);
     bool parseObjectGroup(const pugi::xml_node& node, const TMXMapInfo& info, TMXObjectGroupInfo& out);
     bool parseObject(const pugi::xml_node& node, float mapPixelHeight, TMXObjectInfo& out);
+    bool applyTemplate(const pugi::xml_node& instance, const TMXMapInfo& info, pugi::xml_document& merged);
+    // The template file, read once per map; null (after fail) when it cannot be read or parsed.
+    const pugi::xml_document* templateDocument(const std::string& path);
     bool parseProperties(const pugi::xml_node& owner, Properties& out, const std::string& prefix = "");
     bool parseImage(const pugi::xml_node& image, const std::string& fileName, std::string& path,
                     engine::Size& size);
@@ -48,6 +54,7 @@ private:
     const FileReader& _read;
     std::string _error;
     int _depth = 0;
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> _templates;
 };
 
 }  // namespace tmx

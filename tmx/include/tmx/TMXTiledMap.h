@@ -12,7 +12,8 @@
 namespace tmx {
 
 // A map as a node: its content size is the map in pixels, origin bottom-left, and it draws its
-// visible tile and image layers in file order, one batch per tileset texture per layer. Tile
+// visible tile and image layers in file order, one batch per tileset texture per layer; an image
+// layer with the editor's repeat flags fills the map along those axes, cut at its edges. Tile
 // objects and other object shapes are data only (getObjectGroup), not drawn. Tileset textures are
 // set to nearest filtering so a scaled map shows no seams.
 class TMXTiledMap : public engine::Node {
