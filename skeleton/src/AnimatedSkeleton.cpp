@@ -9,13 +9,15 @@ AnimatedSkeleton::AnimatedSkeleton(const SkeletonData& data)
 
 void AnimatedSkeleton::update(float dt) {
     _state.update(dt * timeScale);
-    _state.apply(_skeleton);
+    _state.pose(_skeleton);
     if (isRootLocked()) {
         Bone& root = *_skeleton.rootBone();
         root.x = root.data().x;
         root.y = root.data().y;
     }
     _skeleton.updateWorldTransform();
+    // Listeners see this frame's pose: an event opening a strike reads the box where it is now.
+    _state.fireQueued();
 }
 
 TrackEntry* AnimatedSkeleton::setAnimation(int track, std::string_view name, bool loop) {

@@ -29,11 +29,13 @@ const Timeline* Animation::findTimeline(TimelineType type, int target) const {
     return nullptr;
 }
 
-void Animation::apply(Skeleton& skeleton, float time, float alpha, bool discrete, const Animation* holder,
+void Animation::apply(Skeleton& skeleton, float time, float alpha, Discrete discrete, const Animation* holder,
                       float holdAlpha) const {
     for (const auto& t : _timelines) {
         if (t->isDiscrete()) {
-            if (discrete) t->apply(skeleton, time, 1.f);
+            if (discrete != Discrete::SKIP)
+                static_cast<const DiscreteTimeline&>(*t).set(skeleton, time,
+                                                             discrete == Discrete::SETUP_BEFORE_KEYS);
             continue;
         }
         float a = holder && holder->keys(t->propertyId()) ? holdAlpha : alpha;

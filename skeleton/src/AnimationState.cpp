@@ -301,11 +301,12 @@ void AnimationState::applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float m
     }
     // Where the incoming animation keys the same property the outgoing one holds at full weight,
     // so the crossfade runs between the two poses rather than dipping towards the setup pose.
-    from.animation->apply(skeleton, from.animationTime(), from.alpha * (1.f - mix), false, to.animation, from.alpha);
+    from.animation->apply(skeleton, from.animationTime(), from.alpha * (1.f - mix), Animation::Discrete::SKIP,
+                          to.animation, from.alpha);
     from.trackLast = from.trackTime;
 }
 
-void AnimationState::apply(Skeleton& skeleton) {
+void AnimationState::pose(Skeleton& skeleton) {
     resetDiscrete(skeleton);
     skeleton.setBonesToSetupPose();
     for (const auto& s : skeleton.slots()) {
@@ -320,10 +321,11 @@ void AnimationState::apply(Skeleton& skeleton) {
             mix = current->mixDuration > 0.f ? std::min(1.f, current->mixTime / current->mixDuration) : 1.f;
             applyMixingFrom(*current, skeleton, mix);
         }
-        current->animation->apply(skeleton, current->animationTime(), current->alpha * mix, true);
+        const auto discrete =
+            current->trackIndex == 0 ? Animation::Discrete::SETUP_BEFORE_KEYS : Animation::Discrete::KEYED;
+        current->animation->apply(skeleton, current->animationTime(), current->alpha * mix, discrete);
         advance(*current, current->trackTime, false);
     }
-    drain();
 }
 
 void AnimationState::drain() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -15,11 +16,17 @@ namespace {
 
 using Json = rapidjson::Value;
 
+// A number that fits a float, else def (a float cast of a larger double is undefined).
+float toFloat(const Json& v, float def) {
+    if (!v.IsNumber()) return def;
+    double d = v.GetDouble();
+    const bool fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+    return fits ? static_cast<float>(d) : def;
+}
+
 float getFloat(const Json& o, const char* key, float def) {
     auto it = o.FindMember(key);
-    if (it == o.MemberEnd() || !it->value.IsNumber()) return def;
-    float v = it->value.GetFloat();
-    return std::isfinite(v) ? v : def;
+    return it == o.MemberEnd() ? def : toFloat(it->value, def);
 }
 
 int getInt(const Json& o, const char* key, int def) {
@@ -72,13 +79,21 @@ engine::Color4F parseColor(const std::string& s, engine::Color4F def) {
     return {c[0], c[1], c[2], c[3]};
 }
 
+// v as an int in 0..max, or -1 when it is not a whole number in that range.
+int wholeNumber(float v, int max) {
+    if (!(v >= 0.f && v <= static_cast<float>(max))) return -1;
+    int i = static_cast<int>(v);
+    return static_cast<float>(i) == v ? i : -1;
+}
+
 bool floatArray(const Json* a, std::vector<float>& out, float scale = 1.f) {
     out.clear();
     if (!a || !a->IsArray()) return false;
     out.reserve(a->Size());
     for (const Json& v : a->GetArray()) {
-        if (!v.IsNumber()) return false;
-        out.push_back(v.GetFloat() * scale);
+        float f = toFloat(v, NAN);
+        if (std::isnan(f)) return false;
+        out.push_back(f * scale);
     }
     return true;
 }
@@ -94,10 +109,10 @@ Curve readCurve(const Json& key) {
         return s;
     }
     if (c.IsNumber())
-        return Curve::bezier(c.GetFloat(), getFloat(key, "c2", 0.f), getFloat(key, "c3", 1.f),
+        return Curve::bezier(toFloat(c, 0.f), getFloat(key, "c2", 0.f), getFloat(key, "c3", 1.f),
                              getFloat(key, "c4", 1.f));
-    if (c.IsArray() && c.Size() == 4 && c[0].IsNumber() && c[1].IsNumber() && c[2].IsNumber() && c[3].IsNumber())
-        return Curve::bezier(c[0].GetFloat(), c[1].GetFloat(), c[2].GetFloat(), c[3].GetFloat());
+    if (c.IsArray() && c.Size() == 4)
+        return Curve::bezier(toFloat(c[0], 0.f), toFloat(c[1], 0.f), toFloat(c[2], 1.f), toFloat(c[3], 1.f));
     return {};
 }
 
@@ -147,6 +162,8 @@ private:
     const Atlas* _atlas;
     float _scale;
     std::unique_ptr<SkeletonData> _data;
+    // Weighted vertices name bones by their place in the file; a skipped bone shifts the rest.
+    std::vector<int> _boneOfFileIndex;
     std::vector<LinkedMesh> _linked;
 };
 
@@ -191,6 +208,7 @@ std::unique_ptr<SkeletonData> Reader::read(std::string_view text) {
 
 bool Reader::readBones(const Json& bones) {
     for (const Json& b : bones.GetArray()) {
+        _boneOfFileIndex.push_back(-1);
         if (!b.IsObject()) continue;
         BoneData d;
         d.name = getString(b, "name");
@@ -221,6 +239,7 @@ bool Reader::readBones(const Json& bones) {
         d.shearY = getFloat(b, "shearY", 0.f);
         d.transformMode = parseTransform(getString(b, "transform", "normal"));
         d.skinRequired = getBool(b, "skin", false);
+        _boneOfFileIndex.back() = d.index;
         _data->bones.push_back(std::move(d));
     }
     if (_data->bones.empty()) {
@@ -379,7 +398,10 @@ void Reader::readSkin(const std::string& name, const Json& skinMap, const Json* 
 
 bool Reader::readVertices(const Json& map, VertexAttachment& att, int vertexCount) {
     std::vector<float> raw;
-    if (!floatArray(member(map, "vertices"), raw) || vertexCount <= 0) return false;
+    // Each vertex takes at least two numbers; indices into the drawn vertices are 16 bits.
+    if (!floatArray(member(map, "vertices"), raw) || vertexCount <= 0 || vertexCount > 65536 ||
+        static_cast<size_t>(vertexCount) * 2 > raw.size())
+        return false;
     att.worldVerticesLength = vertexCount * 2;
     if (raw.size() == static_cast<size_t>(vertexCount) * 2) {
         att.vertices = std::move(raw);
@@ -387,18 +409,18 @@ bool Reader::readVertices(const Json& map, VertexAttachment& att, int vertexCoun
         return true;
     }
     // Weighted: per vertex a bone count, then bone index, x, y, weight for each bone.
-    const int boneCount = static_cast<int>(_data->bones.size());
+    const int boneCount = static_cast<int>(_boneOfFileIndex.size());
     size_t i = 0;
     for (int v = 0; v < vertexCount; ++v) {
         if (i >= raw.size()) return false;
-        float countF = raw[i++];
-        int count = static_cast<int>(countF);
-        if (count < 1 || static_cast<float>(count) != countF || i + static_cast<size_t>(count) * 4 > raw.size())
-            return false;
+        int count = wholeNumber(raw[i++], boneCount);
+        if (count < 1 || i + static_cast<size_t>(count) * 4 > raw.size()) return false;
         att.bones.push_back(count);
         for (int k = 0; k < count; ++k) {
-            int bone = static_cast<int>(raw[i]);
-            if (bone < 0 || bone >= boneCount || static_cast<float>(bone) != raw[i]) return false;
+            int bone = wholeNumber(raw[i], boneCount - 1);
+            if (bone < 0) return false;
+            bone = _boneOfFileIndex[static_cast<size_t>(bone)];
+            if (bone < 0) return false;
             att.bones.push_back(bone);
             att.vertices.push_back(raw[i + 1] * _scale);
             att.vertices.push_back(raw[i + 2] * _scale);
@@ -539,20 +561,31 @@ void Reader::readEvents(const Json& events) {
     }
 }
 
-// Fills a curve timeline from a key list; read(key, values) gives each key's values.
+// Fills a curve timeline from a key list; read(key, values) gives each key's values. False, with
+// a log line, for keys that are not a list of objects in time order.
 template <typename T, typename Fn>
-bool fillKeys(const Json& keys, T& timeline, int stride, Fn&& read, float& duration) {
-    if (!keys.IsArray() || keys.Empty()) return false;
+bool fillKeys(const Json& keys, T& timeline, Fn&& read, float& duration, const std::string& animation,
+              const std::string& what) {
+    bool ok = keys.IsArray() && !keys.Empty();
     float values[8];
-    for (const Json& k : keys.GetArray()) {
-        if (!k.IsObject()) return false;
-        float time = getFloat(k, "time", 0.f);
-        read(k, values);
-        timeline.addFrame(time, values, readCurve(k));
-        duration = std::max(duration, time);
+    float last = -1.f;
+    if (ok) {
+        for (const Json& k : keys.GetArray()) {
+            float time = k.IsObject() ? getFloat(k, "time", 0.f) : -1.f;
+            if (time < 0.f || time < last) {
+                ok = false;
+                break;
+            }
+            last = time;
+            read(k, values);
+            timeline.addFrame(time, values, readCurve(k));
+        }
     }
-    (void)stride;
-    return true;
+    if (ok) duration = std::max(duration, last);
+    if (!ok)
+        engine::log("skeleton json: animation %s: keys of %s are malformed, skipped", animation.c_str(),
+                    what.c_str());
+    return ok;
 }
 
 void Reader::readAnimation(const std::string& name, const Json& map) {
@@ -590,14 +623,14 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
                     continue;
                 }
                 auto tl = std::make_unique<BoneTimeline>(type, bone);
-                bool ok = fillKeys(t.value, *tl, 0, [&](const Json& k, float* v) {
+                bool ok = fillKeys(t.value, *tl, [&](const Json& k, float* v) {
                     if (type == TimelineType::ROTATE) {
                         v[0] = getFloat(k, "angle", 0.f);
                     } else {
                         v[0] = getFloat(k, "x", def) * mul;
                         v[1] = getFloat(k, "y", def) * mul;
                     }
-                }, duration);
+                }, duration, name, kind + " of bone " + b.name.GetString());
                 if (ok) timelines.push_back(std::move(tl));
             }
         }
@@ -626,7 +659,7 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
                 } else if (kind == "color" || kind == "twoColor") {
                     bool two = kind == "twoColor";
                     auto tl = std::make_unique<ColorTimeline>(two ? TimelineType::TWO_COLOR : TimelineType::COLOR, slot);
-                    bool ok = fillKeys(t.value, *tl, 0, [&](const Json& k, float* v) {
+                    bool ok = fillKeys(t.value, *tl, [&](const Json& k, float* v) {
                         engine::Color4F c = parseColor(getString(k, two ? "light" : "color"), engine::Color4F::WHITE);
                         v[0] = c.r;
                         v[1] = c.g;
@@ -638,7 +671,7 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
                             v[5] = d.g;
                             v[6] = d.b;
                         }
-                    }, duration);
+                    }, duration, name, kind + " of slot " + s.name.GetString());
                     if (ok) timelines.push_back(std::move(tl));
                 } else {
                     engine::log("skeleton json: unknown slot timeline %s skipped", kind.c_str());
@@ -677,12 +710,12 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
                 continue;
             }
             auto tl = std::make_unique<TransformTimeline>(index);
-            bool ok = fillKeys(c.value, *tl, 0, [&](const Json& k, float* v) {
+            bool ok = fillKeys(c.value, *tl, [&](const Json& k, float* v) {
                 v[0] = getFloat(k, "rotateMix", 1.f);
                 v[1] = getFloat(k, "translateMix", 1.f);
                 v[2] = getFloat(k, "scaleMix", 1.f);
                 v[3] = getFloat(k, "shearMix", 1.f);
-            }, duration);
+            }, duration, name, std::string("transform constraint ") + c.name.GetString());
             if (ok) timelines.push_back(std::move(tl));
         }
     }

@@ -83,81 +83,112 @@ void SkeletonNode::flushBatch(engine::Renderer& renderer, const engine::Mat4& tr
 
 void SkeletonNode::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t) {
     _lastBatches = 0;
-    const Skeleton& skeleton = _animated->skeleton();
     const engine::Color3B& tint = getDisplayedColor();
-    const float nodeR = tint.r / 255.f, nodeG = tint.g / 255.f, nodeB = tint.b / 255.f;
-    const float nodeA = getDisplayedOpacity() / 255.f;
+    const engine::Color4F nodeColor(tint.r / 255.f, tint.g / 255.f, tint.b / 255.f,
+                                    getDisplayedOpacity() / 255.f);
     _vertices.clear();
     _indices.clear();
+    for (const Slot* slot : _animated->skeleton().drawOrder()) {
+        if (slot->bone().active) addSlot(renderer, transform, *slot, nodeColor);
+        if (_clipper.active() && slot->data().index == _clipEnd) _clipper.end();
+    }
+    _clipper.end();
+    flushBatch(renderer, transform);
+    _batch = {};
+}
 
-    for (const Slot* slot : skeleton.drawOrder()) {
-        const Attachment* attachment = slot->attachment();
-        if (!attachment || !slot->bone().active) continue;
-
-        const AtlasRegion* region = nullptr;
-        const engine::Color4F* color = nullptr;
-        const float* uvs = nullptr;
-        const uint16_t* triangles = nullptr;
-        size_t vertexCount = 0, indexCount = 0;
-        if (attachment->type() == AttachmentType::REGION) {
+void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& transform, const Slot& slot,
+                           const engine::Color4F& nodeColor) {
+    const Attachment* attachment = slot.attachment();
+    if (!attachment) return;
+    const AtlasRegion* region = nullptr;
+    const engine::Color4F* color = nullptr;
+    const float* world = nullptr;
+    const float* uvs = nullptr;
+    const uint16_t* triangles = nullptr;
+    size_t vertexCount = 0, indexCount = 0;
+    switch (attachment->type()) {
+        case AttachmentType::REGION: {
             const auto& r = static_cast<const RegionAttachment&>(*attachment);
             region = r.region;
-            if (!region) continue;
+            if (!region) return;
             _world.resize(8);
-            r.computeWorldVertices(*slot, _world.data());
+            r.computeWorldVertices(slot, _world.data());
             color = &r.color;
             uvs = r.uvs;
             triangles = QUAD_INDICES;
             vertexCount = 4;
             indexCount = 6;
-        } else if (attachment->type() == AttachmentType::MESH) {
+            break;
+        }
+        case AttachmentType::MESH: {
             const auto& m = static_cast<const MeshAttachment&>(*attachment);
             region = m.region;
-            if (!region || m.triangles.empty()) continue;
+            if (!region || m.triangles.empty()) return;
             _world.resize(static_cast<size_t>(m.worldVerticesLength));
-            m.computeWorldVertices(*slot, _world.data());
+            m.computeWorldVertices(slot, _world.data());
             color = &m.color;
             uvs = m.uvs.data();
             triangles = m.triangles.data();
             vertexCount = static_cast<size_t>(m.worldVerticesLength / 2);
             indexCount = m.triangles.size();
-        } else {
-            continue;  // boxes, points and clipping shapes are not drawn
+            break;
         }
-        const AtlasPage* page = region->atlasPage;
-        if (!page || !page->texture) continue;
-
-        const engine::Color4F& sk = skeleton.color;
-        const engine::Color4F& sc = slot->color;
-        float a = sk.a * sc.a * color->a * nodeA;
-        if (a <= 0.f) continue;
-        float r = sk.r * sc.r * color->r * nodeR, g = sk.g * sc.g * color->g * nodeG, b = sk.b * sc.b * color->b * nodeB;
-        if (page->pma) {
-            r *= a;
-            g *= a;
-            b *= a;
+        case AttachmentType::CLIPPING: {
+            // One clipping shape at a time, from its slot to its end slot (or the last slot).
+            if (_clipper.active()) return;
+            const auto& clip = static_cast<const ClippingAttachment&>(*attachment);
+            _world.resize(static_cast<size_t>(clip.worldVerticesLength));
+            clip.computeWorldVertices(slot, _world.data());
+            if (_clipper.begin(_world.data(), clip.worldVerticesLength / 2)) _clipEnd = clip.endSlot;
+            return;
         }
-        const engine::Color4B c(toByte(r), toByte(g), toByte(b), toByte(a));
-        const BlendFunc blend = blendFor(slot->data().blendMode, page->pma);
-
-        if (_batch.texture != page->texture.get() || !(_batch.blend == blend) ||
-            _vertices.size() + vertexCount > 65535) {
-            flushBatch(renderer, transform);
-            _batch.texture = page->texture.get();
-            _batch.blend = blend;
-        }
-        const auto base = static_cast<uint16_t>(_vertices.size());
-        for (size_t i = 0; i < vertexCount; ++i) {
-            engine::V3F_C4B_T2F v;
-            v.vertices = {_world[i * 2], _world[i * 2 + 1], 0.f};
-            v.colors = c;
-            v.texCoords = {uvs[i * 2], uvs[i * 2 + 1]};
-            _vertices.push_back(v);
-        }
-        for (size_t i = 0; i < indexCount; ++i) _indices.push_back(static_cast<uint16_t>(base + triangles[i]));
+        case AttachmentType::BOUNDING_BOX:
+        case AttachmentType::POINT: return;  // not drawn
     }
-    flushBatch(renderer, transform);
-    _batch = {};
+    const AtlasPage* page = region->atlasPage;
+    if (!page || !page->texture) return;
+
+    const engine::Color4F& sk = _animated->skeleton().color;
+    const engine::Color4F& sc = slot.color;
+    float a = sk.a * sc.a * color->a * nodeColor.a;
+    if (a <= 0.f) return;
+    float r = sk.r * sc.r * color->r * nodeColor.r, g = sk.g * sc.g * color->g * nodeColor.g;
+    float b = sk.b * sc.b * color->b * nodeColor.b;
+    if (page->pma) {
+        r *= a;
+        g *= a;
+        b *= a;
+    }
+    const engine::Color4B c(toByte(r), toByte(g), toByte(b), toByte(a));
+    const BlendFunc blend = blendFor(slot.data().blendMode, page->pma);
+
+    world = _world.data();
+    if (_clipper.active()) {
+        _clipper.clip(world, uvs, triangles, indexCount, _clippedWorld, _clippedUVs, _clippedTriangles);
+        if (_clippedTriangles.empty()) return;
+        world = _clippedWorld.data();
+        uvs = _clippedUVs.data();
+        triangles = _clippedTriangles.data();
+        vertexCount = _clippedWorld.size() / 2;
+        indexCount = _clippedTriangles.size();
+    }
+
+    if (_batch.texture != page->texture.get() || !(_batch.blend == blend) ||
+        _vertices.size() + vertexCount > 65535) {
+        flushBatch(renderer, transform);
+        _batch.texture = page->texture.get();
+        _batch.blend = blend;
+    }
+    const auto base = static_cast<uint16_t>(_vertices.size());
+    for (size_t i = 0; i < vertexCount; ++i) {
+        engine::V3F_C4B_T2F v;
+        v.vertices = {world[i * 2], world[i * 2 + 1], 0.f};
+        v.colors = c;
+        v.texCoords = {uvs[i * 2], uvs[i * 2 + 1]};
+        _vertices.push_back(v);
+    }
+    for (size_t i = 0; i < indexCount; ++i) _indices.push_back(static_cast<uint16_t>(base + triangles[i]));
 }
 
 }  // namespace skel

@@ -19,7 +19,10 @@ int CurveTimeline::locate(float time, float& percent) const {
     if (_times.empty() || time < _times.front()) return -1;
     int n = frameCount();
     if (time >= _times.back()) return n - 1;
-    int i = static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+    // Clamped: keys out of time order must not lead outside the arrays.
+    int i = std::clamp(
+        static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1, 0,
+        n - 2);
     float span = _times[i + 1] - _times[i];
     percent = _curves[i].apply(span > 0.f ? (time - _times[i]) / span : 1.f);
     return i;
@@ -154,19 +157,22 @@ void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     }
 }
 
+int DiscreteTimeline::keyAt(float time) const {
+    return static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
+}
+
 void AttachmentTimeline::addFrame(float time, std::string name) {
     _times.push_back(time);
     _names.push_back(std::move(name));
 }
 
-void AttachmentTimeline::apply(Skeleton& skeleton, float time, float) const {
-    if (_times.empty()) return;
+void AttachmentTimeline::set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const {
+    int key = keyAt(time);
+    if (_times.empty() || (key < 0 && !setupBeforeFirstKey)) return;
     Slot& slot = *skeleton.slots()[target()];
     // Before the first key (a loop starting again) the slot shows its setup attachment.
-    const std::string* name = &slot.data().attachmentName;
-    if (time >= _times.front())
-        name = &_names[static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1];
-    slot.setAttachment(name->empty() ? nullptr : skeleton.getAttachment(target(), *name));
+    const std::string& name = key < 0 ? slot.data().attachmentName : _names[static_cast<size_t>(key)];
+    slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(target(), name));
 }
 
 void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
@@ -174,19 +180,16 @@ void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
     _orders.push_back(std::move(order));
 }
 
-void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float) const {
-    if (_times.empty()) return;
+void DrawOrderTimeline::set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const {
+    int key = keyAt(time);
+    if (_times.empty() || (key < 0 && !setupBeforeFirstKey)) return;
     auto& order = skeleton.drawOrder();
     const auto& slots = skeleton.slots();
-    static const std::vector<int> setup;
-    const std::vector<int>& keyed =
-        time < _times.front()
-            ? setup
-            : _orders[static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1];
-    if (keyed.empty()) {
+    if (key < 0 || _orders[static_cast<size_t>(key)].empty()) {
         for (size_t k = 0; k < slots.size(); ++k) order[k] = slots[k].get();
         return;
     }
+    const std::vector<int>& keyed = _orders[static_cast<size_t>(key)];
     for (size_t k = 0; k < keyed.size() && k < order.size(); ++k) order[k] = slots[keyed[k]].get();
 }
 

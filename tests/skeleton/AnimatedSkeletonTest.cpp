@@ -154,3 +154,65 @@ TEST_F(Fighter, AnimationPosesTheSkeleton) {
     anim->update(0.f);
     EXPECT_EQ(shown("wsc"), one);
 }
+
+// Skins in the older object form behave as the array form does: switching swaps only what the
+// old skin showed and the new skin has; lookups fall back to the default skin.
+TEST(Skins, SwitchingInTheOlderObjectForm) {
+    auto data = skeltest::load(R"({
+    "bones": [ { "name": "root" } ],
+    "slots": [ { "name": "body", "bone": "root", "attachment": "body" }, { "name": "head", "bone": "root", "attachment": "head" },
+               { "name": "hand", "bone": "root" } ],
+    "skins": {
+      "default": { "body": { "body": { "width": 1 } }, "head": { "head": { "width": 2 } }, "hand": { "fist": { "width": 3 } } },
+      "red": { "body": { "body": { "width": 10 } }, "hand": { "fist": { "width": 30 } } },
+      "blue": { "body": { "body": { "width": 100 } } }
+    }})");
+    ASSERT_TRUE(data);
+    AnimatedSkeleton anim(*data);
+    auto width = [&](const char* slot) {
+        const Attachment* a = anim.findSlot(slot)->attachment();
+        return a ? static_cast<const RegionAttachment*>(a)->width : 0.f;
+    };
+    EXPECT_EQ(width("body"), 1.f);
+    EXPECT_EQ(width("head"), 2.f);
+    EXPECT_EQ(width("hand"), 0.f);
+
+    ASSERT_TRUE(anim.setSkin("red"));  // from no skin: the setup attachments the new skin has
+    EXPECT_EQ(width("body"), 10.f);
+    EXPECT_EQ(width("head"), 2.f);
+    EXPECT_EQ(width("hand"), 0.f);  // not shown before, not shown now
+    ASSERT_TRUE(anim.setAttachment("hand", "fist"));
+    EXPECT_EQ(width("hand"), 30.f);  // the current skin first
+
+    ASSERT_TRUE(anim.setSkin("blue"));
+    EXPECT_EQ(width("body"), 100.f);
+    EXPECT_EQ(width("hand"), 30.f);  // blue has no fist: red's stays shown
+    ASSERT_TRUE(anim.setAttachment("hand", "fist"));
+    EXPECT_EQ(width("hand"), 3.f);  // looked up again: blue lacks it, the default skin has it
+    EXPECT_FALSE(anim.setAttachment("hand", "claw"));
+    EXPECT_EQ(width("hand"), 3.f);
+}
+
+TEST(Listeners, SeeTheFramesPose) {
+    auto data = skeltest::load(R"({
+    "bones": [ { "name": "root" }, { "name": "blade", "parent": "root" } ],
+    "slots": [ { "name": "hit", "bone": "blade" } ],
+    "skins": [ { "name": "default", "attachments": { "hit": {
+        "box": { "type": "boundingbox", "vertexCount": 3, "vertices": [ 0, 0, 10, 0, 0, 10 ] } } } } ],
+    "events": { "attack_begin": {} },
+    "animations": { "swing": {
+        "bones": { "blade": { "translate": [ { "x": 0 }, { "time": 1, "x": 100 } ] } },
+        "events": [ { "time": 0.5, "name": "attack_begin" } ] } }
+    })");
+    ASSERT_TRUE(data);
+    AnimatedSkeleton anim(*data);
+    std::vector<engine::Vec2> seen;
+    anim.state().listener.event = [&](TrackEntry&, const Event&) {
+        seen = anim.boundingBoxVertices("hit", "box");
+    };
+    ASSERT_TRUE(anim.setAnimation(0, "swing", false));
+    anim.update(0.4f);
+    EXPECT_TRUE(seen.empty());
+    anim.update(0.2f);  // the key at 0.5 passes; the blade stands at 60
+    expectVertices(seen, {{60, 0}, {70, 0}, {60, 10}});
+}

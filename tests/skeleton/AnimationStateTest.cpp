@@ -272,3 +272,37 @@ TEST_F(State, AHigherTrackWinsWhereBothKey) {
     EXPECT_NEAR(b.rotation, 90.f, 1e-4f);
     EXPECT_NEAR(b.x, 0.f, 1e-4f);
 }
+
+TEST(StateTracks, AHigherTrackLeavesAttachmentsAndOrderAloneBeforeItsFirstKey) {
+    auto data = skeltest::load(R"({
+    "bones": [ { "name": "root" } ],
+    "slots": [ { "name": "face", "bone": "root", "attachment": "calm" }, { "name": "hat", "bone": "root" } ],
+    "skins": [ { "name": "default", "attachments": { "face": { "calm": {}, "shout": {}, "blink": {} } } } ],
+    "animations": {
+      "talk": { "slots": { "face": { "attachment": [ { "name": "shout" } ] } },
+                "drawOrder": [ { "offsets": [ { "slot": "face", "offset": 1 } ] } ] },
+      "blink": { "slots": { "face": { "attachment": [ { "time": 0.5, "name": "blink" }, { "time": 1, "name": "calm" } ] } },
+                 "drawOrder": [ { "time": 0.5 } ] }
+    }})");
+    ASSERT_TRUE(data);
+    AnimatedSkeleton anim(*data);
+    const Slot& face = *anim.findSlot("face");
+    auto shown = [&] { return face.attachment() ? face.attachment()->name() : std::string("none"); };
+    auto first = [&] { return anim.skeleton().drawOrder()[0]->data().name; };
+
+    ASSERT_TRUE(anim.setAnimation(0, "talk", true));
+    ASSERT_TRUE(anim.setAnimation(1, "blink", true));
+    anim.update(0.2f);
+    EXPECT_EQ(shown(), "shout");  // track 0's key holds until track 1's first key
+    EXPECT_EQ(first(), "hat");
+    anim.update(0.4f);
+    EXPECT_EQ(shown(), "blink");
+    EXPECT_EQ(first(), "face");  // the empty key is the setup order
+
+    // On the lowest track the same animation shows the setup pose before its first key.
+    anim.clearTracks();
+    ASSERT_TRUE(anim.setAnimation(0, "blink", true));
+    anim.update(0.2f);
+    EXPECT_EQ(shown(), "calm");
+    EXPECT_EQ(first(), "face");
+}

@@ -127,7 +127,11 @@ TEST(Atlas, RefusesTextWithoutPages) {
 }
 
 TEST(Atlas, CreateFailsWhenAPageIsNotInTheTextureCache) {
-    EXPECT_EQ(Atlas::create(skeltest::fixture("fighter.atlas")), nullptr);
+    std::unique_ptr<Atlas> atlas;
+    EXPECT_EQ(skeltest::logLines([&] { atlas = Atlas::create(skeltest::fixture("fighter.atlas")); }), 1);
+    EXPECT_EQ(atlas, nullptr);
+    EXPECT_EQ(skeltest::logLines([&] { atlas = Atlas::create(TWO_PAGES); }), 1);  // stops at the first
+    EXPECT_EQ(atlas, nullptr);
     EXPECT_EQ(Atlas::create("not an atlas"), nullptr);
 }
 

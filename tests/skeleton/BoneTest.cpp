@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "SkeletonTestUtil.h"
 #include "skel/Skeleton.h"
@@ -163,4 +164,59 @@ TEST(Bone, SkinRequiredBonesAndConstraintsFollowTheSkin) {
     EXPECT_TRUE(s.ikConstraints()[0]->active);
     s.updateWorldTransform();
     EXPECT_NEAR(s.findBone("cape")->worldRotationX(), 90.f, 1e-3f);
+}
+
+TEST(Bone, ModesUnderANonUniformParent) {
+    // The parent turned 90 and stretched 2 along its own x: [0 -1; 2 0].
+    auto data = skeltest::load(R"({"bones":[{"name":"root"},
+        {"name":"q","parent":"root","y":20,"rotation":90,"scaleX":2},
+        {"name":"normal","parent":"q","x":5},
+        {"name":"onlyTranslation","parent":"q","x":5,"transform":"onlyTranslation"},
+        {"name":"noScale","parent":"q","x":5,"transform":"noScale"},
+        {"name":"noRotationOrReflection","parent":"q","x":5,"transform":"noRotationOrReflection"}]})");
+    ASSERT_TRUE(data);
+    Skeleton s(*data);
+    s.updateWorldTransform();
+    const Expect cases[] = {
+        {"normal", 0, -1, 2, 0, 0, 30},
+        {"onlyTranslation", 1, 0, 0, 1, 0, 30},
+        {"noScale", 0, -1, 1, 0, 0, 30},  // the turn alone
+        // The turn is undone inside the parent's stretched axes, so the stretch lands on world y.
+        {"noRotationOrReflection", 1, 0, 0, 2, 0, 30},
+    };
+    for (const Expect& e : cases) expectWorld(s, e);
+}
+
+// A follower at (1, 2) turned 10 and a target at (20, 10) turned 90 with scale 2, offsets of 5
+// degrees and x 3, full mixes. World modes place the offset in the target's (scaled) space; local
+// modes add it to the local values. Relative modes add the target's values to the follower's own.
+TEST(Bone, TransformConstraintModes) {
+    struct Case {
+        bool local, relative;
+        float rotation, x, y, scaleX;
+    };
+    const Case cases[] = {
+        {false, false, 95, 20, 16, 2},  // the target's (3, 0) is (20, 16)
+        {false, true, 105, 21, 18, 2},  // (1, 2) + (20, 16)
+        {true, false, 95, 23, 10, 2},   // target x + 3, target y
+        {true, true, 105, 24, 12, 2},   // (1 + 20 + 3, 2 + 10)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.local ? "local" : "world") + (c.relative ? " relative" : " absolute"));
+        std::string json =
+            R"({"bones":[{"name":"root"},{"name":"f","parent":"root","x":1,"y":2,"rotation":10},
+            {"name":"t","parent":"root","x":20,"y":10,"rotation":90,"scaleX":2,"scaleY":2}],
+            "transform":[{"name":"c","bones":["f"],"target":"t","rotation":5,"x":3,"shearMix":0,"local":)" +
+            std::string(c.local ? "true" : "false") + R"(,"relative":)" +
+            std::string(c.relative ? "true" : "false") + "}]}";
+        auto data = skeltest::load(json);
+        ASSERT_TRUE(data);
+        Skeleton s(*data);
+        s.updateWorldTransform();
+        const Bone& f = *s.findBone("f");
+        EXPECT_NEAR(f.worldRotationX(), c.rotation, 1e-3f);
+        EXPECT_NEAR(f.worldX, c.x, 1e-3f);
+        EXPECT_NEAR(f.worldY, c.y, 1e-3f);
+        EXPECT_NEAR(f.worldScaleX(), c.scaleX, 1e-3f);
+    }
 }

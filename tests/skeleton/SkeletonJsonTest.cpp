@@ -212,7 +212,8 @@ TEST(SkeletonJson, ReadsConstraintsAndScalesLengths) {
     EXPECT_TRUE(bend->findTimeline(TimelineType::IK, 0));
 }
 
-// Broken input either gives no data at all or loses exactly the broken piece.
+// Broken input either gives no data at all or loses exactly the broken piece, with one log line
+// for each piece lost.
 TEST(SkeletonJson, BadInputFailsCleanlyOrSkipsThePiece) {
     struct Case {
         const char* what;
@@ -220,6 +221,7 @@ TEST(SkeletonJson, BadInputFailsCleanlyOrSkipsThePiece) {
         bool loads;
         const char* slotThatStays;  // with its attachment, when the data loads
         const char* lost;           // a bone, slot or attachment name that must be gone
+        int logs = 1;
     };
     const std::string head = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],)";
     const Case cases[] = {
@@ -229,8 +231,9 @@ TEST(SkeletonJson, BadInputFailsCleanlyOrSkipsThePiece) {
         {"an array", "[1,2,3]", false, nullptr, nullptr},
         {"no bones", R"({"slots":[]})", false, nullptr, nullptr},
         {"bones not an array", R"({"bones":{"name":"root"}})", false, nullptr, nullptr},
+        // The hand goes with its arm, and says so.
         {"missing parent", R"({"bones":[{"name":"root"},{"name":"arm","parent":"ghost"},{"name":"hand","parent":"arm"}],
-            "slots":[{"name":"s","bone":"root"}]})", true, nullptr, "arm"},
+            "slots":[{"name":"s","bone":"root"}]})", true, nullptr, "arm", 2},
         {"slot on a missing bone", R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"},{"name":"t","bone":"ghost"}]})",
          true, nullptr, "t"},
         {"unknown attachment type",
@@ -255,11 +258,24 @@ TEST(SkeletonJson, BadInputFailsCleanlyOrSkipsThePiece) {
          R"({"bones":[{"name":"root","x":"left","rotation":null}],"slots":[{"name":"s","bone":"root","color":"zz"}],
              "skins":[{"name":"default","attachments":{"s":{"ok":{"width":"wide"}}}}],
              "animations":{"a":{"bones":{"root":{"rotate":"fast","translate":[1,2]}},"events":[{"name":"ghost"}]}}})",
-         true, "ok", nullptr},
+         true, "ok", nullptr, 3},
+        {"keys out of time order",
+         R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":1},{"time":0.5},{"time":2}]}}}}})",
+         true, nullptr, nullptr},
+        {"numbers beyond a float",
+         head + R"("skins":[{"name":"default","attachments":{"s":{"ok":{"x":1e300},"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1e300,0,1,0,1,1]}}}}]})",
+         true, "ok", "m"},
+        {"vertex count past the numbers",
+         head + R"("skins":[{"name":"default","attachments":{"s":{"b":{"type":"boundingbox","vertexCount":2000000000,"vertices":[0,0,1,0,1,1]},"ok":{}}}}]})",
+         true, "ok", "b"},
+        {"weighted bone index not a whole number",
+         head + R"("skins":[{"name":"default","attachments":{"s":{"m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,0.5,0,0,1, 1,0,1,0,1, 1e30,0,1,1,1]},"ok":{}}}}]})",
+         true, "ok", "m"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto data = skeltest::load(c.json);
+        std::unique_ptr<SkeletonData> data;
+        EXPECT_EQ(skeltest::logLines([&] { data = skeltest::load(c.json); }), c.logs);
         ASSERT_EQ(data != nullptr, c.loads);
         if (!data) continue;
         if (c.slotThatStays) {
@@ -297,4 +313,25 @@ TEST(SkeletonJson, TimelinesOnMissingPartsAreSkipped) {
     ASSERT_EQ(a->timelines().size(), 1u);
     EXPECT_EQ(a->timelines()[0]->type(), TimelineType::ROTATE);
     EXPECT_FLOAT_EQ(a->duration(), 0.5f);
+}
+
+// Weighted vertices name bones by their place in the file's bone list. A bone skipped for a missing
+// parent must not shift the ones after it onto the wrong bones.
+TEST(SkeletonJson, WeightedVerticesKeepTheirBonesWhenABoneIsSkipped) {
+    auto data = skeltest::load(R"({
+    "bones": [ { "name": "root" }, { "name": "stray", "parent": "ghost" }, { "name": "arm", "parent": "root" } ],
+    "slots": [ { "name": "s", "bone": "root" } ],
+    "skins": [ { "name": "default", "attachments": { "s": {
+      "onArm": { "type": "mesh", "uvs": [ 0, 0, 1, 0, 1, 1 ], "triangles": [ 0, 1, 2 ],
+                 "vertices": [ 1, 2, 0, 0, 1,  1, 2, 1, 0, 1,  2, 0, 1, 1, 0.5, 2, 1, 1, 0.5 ] },
+      "onStray": { "type": "mesh", "uvs": [ 0, 0, 1, 0, 1, 1 ], "triangles": [ 0, 1, 2 ],
+                   "vertices": [ 1, 1, 0, 0, 1,  1, 0, 1, 0, 1,  1, 0, 1, 1, 1 ] }
+    } } } ]})");
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->bones.size(), 2u);
+    const int arm = data->findBone("arm");
+    const auto* onArm = attachmentAs<MeshAttachment>(*data, "default", "s", "onArm");
+    ASSERT_TRUE(onArm);
+    EXPECT_EQ(onArm->bones, (std::vector<int>{1, arm, 1, arm, 2, 0, arm}));
+    EXPECT_EQ(attachmentAs<MeshAttachment>(*data, "default", "s", "onStray"), nullptr);
 }

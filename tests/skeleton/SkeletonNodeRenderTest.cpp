@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "RenderFixture.h"
@@ -166,4 +167,174 @@ TEST_F(SkeletonNodeRender, RendersIntoARenderTexture) {
     EXPECT_TRUE(near(at(40, 60), BLUE)) << at(40, 60);   // body
     EXPECT_TRUE(near(at(45, 92), YELLOW)) << at(45, 92);  // head
     EXPECT_EQ(at(10, 10).a, 0);                            // untouched
+}
+
+namespace {
+
+// An 8 x 4 image of four colours (red, green over blue, white), packed once upright and once
+// turned by each of the packer's angles, counter-clockwise as the atlas format defines them
+// (90 in the older keys, the others in the newer), beside a second page of one colour.
+const Color4B RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), BLUEQ(0, 0, 255, 255), WHITE(255, 255, 255, 255);
+
+Color4B quadrant(int x, int y) {  // image pixel, y down
+    return y < 2 ? (x < 4 ? RED : GREEN) : (x < 4 ? BLUEQ : WHITE);
+}
+
+engine::Image packedPage() {
+    constexpr int PW = 40, PH = 8;
+    std::vector<uint8_t> px(PW * PH * 4, 0);
+    auto put = [&](int px0, int py0, Color4B c) {
+        uint8_t* p = px.data() + (size_t(py0) * PW + size_t(px0)) * 4;
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const Color4B c = quadrant(x, y);
+            put(x, y, c);                // upright at (0, 0), 8 x 4
+            put(8 + y, 7 - x, c);        // 90: at (8, 0), 4 x 8; the image's right edge on top
+            put(16 + 7 - x, 3 - y, c);   // 180: at (16, 0), 8 x 4
+            put(28 + 3 - y, x, c);       // 270: at (28, 0), 4 x 8; the image's right edge below
+        }
+    engine::Image image;
+    image.initWithRGBA(PW, PH, std::move(px));
+    return image;
+}
+
+bool addPackedPages() {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    engine::Image yellow;
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16; ++i) px.insert(px.end(), {YELLOW.r, YELLOW.g, YELLOW.b, YELLOW.a});
+    return yellow.initWithRGBA(4, 4, std::move(px)) && cache.addImage(packedPage(), "packed.png") &&
+           cache.addImage(yellow, "other.png");
+}
+
+constexpr const char* PACKED_ATLAS = R"(packed.png
+size: 40, 8
+filter: Nearest, Nearest
+upright
+  bounds: 0, 0, 8, 4
+turned90
+  rotate: true
+  xy: 8, 0
+  size: 8, 4
+turned180
+  bounds: 16, 0, 8, 4
+  rotate: 180
+turned270
+  bounds: 28, 0, 8, 4
+  rotate: 270
+
+other.png
+size: 4, 4
+filter: Nearest, Nearest
+solid
+  bounds: 0, 0, 4, 4
+)";
+
+// One attachment per packing, 80 x 40 each, side by side at x = -350 + 100 * i; two meshes over
+// turned images (the first with a linked mesh beside it); then the other page and the first page again.
+std::string packedSkeleton() {
+    const char* kinds[] = {"upright", "turned90", "turned180", "turned270",
+                           "mesh90",  "mesh270",  "solid",     "again"};
+    const char* paths[] = {"upright",  "turned90",  "turned180", "turned270",
+                           "turned90", "turned270", "solid",     "upright"};
+    std::ostringstream bones, slots, atts;
+    bones << R"({"name":"root"})";
+    for (int i = 0; i < 8; ++i) {
+        const char* comma = i ? "," : "";
+        bones << R"(,{"name":"b)" << i << R"(","parent":"root","x":)" << -350 + 100 * i << "}";
+        slots << comma << R"({"name":")" << kinds[i] << R"(","bone":"b)" << i << R"(","attachment":"a"})";
+        atts << comma << '"' << kinds[i] << R"(":{"a":{"path":")" << paths[i]
+             << R"(","width":80,"height":40)";
+        if (std::string_view(kinds[i]).starts_with("mesh"))
+            atts << R"(,"type":"mesh","uvs":[0,1, 1,1, 1,0, 0,0],"triangles":[0,1,2, 2,3,0],"hull":4,)"
+                 << R"("vertices":[-40,-20, 40,-20, 40,20, -40,20])";
+        atts << "}";
+        // A linked mesh on the first mesh's geometry, showing another packing of the image.
+        if (i == 4) atts << R"(,"linked":{"type":"linkedmesh","parent":"a","path":"turned180"})";
+        atts << "}";
+    }
+    std::ostringstream json;
+    json << R"({"bones":[)" << bones.str() << R"(],"slots":[)" << slots.str()
+         << R"(],"skins":[{"name":"default","attachments":{)" << atts.str() << "}}]}";
+    return json.str();
+}
+
+}  // namespace
+
+// Whatever way the packer turned an image, regions and meshes show it upright; a mirrored
+// skeleton shows it mirrored, not missing (its triangles turn the other way round).
+TEST_F(SkeletonNodeRender, PackedImagesDrawUprightAndMirror) {
+    ASSERT_TRUE(addPackedPages());
+    RefPtr<SkeletonNode> node(SkeletonNode::createWithText(packedSkeleton(), PACKED_ATLAS));
+    ASSERT_TRUE(node);
+    node->setPosition(400, 240);
+    node->update(0.f);
+
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "upright");
+        node->skeleton().scaleX = mirrored ? -1.f : 1.f;
+        node->update(0.f);
+        frame(node.get());
+        // First page, second page, first page again.
+        EXPECT_EQ(node->lastBatchCount(), 3u);
+        EXPECT_EQ(renderer->stats().drawCalls, 3u);
+        const int side = mirrored ? -1 : 1;
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            const int cx = 400 + side * (-350 + 100 * i), cy = 240;
+            if (i == 6) {
+                EXPECT_TRUE(near(pixel(cx, cy), YELLOW)) << pixel(cx, cy);
+                continue;
+            }
+            // Quadrant centres: left and right swap under the mirror.
+            EXPECT_TRUE(near(pixel(cx - side * 20, cy + 10), RED)) << pixel(cx - side * 20, cy + 10);
+            EXPECT_TRUE(near(pixel(cx + side * 20, cy + 10), GREEN)) << pixel(cx + side * 20, cy + 10);
+            EXPECT_TRUE(near(pixel(cx - side * 20, cy - 10), BLUEQ)) << pixel(cx - side * 20, cy - 10);
+            EXPECT_TRUE(near(pixel(cx + side * 20, cy - 10), WHITE)) << pixel(cx + side * 20, cy - 10);
+        }
+        if (!mirrored) {
+            auto rgba = engine::GLContext::readPixels(0, 0, W, H);
+            engine::Image::savePNG(SKEL_PACKED_SCREENSHOT, W, H, rgba.data());
+        }
+    }
+    ASSERT_TRUE(node->setAttachment("mesh90", "linked"));
+    node->skeleton().scaleX = 1.f;
+    node->update(0.f);
+    frame(node.get());
+    const int cx = 400 + (-350 + 100 * 4), cy = 240;
+    EXPECT_TRUE(near(pixel(cx - 20, cy + 10), RED)) << pixel(cx - 20, cy + 10);
+    EXPECT_TRUE(near(pixel(cx + 20, cy + 10), GREEN)) << pixel(cx + 20, cy + 10);
+    EXPECT_TRUE(near(pixel(cx - 20, cy - 10), BLUEQ)) << pixel(cx - 20, cy - 10);
+    EXPECT_TRUE(near(pixel(cx + 20, cy - 10), WHITE)) << pixel(cx + 20, cy - 10);
+}
+
+// A clipping triangle over the lower-left half of the first square, ending at that square's slot:
+// the second square is drawn whole.
+TEST_F(SkeletonNodeRender, ClippingCutsTheSlotsUpToItsEndSlot) {
+    ASSERT_TRUE(addPackedPages());
+    const std::string skeleton = R"({"bones":[{"name":"root"},{"name":"l","parent":"root","x":-100},
+        {"name":"r","parent":"root","x":100}],
+        "slots":[{"name":"clip","bone":"root","attachment":"c"},{"name":"first","bone":"l","attachment":"sq"},
+                 {"name":"second","bone":"r","attachment":"sq"}],
+        "skins":[{"name":"default","attachments":{
+          "clip":{"c":{"type":"clipping","end":"first","vertexCount":3,"vertices":[-140,-40, -60,-40, -140,40]}},
+          "first":{"sq":{"path":"upright","width":80,"height":80}},
+          "second":{"sq":{"path":"upright","width":80,"height":80}}}}]})";
+    RefPtr<SkeletonNode> node(SkeletonNode::createWithText(skeleton, PACKED_ATLAS));
+    ASSERT_TRUE(node);
+    node->setPosition(400, 240);
+    frame(node.get());
+    EXPECT_EQ(node->lastBatchCount(), 1u);
+    EXPECT_TRUE(near(pixel(300 - 30, 240 - 30), BLUEQ)) << pixel(270, 210);   // kept corner
+    EXPECT_TRUE(near(pixel(300 + 30, 240 + 30), BLACK)) << pixel(330, 270);   // cut away
+    EXPECT_TRUE(near(pixel(300 - 30, 240 + 25), RED)) << pixel(270, 265);     // inside, near the cut
+    EXPECT_TRUE(near(pixel(300 + 25, 240 - 30), WHITE)) << pixel(325, 210);
+    EXPECT_TRUE(near(pixel(500 + 30, 240 + 30), GREEN)) << pixel(530, 270);   // past the end slot
+    // Along the cut's diagonal the kept part is a clean half: 80 x 80 / 2 pixels, give or take the edge.
+    const int kept = 6400 - countNear(260, 200, 80, 80, BLACK, 8);
+    EXPECT_NEAR(kept, 3200, 120);
+    auto rgba = engine::GLContext::readPixels(0, 0, W, H);
+    engine::Image::savePNG(SKEL_CLIP_SCREENSHOT, W, H, rgba.data());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +27,18 @@ inline std::unique_ptr<skel::SkeletonData> load(std::string_view json, float sca
     skel::SkeletonJson reader;
     reader.setScale(scale);
     return reader.readSkeletonData(json);
+}
+
+// Lines the engine log wrote while fn ran.
+template <typename Fn>
+int logLines(Fn&& fn) {
+    testing::internal::CaptureStderr();
+    fn();
+    const std::string err = testing::internal::GetCapturedStderr();
+    int lines = 0;
+    for (size_t at = err.find("[engine] "); at != std::string::npos; at = err.find("[engine] ", at + 1))
+        ++lines;
+    return lines;
 }
 
 }  // namespace skeltest

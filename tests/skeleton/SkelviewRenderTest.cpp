@@ -4,6 +4,7 @@
 
 #include "FrameRenderer.h"
 #include "SkeletonSource.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgramCache.h"
 #include "engine/Image.h"
@@ -19,6 +20,7 @@ protected:
     }
     void TearDown() override {
         engine::TextureCache::instance().removeAllTextures();
+        engine::AutoreleasePool::instance().clear();
         engine::GLProgramCache::instance().clear();
         context.reset();
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "SkeletonTestUtil.h"
+#include "skel/AnimatedSkeleton.h"
 #include "skel/Attachment.h"
 #include "skel/Curve.h"
 #include "skel/Skeleton.h"
@@ -72,7 +74,7 @@ protected:
             s->dark = s->data().dark;
             s->deform.clear();
         }
-        a->apply(*skeleton, time, 1.f, true);
+        a->apply(*skeleton, time, 1.f, Animation::Discrete::SETUP_BEFORE_KEYS);
         skeleton->updateWorldTransform();
     }
     Bone& bone() { return *skeleton->findBone("b"); }
@@ -223,4 +225,51 @@ TEST_F(Timelines, IkMixAndBend) {
     pose("ik", 1.f);
     EXPECT_NEAR(ik.mix, 1.f, 1e-4f);
     EXPECT_EQ(ik.bendDirection, -1);
+}
+
+// Copies of the rig with one character changed (a digit to another number, a letter renaming a
+// reference) or cut short load or fail without harm, and what loads plays every animation. Run in
+// the sanitizer build this looks for reads out of bounds behind the loader's checks.
+TEST(DamagedRig, LoadsOrFailsAndPlaysWithoutHarm) {
+    const std::string rig = RIG;
+    std::vector<std::string> copies;
+    for (size_t i = 0; i < rig.size(); ++i) {
+        const char c = rig[i];
+        if (c >= '0' && c <= '9') {
+            for (char d : {'0', '7', '-'}) copies.push_back(rig.substr(0, i) + d + rig.substr(i + 1));
+        } else if (c >= 'a' && c <= 'z') {
+            copies.push_back(rig.substr(0, i) + 'q' + rig.substr(i + 1));
+        }
+        if (i % 40 == 0) copies.push_back(rig.substr(0, i));
+    }
+    int loaded = 0;
+    std::vector<float> world;
+    testing::internal::CaptureStderr();  // thousands of log lines
+    for (const std::string& json : copies) {
+        auto data = skeltest::load(json);
+        if (!data) continue;
+        ++loaded;
+        AnimatedSkeleton anim(*data);
+        for (const auto& a : data->animations) {
+            anim.setAnimation(0, a->name(), true);
+            for (int step = 0; step < 4; ++step) {
+                anim.update(0.3f);
+                for (const auto& slot : anim.skeleton().slots()) {
+                    const Attachment* att = slot->attachment();
+                    if (!att || att->type() == AttachmentType::POINT) continue;
+                    if (att->type() == AttachmentType::REGION) {
+                        world.resize(8);
+                        static_cast<const RegionAttachment*>(att)->computeWorldVertices(*slot, world.data());
+                    } else {
+                        const auto* v = static_cast<const VertexAttachment*>(att);
+                        world.resize(static_cast<size_t>(v->worldVerticesLength));
+                        v->computeWorldVertices(*slot, world.data());
+                    }
+                }
+            }
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    // Most single-character changes leave valid JSON: the check above ran on real variety.
+    EXPECT_GT(loaded, static_cast<int>(copies.size()) / 2);
 }

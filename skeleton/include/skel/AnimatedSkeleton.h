@@ -23,7 +23,8 @@ public:
     AnimationState& state() { return _state; }
     AnimationStateData& stateData() { return _stateData; }
 
-    // Advances by dt * timeScale, poses, and keeps a locked root bone at its setup position.
+    // Advances by dt * timeScale, poses, keeps a locked root bone at its setup position, and then
+    // runs the listeners of what the step passed.
     void update(float dt);
     float timeScale = 1.f;
 

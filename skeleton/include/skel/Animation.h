@@ -21,10 +21,14 @@ public:
     int countEvents(const std::string& eventName) const;
     const Timeline* findTimeline(TimelineType type, int target) const;
 
-    // Poses the skeleton at time. Discrete timelines only when `discrete`. A property that `holder`
-    // also keys blends with holdAlpha instead of alpha (so a mix does not dip where both agree).
-    void apply(Skeleton& skeleton, float time, float alpha, bool discrete, const Animation* holder = nullptr,
-               float holdAlpha = 1.f) const;
+    // What becomes of attachment and draw order keys: skipped (an animation mixing out), applied
+    // from their first key on (a higher track), or also the setup pose before it (the lowest track).
+    enum class Discrete { SKIP, KEYED, SETUP_BEFORE_KEYS };
+
+    // Poses the skeleton at time. A property that `holder` also keys blends with holdAlpha instead
+    // of alpha (so a mix does not dip where both agree).
+    void apply(Skeleton& skeleton, float time, float alpha, Discrete discrete,
+               const Animation* holder = nullptr, float holdAlpha = 1.f) const;
 
 private:
     std::string _name;

@@ -62,7 +62,14 @@ public:
     void update(float delta);
     // Poses the skeleton from every track (bones, colours and deforms start from the setup pose),
     // fires events and completions of the time passed since the last apply.
-    void apply(Skeleton& skeleton);
+    void apply(Skeleton& skeleton) {
+        pose(skeleton);
+        fireQueued();
+    }
+    // apply() in two halves, so an owner can finish the frame's pose (world transforms) before
+    // listeners look at it: pose() only queues what apply() would fire.
+    void pose(Skeleton& skeleton);
+    void fireQueued() { drain(); }
 
     // Null (and nothing changes) when the animation is unknown.
     TrackEntry* setAnimation(int track, std::string_view name, bool loop);

@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "skel/AnimatedSkeleton.h"
+#include "skel/Clipper.h"
 
 namespace engine {
 class Texture2D;
@@ -19,8 +20,8 @@ namespace skel {
 // The engine node that shows one animated skeleton. Skeleton space is the node's space (the
 // skeleton's origin at the node's position). It steps its animation in update() on the node's own
 // scheduler, draws every run of attachments that share an atlas page and blend mode as one batch,
-// honours each page's premultiplied alpha, and multiplies the node's displayed colour and opacity
-// into every attachment (a tint).
+// honours each page's premultiplied alpha, cuts what clipping attachments cover, and multiplies
+// the node's displayed colour and opacity into every attachment (a tint).
 class SkeletonNode : public engine::Node {
 public:
     // Shares data that must outlive the node. Autoreleased; null for null data.
@@ -96,6 +97,8 @@ private:
         engine::Texture2D* texture = nullptr;
         engine::BlendFunc blend;
     };
+    void addSlot(engine::Renderer& renderer, const engine::Mat4& transform, const Slot& slot,
+                 const engine::Color4F& nodeColor);
     void flushBatch(engine::Renderer& renderer, const engine::Mat4& transform);
 
     std::unique_ptr<SkeletonData> _ownData;
@@ -105,6 +108,10 @@ private:
     std::vector<uint16_t> _indices;
     Batch _batch;
     size_t _lastBatches = 0;
+    Clipper _clipper;
+    int _clipEnd = -1;  // the slot after which clipping stops
+    std::vector<float> _clippedWorld, _clippedUVs;
+    std::vector<uint16_t> _clippedTriangles;
 };
 
 }  // namespace skel

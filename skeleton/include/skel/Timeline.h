@@ -101,28 +101,39 @@ private:
     std::vector<std::vector<float>> _frames;
 };
 
-class AttachmentTimeline : public Timeline {
+// Attachment and draw order keys are set, not blended. Before the first key the lowest track
+// shows the setup pose; a higher track leaves what the tracks below it set.
+class DiscreteTimeline : public Timeline {
 public:
-    explicit AttachmentTimeline(int slot) : Timeline(TimelineType::ATTACHMENT, slot) {}
-    void addFrame(float time, std::string name);
+    using Timeline::Timeline;
     float duration() const override { return _times.empty() ? 0.f : _times.back(); }
-    void apply(Skeleton& skeleton, float time, float alpha) const override;
+    void apply(Skeleton& skeleton, float time, float) const override { set(skeleton, time, true); }
+    virtual void set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const = 0;
+
+protected:
+    // The last key at or before time; -1 before the first.
+    int keyAt(float time) const;
+    std::vector<float> _times;
+};
+
+class AttachmentTimeline : public DiscreteTimeline {
+public:
+    explicit AttachmentTimeline(int slot) : DiscreteTimeline(TimelineType::ATTACHMENT, slot) {}
+    void addFrame(float time, std::string name);
+    void set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const override;
 
 private:
-    std::vector<float> _times;
     std::vector<std::string> _names;  // empty: no attachment
 };
 
-class DrawOrderTimeline : public Timeline {
+class DrawOrderTimeline : public DiscreteTimeline {
 public:
-    DrawOrderTimeline() : Timeline(TimelineType::DRAW_ORDER, 0) {}
+    DrawOrderTimeline() : DiscreteTimeline(TimelineType::DRAW_ORDER, 0) {}
     // order[i] is the slot drawn at position i; empty means the setup order.
     void addFrame(float time, std::vector<int> order);
-    float duration() const override { return _times.empty() ? 0.f : _times.back(); }
-    void apply(Skeleton& skeleton, float time, float alpha) const override;
+    void set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const override;
 
 private:
-    std::vector<float> _times;
     std::vector<std::vector<int>> _orders;
 };
 
