@@ -1,12 +1,14 @@
 #include "app/Utils.h"
 
 #include <cctype>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
 
 namespace zol {
 
@@ -64,9 +66,14 @@ float to_float(std::string_view text) {
             i = j;
         }
     }
-    // The prefix holds only sign, digits, point and exponent, so strtod reads exactly it.
-    std::string prefix(text.substr(start, i - start));
-    double value = std::strtod(prefix.c_str(), nullptr);
+    // The prefix holds only sign, digits, point and exponent. from_chars reads it without a copy
+    // but takes no '+' and refuses values out of range, which strtod saturates as stream input does.
+    const std::string_view prefix = text.substr(start, i - start);
+    const std::string_view number = prefix[0] == '+' ? prefix.substr(1) : prefix;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        value = std::strtod(std::string(prefix).c_str(), nullptr);
     if (value > FLT_MAX) return FLT_MAX;
     if (value < -FLT_MAX) return -FLT_MAX;
     return static_cast<float>(value);
@@ -87,7 +94,10 @@ std::string makeTimeStr(int seconds) {
     return text;
 }
 
-void strsplit(std::string_view text, char separator, std::vector<std::string>& out) {
+namespace {
+
+template <typename Piece>
+void splitInto(std::string_view text, char separator, std::vector<Piece>& out) {
     out.clear();
     size_t begin = 0;
     while (begin < text.size()) {
@@ -99,6 +109,16 @@ void strsplit(std::string_view text, char separator, std::vector<std::string>& o
         out.emplace_back(text.substr(begin, end - begin));
         begin = end + 1;
     }
+}
+
+}  // namespace
+
+void strsplit(std::string_view text, char separator, std::vector<std::string>& out) {
+    splitInto(text, separator, out);
+}
+
+void strsplit(std::string_view text, char separator, std::vector<std::string_view>& out) {
+    splitInto(text, separator, out);
 }
 
 std::string strreplace(std::string& text, std::string_view from, std::string_view to) {

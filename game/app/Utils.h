@@ -21,6 +21,8 @@ std::string makeTimeStr(int seconds);
 
 // Pieces between separators; a trailing empty piece is dropped, inner and leading ones are kept.
 void strsplit(std::string_view text, char separator, std::vector<std::string>& out);
+// The same pieces as views into text, for parsers that only read them.
+void strsplit(std::string_view text, char separator, std::vector<std::string_view>& out);
 
 // Replaces every occurrence of from, in place; returns a copy of the result.
 std::string strreplace(std::string& text, std::string_view from, std::string_view to);

@@ -6,6 +6,7 @@
 
 #include "app/Utils.h"
 #include "data/JsonRead.h"
+#include "data/MemberIndex.h"
 
 namespace zol {
 
@@ -14,6 +15,11 @@ namespace {
 template <typename T>
 T* fieldAt(void* base, int offset) {
     return reinterpret_cast<T*>(static_cast<char*>(base) + offset);
+}
+
+const rapidjson::Value& orNull(const rapidjson::Value* value) {
+    static const rapidjson::Value absent;
+    return value ? *value : absent;
 }
 
 }  // namespace
@@ -31,11 +37,11 @@ void fillField(const FieldDesc& desc, void* base, const rapidjson::Value& value)
 }
 
 void fillData(const FieldDesc* descs, int count, void* base, const rapidjson::Value& object) {
-    static const rapidjson::Value absent;
-    for (int i = 0; i < count; ++i) {
-        const rapidjson::Value* v = json::member(object, descs[i].key);
-        fillField(descs[i], base, v ? *v : absent);
-    }
+    for (int i = 0; i < count; ++i) fillField(descs[i], base, orNull(json::member(object, descs[i].key)));
+}
+
+void fillData(const FieldDesc* descs, int count, void* base, const json::MemberIndex& members) {
+    for (int i = 0; i < count; ++i) fillField(descs[i], base, orNull(members.find(descs[i].key)));
 }
 
 void formatKeys(FieldDesc* descs, int count, int a, int b) {

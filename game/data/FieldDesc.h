@@ -8,6 +8,10 @@
 
 namespace zol {
 
+namespace json {
+class MemberIndex;
+}
+
 // Field kinds of a descriptor.
 enum {
     FIELD_INT = 1,
@@ -32,6 +36,8 @@ void fillField(const FieldDesc& desc, void* base, const rapidjson::Value& value)
 
 // fillField for every descriptor with the object's member of that key (absent reads as null).
 void fillData(const FieldDesc* descs, int count, void* base, const rapidjson::Value& object);
+// The same with the members looked up in an index of the object, for elements read many times.
+void fillData(const FieldDesc* descs, int count, void* base, const json::MemberIndex& members);
 
 // Formats every descriptor's key from its keyFormat with the group index a (and sub-index b).
 void formatKeys(FieldDesc* descs, int count, int a, int b = 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -16,5 +17,14 @@ namespace zol {
 // Descriptor-filled records are written through byte offsets, which needs standard layout.
 template <typename Record>
 inline constexpr bool kDescribable = std::is_standard_layout_v<Record>;
+
+// A group's descriptors with their keys formatted for group a (and slot b). The keys are the same
+// for every element of a table, so loaders format them once per table.
+template <size_t N>
+std::array<FieldDesc, N> formattedGroup(const std::array<FieldDesc, N>& descs, int a, int b = 0) {
+    std::array<FieldDesc, N> out = descs;
+    formatKeys(out.data(), static_cast<int>(N), a, b);
+    return out;
+}
 
 }  // namespace zol

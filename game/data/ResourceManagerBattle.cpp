@@ -1,9 +1,11 @@
 // The battle tables: skills, combos, weapons, costumes, hero levels, physics, options, mobs,
 // projectiles and props.
 #include <array>
+#include <type_traits>
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
+#include "data/MemberIndex.h"
 #include "data/Option.h"
 #include "data/Physics.h"
 #include "data/RecordMap.h"
@@ -80,8 +82,8 @@ const std::array kMobFields = {
     ZOL_FIELD(FIELD_INT, "lottoId", MobData, lottoId),
 };
 
-template <size_t N>
-void fill(const std::array<FieldDesc, N>& descs, void* base, const rapidjson::Value& element) {
+template <size_t N, typename Source>
+void fill(const std::array<FieldDesc, N>& descs, void* base, const Source& element) {
     fillData(descs.data(), static_cast<int>(N), base, element);
 }
 
@@ -90,20 +92,24 @@ void fill(const std::array<FieldDesc, N>& descs, void* base, const rapidjson::Va
 void ResourceManager::loadHeroSkillData() {
     rapidjson::Document doc;
     parseConfig("skill.json", doc);
-    auto acts = kActFields;
-    auto effects = kEffectFields;
+    std::array<std::remove_const_t<decltype(kActFields)>, 4> acts;
+    std::array<std::array<std::remove_const_t<decltype(kEffectFields)>, 4>, 4> effects;
+    for (int j = 0; j < 4; ++j) {
+        acts[j] = formattedGroup(kActFields, j);
+        for (int k = 0; k < 4; ++k) effects[j][k] = formattedGroup(kEffectFields, j, k);
+    }
+    json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        members.build(element);
         SkillData skill;
-        fill(kSkillFields, &skill, element);
+        fill(kSkillFields, &skill, members);
         if (skill.id == 0) return;
         if (skill.attackPct == 0.f) skill.attackPct = 1.f;
         for (int j = 0; j < 4; ++j) {
             Act& act = skill.acts[j];
-            formatKeys(acts.data(), static_cast<int>(acts.size()), j);
-            fill(acts, &act, element);
+            fill(acts[j], &act, members);
             for (int k = 0; k < 4; ++k) {
-                formatKeys(effects.data(), static_cast<int>(effects.size()), j, k);
-                fill(effects, &act.effects[k], element);
+                fill(effects[j][k], &act.effects[k], members);
                 if (!act.effects[k].eff.empty()) ++act.effCount;
             }
             if (!act.act.empty()) ++skill.actCount;
@@ -275,9 +281,11 @@ void ResourceManager::loadFashionData() {
 void ResourceManager::loadMobData() {
     rapidjson::Document doc;
     parseConfig("mob.json", doc);
+    json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        members.build(element);
         MobData mob;
-        fill(kMobFields, &mob, element);
+        fill(kMobFields, &mob, members);
         _mobs.emplace(mob.id, std::move(mob));
     });
 }

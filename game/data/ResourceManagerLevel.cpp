@@ -4,6 +4,7 @@
 #include "app/Utils.h"
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
+#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -76,11 +77,9 @@ std::vector<std::string> ResourceManager::splitLines(std::string_view text) {
 }
 
 SpawnMob ResourceManager::parseMob(std::string_view line) {
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     strsplit(line, ',', fields);
-    auto field = [&](size_t i) -> std::string_view {
-        return i < fields.size() ? std::string_view(fields[i]) : std::string_view();
-    };
+    auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
     SpawnMob mob;
     mob.mobId = to_int(field(0));
     mob.spawnPoint = to_int(field(1));
@@ -95,7 +94,7 @@ SpawnMob ResourceManager::parseMob(std::string_view line) {
 
 std::vector<SpawnReactor> ResourceManager::parseReactos(std::string_view text) {
     std::vector<SpawnReactor> out;
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     for (const std::string& line : splitLines(text)) {
         strsplit(line, ',', fields);
         SpawnReactor reactor;
@@ -118,16 +117,18 @@ void ResourceManager::fillSection(std::string_view text, const std::string& name
 void ResourceManager::loadLevelData() {
     rapidjson::Document doc;
     parseConfig("level.json", doc);
+    json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        members.build(element);
         LevelData level;
         fillData(kLevelFields.data(), static_cast<int>(kLevelFields.size()), static_cast<LevelFields*>(&level),
-                 element);
+                 members);
         addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
         addCutScene(level, LevelData::CUTSCENE2, level.cutScene2);
         addCutScene(level, LevelData::CUTSCENE3, level.cutScene3);
         addCutScene(level, LevelData::CUTSCENE4, level.cutScene4);
         for (const char* name : kSectionNames) {
-            const rapidjson::Value* text = json::member(element, name);
+            const rapidjson::Value* text = members.find(name);
             if (text && text->IsString())
                 fillSection(std::string_view(text->GetString(), text->GetStringLength()), name, level);
         }

@@ -1,8 +1,10 @@
 // The progress tables: achievements, lotto pools, daily gifts, guides, rank tiers, listed opponents.
 #include <array>
+#include <type_traits>
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
+#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -49,15 +51,17 @@ void ResourceManager::loadAchievementData() {
 void ResourceManager::loadLottoData() {
     rapidjson::Document doc;
     parseConfig("lotto.json", doc);
-    auto itemFields = kLottoItemFields;
+    std::array<std::remove_const_t<decltype(kLottoItemFields)>, 4> itemFields;
+    for (int k = 0; k < 4; ++k) itemFields[k] = formattedGroup(kLottoItemFields, k);
+    json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        members.build(element);
         LottoData pool;
-        fillData(kLottoFields.data(), static_cast<int>(kLottoFields.size()), &pool, element);
+        fillData(kLottoFields.data(), static_cast<int>(kLottoFields.size()), &pool, members);
         if (pool.id == 0) return;
-        for (int k = 0; k < 4; ++k) {
-            formatKeys(itemFields.data(), static_cast<int>(itemFields.size()), k);
+        for (const auto& fields : itemFields) {
             LottoItem item;
-            fillData(itemFields.data(), static_cast<int>(itemFields.size()), &item, element);
+            fillData(fields.data(), static_cast<int>(fields.size()), &item, members);
             if (item.itemId == 0) break;
             pool.items[pool.itemCount++] = item;
         }

@@ -22,6 +22,28 @@ bool knownItem(int id) { return getItemIconName(id) != nullptr; }
 // Currencies: the daily-gift panel shows their icons.
 bool knownCurrency(int id) { return id == 2000 || id == 2100 || id == 2101 || id == 2110 || id == 2111; }
 
+// Speaker keys the dialogue panel has a name and a portrait for.
+bool knownSpeaker(const std::string& key) {
+    static const std::set<std::string> speakers = {"hero", "girl", "heroine", "boss1", "boss2", "boss3", "boss4"};
+    return speakers.count(key) != 0;
+}
+
+// The skill ids of a mob's "skillId" text.
+std::vector<int> mobSkills(const MobData& mob) {
+    std::vector<std::string> pieces;
+    strsplit(mob.skillId, ',', pieces);
+    std::vector<int> ids;
+    for (const std::string& piece : pieces)
+        if (!piece.empty()) ids.push_back(to_int(piece));
+    return ids;
+}
+
+bool hasSkill(const MobData& mob, int skill) {
+    for (int id : mobSkills(mob))
+        if (id == skill) return true;
+    return false;
+}
+
 }  // namespace
 
 const std::vector<int>& DataCheck::usedLangIds() {
@@ -83,19 +105,19 @@ void DataCheck::checkTables() {
 }
 
 void DataCheck::checkBattleTables() {
-    std::vector<std::string> pieces;
     for (const auto& [id, mob] : _rm.mobs()) {
         const std::string where = row("mob", id);
         if (id == 0) report("mob", where, "has no id");
         if (!knownTemplate(mob.templateID)) report("mob", where, "behaviour template " + std::to_string(mob.templateID));
         if (mob.AILevel < 1) report("mob", where, "AILevel below 1");
         if (mob.avatar.empty()) report("mob", where, "has no avatar");
-        strsplit(mob.skillId, ',', pieces);
-        for (const std::string& piece : pieces) {
-            if (piece.empty()) continue;
-            const int skill = to_int(piece);
-            if (!_rm.getSkillData(skill)) report("skill", where, "names skill " + piece);
-        }
+        for (int skill : mobSkills(mob))
+            if (!_rm.getSkillData(skill)) report("skill", where, "names skill " + std::to_string(skill));
+        // The summoning skill makes two mobs of the summoned families, by the caster's last two digits.
+        if (hasSkill(mob, 20047))
+            for (int family : {11300, 11400})
+                if (!_rm.getMobData(family + id % 100))
+                    report("summon", where, "summons mob " + std::to_string(family + id % 100) + ", which has no row");
         requireLotto(mob.lottoId, where);
     }
     for (const auto& [id, skill] : _rm.skills()) {
@@ -115,9 +137,11 @@ void DataCheck::checkBattleTables() {
             report("combo", row("weapon", id), "names combo " + std::to_string(weapon.combo));
     for (const auto& [id, reactor] : _rm.reactors()) requireLotto(reactor.lottoId, row("reactor", id));
 
-    // What the hero starts with and the chains the menus list.
+    // What the hero starts with and the chains the menus list, and the skills the behaviours name.
     for (int skill : {10100, 10200, 10300, 10400})
         if (!_rm.getSkillData(skill)) report("skill", "hero", "has no skill " + std::to_string(skill));
+    for (int skill : {20010, 20011, 20012, 20013, 20014, 20015, 20020, 20021, 20047, 20257})
+        if (!_rm.getSkillData(skill)) report("skill", "behaviours", "name missing skill " + std::to_string(skill));
     for (int weapon : {8000000, 8000100, 8000200})
         if (!_rm.getWeaponData(weapon)) report("weapon", "hero", "has no weapon " + std::to_string(weapon));
     for (int fashion : {92001, 91001, 90001})
@@ -153,9 +177,31 @@ void DataCheck::checkLevels() {
         }
         requireLotto(level.lotto, where);
         requireLotto(level.lottoS, where);
+        // Ids whose hundreds pick no dungeon class play as story levels.
+        const int kind = id / 100;
+        if (level.link == 0 && (kind < 10 || kind > 13)) checkFinish(id, level);
     }
     for (int id = 1; id <= 25; ++id)
         if (!_rm.getLevelData(id)) report("level", "story", "has no level " + std::to_string(id));
+    // The level select opens hard (1000 + i) and nightmare (1100 + i) dungeons, the rank list 1200 + tier.
+    for (int base : {1000, 1100, 1200})
+        for (int i = 0; i < 5; ++i)
+            if (!_rm.getLevelData(base + i)) report("level", "dungeons", "has no dungeon " + std::to_string(base + i));
+}
+
+void DataCheck::checkFinish(int id, const LevelData& level) {
+    const std::string where = row("level", id);
+    // A story level is won only by killing arg2 mobs of kind arg1: a kind it never spawns never ends it.
+    if (level.condType != 1) {
+        report("finish", where, "finish condition " + std::to_string(level.condType) + " never ends a story level");
+        return;
+    }
+    int spawned = 0;
+    for (const auto& [name, spawns] : level.sections)
+        for (const SpawnMob& spawn : spawns) spawned += spawn.mobId == level.arg1;
+    if (spawned < level.arg2 || level.arg2 < 1)
+        report("finish", where, "needs " + std::to_string(level.arg2) + " kills of mob " + std::to_string(level.arg1) +
+                                    ", spawns " + std::to_string(spawned));
 }
 
 void DataCheck::checkProgressTables() {
@@ -184,11 +230,44 @@ void DataCheck::checkProgressTables() {
     }
     for (int id : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 101, 102, 104})
         if (!_rm.getGuideData(id)) report("guide", "game", "starts missing guide step " + std::to_string(id));
+
+    if (!_rm.getLottoData(7000)) report("lotto", "game", "draws missing lotto pool 7000");
+
+    std::set<int> achievements;
+    for (const Achievement* a : _rm.getAchievementRecords()) {
+        achievements.insert(a->id);
+        if (!(0 < a->level1 && a->level1 < a->level2 && a->level2 < a->level3))
+            report("achievement", row("achievement", a->id), "targets do not rise: " + std::to_string(a->level1) +
+                                                                ", " + std::to_string(a->level2) + ", " +
+                                                                std::to_string(a->level3));
+        // The achievement list shows the description with "{0}" replaced by the next target.
+        if (a->name.empty() || a->desc.find("{0}") == std::string::npos)
+            report("achievement", row("achievement", a->id), "needs a name and a description with {0}");
+    }
+    for (int id = 1; id <= 24; ++id)
+        if (!achievements.count(id)) report("achievement", "game", "counts missing achievement " + std::to_string(id));
+
+    // Rank battle of tier t: rank record t scores it, record t - 1 guards it, level 1200 + t is fought.
+    for (int tier = 0; tier < 5; ++tier)
+        if (!_rm.getRankData(tier)) report("rank", "game", "has no rank tier " + std::to_string(tier));
+    for (int rank = 1; rank <= 50; ++rank)
+        if (!_rm.getFakeRankData(0, rank)) report("rank", "fakeRank.json", "lists nobody at rank " + std::to_string(rank));
 }
 
 void DataCheck::checkLangTexts() {
     for (int id : usedLangIds())
         if (!_rm.langTexts().count(id)) report("lang", "game", "shows missing language text " + std::to_string(id));
+    // Texts whose users fill in a number.
+    for (int id : {26, 42, 52}) {
+        auto it = _rm.langTexts().find(id);
+        if (it != _rm.langTexts().end() && it->second.find("|0|") == std::string::npos)
+            report("lang", row("lang", id), "lacks the placeholder |0|");
+    }
+    for (const auto& [scene, lines] : _rm.cutScenes())
+        for (const auto& [number, line] : lines)
+            if (!knownSpeaker(line.charName))
+                report("cutScene", row("cutScene", scene), "line " + std::to_string(number) + " speaker \"" +
+                                                               line.charName + "\" is unknown to the dialogue");
 }
 
 void DataCheck::checkMaps(const MapLookup& maps) {

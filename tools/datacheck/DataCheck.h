@@ -7,6 +7,7 @@
 
 namespace zol {
 class ResourceManager;
+struct LevelData;
 }
 
 namespace zol::datacheck {
@@ -35,9 +36,9 @@ public:
 
     void checkTables();       // every table the loaders read is stored, readable and not empty
     void checkBattleTables(); // mobs, skills, combos, weapons, reactors, the hero's equipment
-    void checkLevels();       // spawn lists, props, cut scenes, links, reward pools
-    void checkProgressTables();  // lotto items, daily gifts, guide chains
-    void checkLangTexts();    // every text id the game shows
+    void checkLevels();       // spawn lists, props, cut scenes, links, reward pools, finish conditions
+    void checkProgressTables();  // lotto items, daily gifts, guide chains, achievements, rank tiers
+    void checkLangTexts();    // every text id the game shows, placeholders, dialogue speakers
     void checkMaps(const MapLookup& maps);
     void checkAll(const MapLookup* maps);
 
@@ -50,6 +51,7 @@ public:
 private:
     void report(std::string kind, std::string where, std::string what);
     void requireLotto(int id, const std::string& where);
+    void checkFinish(int id, const LevelData& level);
 
     const ResourceManager& _rm;
     std::vector<Problem> _problems;

@@ -108,9 +108,26 @@ void BM_RawRapidJsonParse(benchmark::State& state) {
     state.counters["bytes"] = double(totalBytes(texts));
 }
 
+// The same parse in the iterative mode the loaders use (deep nesting cannot exhaust the stack):
+// the limit for loaders that keep that safety.
+void BM_RawRapidJsonParseIterative(benchmark::State& state) {
+    std::string preload;
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (!prepare(preload, texts)) return state.SkipWithError("no built data: set ZOL_ASSET_DIR");
+    for (auto _ : state) {
+        for (const auto& entry : texts) {
+            rapidjson::Document doc;
+            doc.Parse<rapidjson::kParseIterativeFlag>(entry.second.data(), entry.second.size());
+            benchmark::DoNotOptimize(doc.IsArray());
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(totalBytes(texts)));
+}
+
 BENCHMARK(BM_StartupLoadFromPackage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPackageRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllTablesFromStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRapidJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRapidJsonParseIterative)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/FieldTable.h"
+#include "data/MemberIndex.h"
 
 namespace zol {
 namespace {
@@ -99,6 +100,40 @@ TEST(FillDataTest, NumbersConvertAndClampIntoIntFields) {
         EXPECT_EQ(s.count, expectedCounts[i]) << i;
         EXPECT_FLOAT_EQ(s.speed, expectedSpeeds[i]) << i;
     }
+}
+
+TEST(FillDataTest, AnIndexOfTheMembersFillsAsTheObjectDoes) {
+    // Repeated names keep the first member, as a member lookup does; wide objects spill the
+    // index's first table size.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    wide += R"("count":9,"name":"wide"})";
+    const std::string cases[] = {
+        R"({"count":1,"count":2,"name":"a","name":"b","flags":"2","flags":"4"})",
+        R"({})", "[]", "7", R"({"speed":3.5,"speed2":-1,"unknown":1,"":2})", R"({"na":1,"nam":2,"names":3})", wide,
+    };
+    json::MemberIndex index;
+    for (const std::string& text : cases) {
+        rapidjson::Document doc = parse(text.c_str());
+        Sample byObject, byIndex;
+        fillData(kSampleFields, 5, &byObject, doc);
+        index.build(doc);
+        fillData(kSampleFields, 5, &byIndex, index);
+        EXPECT_EQ(byIndex.count, byObject.count) << text;
+        EXPECT_EQ(byIndex.speed, byObject.speed) << text;
+        EXPECT_EQ(byIndex.name, byObject.name) << text;
+        EXPECT_EQ(byIndex.speed2, byObject.speed2) << text;
+        EXPECT_EQ(byIndex.flags, byObject.flags) << text;
+    }
+    rapidjson::Document first = parse(cases[0].c_str());
+    index.build(first);
+    EXPECT_EQ(index.find("count")->GetInt(), 1);
+    EXPECT_EQ(index.find("nam"), nullptr);
+    rapidjson::Document many = parse(wide.c_str());
+    index.build(many);
+    ASSERT_NE(index.find("k39"), nullptr);
+    EXPECT_EQ(index.find("k39")->GetInt(), 39);
+    EXPECT_EQ(index.find("k40"), nullptr);
 }
 
 TEST(FormatKeysTest, FillsOneOrTwoIndicesAndTruncates) {

@@ -126,6 +126,16 @@ TEST(LevelTableTest, DungeonGroupsStopAtTheFirstGap) {
     EXPECT_EQ(d->mobGroups[1][0].mobId, 1102);
     EXPECT_TRUE(d->sections.empty());
     EXPECT_EQ(rm.levels().size(), 4u);  // 1, 2, 1000, 1300
+
+    // Groups 0 to 19 are read; a twenty-first is not.
+    std::string wide = R"([{"id":1001)";
+    for (int g = 0; g <= 20; ++g) wide += ",\"group" + std::to_string(g) + "\":\"" + std::to_string(g) + ",0,0,0\"";
+    ResourceManager many;
+    test::storeTables(many, {{"dungeon.json", wide + "}]"}});
+    many.loadDungeonData();
+    ASSERT_NE(many.getLevelData(1001), nullptr);
+    ASSERT_EQ(many.getLevelData(1001)->mobGroups.size(), 20u);
+    EXPECT_EQ(many.getLevelData(1001)->mobGroups[19][0].mobId, 19);
 }
 
 TEST(LevelTableTest, PreloadNamesAreDistinctSortedAndFollowLinks) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataCheck.h"
+#include "SoundTables.h"
 #include "data/Option.h"
 #include "data/Physics.h"
 #include "data/ResourceManager.h"
@@ -15,58 +16,9 @@
 namespace zol::datacheck {
 namespace {
 
-using Tables = std::map<std::string, std::string>;
-
-void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-}
-
-// A small world in which every reference resolves.
-Tables soundTables() {
-    Tables t;
-    t["skill"] = R"([{"id":10100,"act0":"a"},{"id":10200},{"id":10300},{"id":10400},{"id":10001},
-        {"id":20000,"act0":"shoot","projectile0":3001}])";
-    t["comboAction"] = R"([{"id":1,"skill1":10001}])";
-    t["weapon"] = R"([{"id":8000000,"combo":1},{"id":8000100,"combo":1},{"id":8000200,"combo":1}])";
-    t["fashion"] = R"([{"id":92001},{"id":91001},{"id":90001}])";
-    std::string props = "[";
-    for (int i = 1; i <= 100; ++i) props += "{\"level\":" + std::to_string(i) + "},";
-    props.back() = ']';
-    t["playerProps"] = props;
-    t["physicsCombat"] = R"([{"zTolerance":10}])";
-    t["physicsEnv"] = R"([{"gravity":800}])";
-    t["option"] = R"([{"spRefillRate":10}])";
-    t["mob"] = R"([{"id":1001,"templateID":1,"AILevel":1,"avatar":"wolf","skillId":"20000,","lottoId":7000}])";
-    t["projectile"] = R"([{"id":3001}])";
-    t["reactor"] = R"([{"id":1,"lottoId":7000}])";
-    t["lotto"] = R"([{"id":7000,"itemId0":2000,"itemNum0":10,"itemChance0":100}])";
-    t["dailyGift"] = R"([{"id":0,"itemId":2000},{"id":1,"itemId":2100},{"id":2,"itemId":2101},
-        {"id":3,"itemId":2110},{"id":4,"itemId":2111}])";
-    std::string guides = "[";
-    for (int id : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 21, 101, 102, 104})
-        guides += "{\"id\":" + std::to_string(id) + (id == 1 ? ",\"nextId\":2" : "") + "},";
-    guides.back() = ']';
-    t["guide"] = guides;
-    std::string lang = "[";
-    for (int id : DataCheck::usedLangIds()) lang += "{\"id\":" + std::to_string(id) + ",\"content\":\"t\"},";
-    lang.back() = ']';
-    t["lang"] = lang;
-    std::string levels = "[";
-    for (int id = 1; id <= 25; ++id)
-        levels += "{\"id\":" + std::to_string(id) +
-                  ",\"mapID\":1,\"cutScene1\":1,\"s1-1\":\"1001,0,0,0\\n1001,1,2,1.5\",\"reactors\":\"1,0,-1\","
-                  "\"lotto\":7000},";
-    levels += R"({"id":26,"link":1300}])";
-    t["level"] = levels;
-    t["dungeon"] = R"([{"id":1300,"mapID":1,"group0":"1001,1,0,0","lottoId":7000}])";
-    t["cutScene"] = R"([{"sceneId":1,"linesId":1,"lines":"hello"}])";
-    t["achievement"] = R"([{"id":1,"level1":1}])";
-    t["rank"] = R"([{"id":1}])";
-    t["fakeRank"] = R"([{"id":1,"rankId":0,"rank":1,"charName":"x"}])";
-    return t;
-}
+using test::replaceOnce;
+using test::soundTables;
+using test::Tables;
 
 std::optional<MapSpawnPoints> oneMap(int mapId) {
     if (mapId != 1) return std::nullopt;
@@ -117,7 +69,7 @@ TEST(DataCheckTest, EveryKindOfBrokenReferenceIsReported) {
         {"skill fires a missing projectile", [](Tables& t) { t["projectile"] = R"([{"id":3002}])"; },
          {"projectile"}, "skill 20000"},
         {"level spawns a missing mob",
-         [](Tables& t) { replaceOnce(t["level"], "1001,1,2,1.5", "1999,1,2,1.5"); }, {"mob"}, "level 1"},
+         [](Tables& t) { replaceOnce(t["level"], "1001,1,2,1.5", "1999,1,2,1.5"); }, {"mob", "finish"}, "level 1"},
         {"dungeon group spawns a missing mob", [](Tables& t) { replaceOnce(t["dungeon"], "1001,1", "1002,1"); },
          {"mob"}, "level 1300"},
         {"mob drops from a missing lotto pool", [](Tables& t) { replaceOnce(t["mob"], "7000", "7999"); },
@@ -153,9 +105,46 @@ TEST(DataCheckTest, EveryKindOfBrokenReferenceIsReported) {
         {"daily gift that is no currency", [](Tables& t) { replaceOnce(t["dailyGift"], "2110", "2200"); }, {"item"}, "dailyGift 3"},
         {"mob with an unknown behaviour", [](Tables& t) { replaceOnce(t["mob"], "\"templateID\":1", "\"templateID\":9"); },
          {"mob"}, "mob 1001"},
-        {"table that is not JSON", [](Tables& t) { t["rank"] = "[{\"id\":1},"; }, {"table"}, "rank.json"},
-        {"table that is empty", [](Tables& t) { t["fakeRank"] = "[]"; }, {"table"}, "fakeRank.json"},
+        {"table that is not JSON", [](Tables& t) { t["rank"] = "[{\"id\":1},"; }, {"table", "rank"}, "rank.json"},
+        {"table that is empty", [](Tables& t) { t["fakeRank"] = "[]"; }, {"table", "rank"}, "fakeRank.json"},
         {"story level missing", [](Tables& t) { replaceOnce(t["level"], "{\"id\":25,", "{\"id\":125,"); }, {"level"}, "story"},
+        {"dungeon the level select opens is missing",
+         [](Tables& t) { replaceOnce(t["dungeon"], "{\"id\":1103,", "{\"id\":1193,"); }, {"level"}, "dungeons"},
+        {"story level waits for a mob it never spawns",
+         [](Tables& t) { replaceOnce(t["level"], "\"arg1\":1001,\"arg2\":2},{\"id\":8,", "\"arg1\":1105,\"arg2\":2},{\"id\":8,"); },
+         {"finish"}, "level 7"},
+        {"story level needs more kills than it spawns",
+         [](Tables& t) { replaceOnce(t["level"], "\"arg2\":2},{\"id\":4,", "\"arg2\":3},{\"id\":4,"); }, {"finish"}, "level 3"},
+        {"story level without a finish condition",
+         [](Tables& t) { replaceOnce(t["level"], "\"condType\":1,\"arg1\":1001,\"arg2\":2},{\"id\":6,", "\"condType\":0},{\"id\":6,"); },
+         {"finish"}, "level 5"},
+        {"summoner whose summoned family has no row", [](Tables& t) { replaceOnce(t["mob"], "\"id\":11405", "\"id\":11406"); },
+         {"summon"}, "mob 1105"},
+        {"skill a behaviour names is missing", [](Tables& t) { replaceOnce(t["skill"], "{\"id\":20257}", "{\"id\":20258}"); },
+         {"skill"}, "behaviours"},
+        {"text that lacks the number it shows",
+         [](Tables& t) { replaceOnce(t["lang"], "{\"id\":42,\"content\":\"t|0|\"}", "{\"id\":42,\"content\":\"t\"}"); },
+         {"lang"}, "lang 42"},
+        {"dialogue by a speaker the panel does not know",
+         [](Tables& t) { replaceOnce(t["cutScene"], "\"boss4\"", "\"boss5\""); }, {"cutScene"}, "cutScene 1"},
+        {"achievement the hooks count is missing",
+         [](Tables& t) { replaceOnce(t["achievement"], "{\"id\":19,", "{\"id\":91,"); }, {"achievement"}, "game"},
+        {"achievement whose targets do not rise",
+         [](Tables& t) { replaceOnce(t["achievement"], "{\"id\":3,\"name\":\"a\",\"desc\":\"kill {0}\",\"level1\":1,\"level2\":5",
+                                                "{\"id\":3,\"name\":\"a\",\"desc\":\"kill {0}\",\"level1\":1,\"level2\":1"); },
+         {"achievement"}, "achievement 3"},
+        {"achievement description without the target's place",
+         [](Tables& t) { replaceOnce(t["achievement"], "{\"id\":4,\"name\":\"a\",\"desc\":\"kill {0}\"",
+                                                "{\"id\":4,\"name\":\"a\",\"desc\":\"kill |0|\""); },
+         {"achievement"}, "achievement 4"},
+        {"rank tier missing", [](Tables& t) { replaceOnce(t["rank"], "{\"id\":0},", ""); }, {"rank"}, "game"},
+        {"listed opponent missing",
+         [](Tables& t) { replaceOnce(t["fakeRank"], "\"rank\":37}", "\"rank\":77}"); }, {"rank"}, "fakeRank.json"},
+        {"daily gift draw pool missing",
+         [](Tables& t) { t["lotto"] = R"([{"id":7001,"itemId0":2000,"itemNum0":10,"itemChance0":100}])";
+                         for (const char* table : {"mob", "reactor", "level"})
+                             while (t[table].find("7000") != std::string::npos) replaceOnce(t[table], "7000", "7001"); },
+         {"lotto"}, "game"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
