@@ -9,10 +9,11 @@ BLOOD = ink.shared("RED", "#c8281e")
 
 def blood():
     f = FX("blood")
-    f.image("drop", 7, 4.5, droplet(BLOOD))
+    f.image("drop", 9, 5.5, droplet(BLOOD))
     f.image("splat", 14, 14, disc("#b01818", 14))
-    sizes = {"tiny": (3, 0.6, 0.28), "small": (5, 0.8, 0.34), "mid": (8, 1.0, 0.42),
-             "big": (12, 1.3, 0.5)}
+    # drops, spread and life per size; even "tiny" must read on a phone
+    sizes = {"tiny": (4, 0.85, 0.3), "small": (6, 1.05, 0.36), "mid": (9, 1.3, 0.44),
+             "big": (12, 1.65, 0.52)}
     drops = [f.slot("drop") for _ in range(12)]
     splats = [f.slot("splat", blend="normal") for _ in range(2)]
     for size, (n, k, dur) in sizes.items():
@@ -31,7 +32,7 @@ def blood():
                 f.particle(a, slot, t0, t0 + dur, (0, 0), end, 0.7 * k, 0.35 * k,
                            math.degrees(ang), math.degrees(ang) - 60, (1, 1, 0), mid=mid, curve=OUT)
             for j, slot in enumerate(splats):
-                if size in ("tiny", "small") or j > (size == "big"):
+                if size == "tiny" or j > (size == "big"):
                     f.hold(a, slot, dur)
                     continue
                 f.particle(a, slot, 0, dur * 0.8, (4 * j, 0), (10 + 6 * j, -4), 0.3 * k, 0.9 * k,

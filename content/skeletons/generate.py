@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Builds every skeleton package of the game: the hero, the enemies, props, effects, projectiles
 and titles, drawn and animated by code. Writes DIR/player, DIR/mob, DIR/reactor, DIR/effect,
-DIR/welcome, DIR/ui/Main and DIR/.preload/skeletons.json; with --previews, contact sheets."""
+DIR/welcome, DIR/ui/Main and DIR/.preload/skeletons.json. Contact sheets drawn by the game's
+runtime come from previews.py (the build's skeleton_previews target)."""
 import argparse
 import json
 import os
@@ -33,11 +34,11 @@ JOBS = [
 JOBS += [("effect", n, "effects", "build_named") for n in __import__("effects").JOBS]
 JOBS += [("effect", n, "projectiles", "build_named") for n in __import__("projectiles").JOBS]
 
-# Effect packages every battle preloads; projectile skeletons load on first use.
+# Effect packages every battle preloads: the game's own effects, every hit spark, every act effect
+# and the sky strikes, which all appear mid-fight; flying projectiles load on first use.
 PRELOAD_EFFECTS = ["blood", "heal", "upgrade", "afi_smoke", "hit_slash", "hit_heavy", "hit_magic",
-                   "eff_whirl", "eff_qi", "eff_thunder", "eff_revive"]
-SKINNED = ["main", "jiangshi", "bandit", "wolf", "imp", "witch", "cyanwolf", "scarecrow", "paper",
-           "chief"]
+                   "eff_whirl", "eff_qi", "eff_thunder", "eff_revive", "eff_summon", "skymark",
+                   "thunder", "firefall"]
 PRELOAD_MOBS = [j[1] for j in JOBS if j[0] == "mob"]
 
 
@@ -52,7 +53,6 @@ def run(job, out):
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--out", required=True)
-    p.add_argument("--previews", help="write contact sheets of every package here")
     p.add_argument("--only", nargs="*", help="build only these skeletons")
     a = p.parse_args()
     out = os.path.abspath(a.out)
@@ -64,14 +64,6 @@ def main():
     with open(os.path.join(out, ".preload", "skeletons.json"), "w", encoding="utf-8") as f:
         json.dump({"1": PRELOAD_EFFECTS, "2": PRELOAD_MOBS}, f)
     print("skeletons: %d packages in %.1f s" % (len(paths), time.time() - start))
-    if a.previews:
-        import preview
-        os.makedirs(a.previews, exist_ok=True)
-        for path in paths:
-            name = os.path.splitext(os.path.basename(path))[0]
-            preview.contact_sheet(path, os.path.join(a.previews, name + ".png"), skin=None)
-            if name in SKINNED:
-                preview.skin_sheet(path, os.path.join(a.previews, name + "_skins.png"), scale=1.5)
     return 0
 
 

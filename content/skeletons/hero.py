@@ -51,11 +51,14 @@ def draw_tails(c):
     y = B.neck_y + 18
 
     def d(ctx):
-        for dy, ln, w in ((0, 24, 3.2), (-3, 19, 2.6)):
-            shape(ctx, poly([(-5, y + 1 + dy), (-5 - ln * 0.5, y + 3 + dy), (-5 - ln, y - 4 + dy),
-                             (-5 - ln + 2, y - 4 - w + dy), (-5 - ln * 0.5, y - 1 - w + dy),
-                             (-5, y - 2 + dy)], 0.6), c["band"], lw=1.3)
-    return (-32, y - 12, -2, y + 8), d
+        # two long tails, the signature that tells the hero apart in a crowd
+        for dy, ln, w in ((0, 38, 4.4), (-4, 30, 3.6)):
+            shape(ctx, poly([(-5, y + 1 + dy), (-5 - ln * 0.45, y + 4 + dy), (-5 - ln, y - 3 + dy),
+                             (-5 - ln + 3, y - 4 - w + dy), (-5 - ln * 0.5, y - 1 - w + dy),
+                             (-5, y - 2.5 + dy)], 0.5), c["band"], lw=1.4)
+            stroke(ctx, line([(-7, y - 0.5 + dy), (-5 - ln * 0.7, y - 0.5 + dy - w * 0.3)]),
+                   lighter(c["band"], 0.45), 0.9, 0.8)
+    return (-48, y - 16, -2, y + 10), d
 
 
 def draw_torso(c):
@@ -149,9 +152,9 @@ STEEL = "#d9dee4"
 
 def draw_weapon(num):
     def sword(ctx):
-        shape(ctx, poly([(4, -1.6), (44, -1.4), (50, 0), (44, 1.6), (4, 1.8)]), STEEL,
-              shade_dir=(0, -1), lw=1.3)
-        stroke(ctx, line([(6, 0.2), (43, 0.2)]), "#ffffff", 0.7, 0.8)
+        shape(ctx, poly([(4, -2.3), (44, -2.1), (51, 0), (44, 2.3), (4, 2.5)]), STEEL,
+              shade_dir=(0, -1), lw=1.4)
+        stroke(ctx, line([(6, 0.3), (43, 0.3)]), "#ffffff", 0.9, 0.85)
         shape(ctx, poly([(2, -4.5), (5, -4.5), (5, 4.5), (2, 4.5)]), "#c9a24a", lw=1.2)
         shape(ctx, capsule(-7, 0, 2, 0, 1.8), "#5a2a1f", lw=1.2)
 
@@ -237,24 +240,24 @@ def acts(s):
     strike(s, "sword1", [(0, R, i), (0.1, up, Curve.SNAP), (0.16, cut, f), (0.3, thru), (0.5, R)],
            [(0.14, 0.26, "sword1", (5, 35, 80, 100))], 0.32, "swing1")
     low = P(R, **WIDE, torso=-25, auf=20, alf=20, hf=-40, weapon=-60, aub=30)
-    rise_cut = P(R, **LUNGE, torso=8, head=10, auf=165, alf=10, hf=20, weapon=50, aub=-40)
+    rise_cut = P(R, **LUNGE, torso=8, head=10, auf=165, alf=10, hf=20, weapon=-75, aub=-40)
     strike(s, "sword2", [(0, R, i), (0.09, low, Curve.SNAP), (0.16, rise_cut, f),
-                         (0.3, P(rise_cut, auf=170, weapon=70)), (0.5, R)],
+                         (0.3, P(rise_cut, auf=170, weapon=-45)), (0.5, R)],
            [(0.13, 0.26, "sword2", (5, 30, 78, 115))], 0.32, "swing2")
     draw = P(R, hx=-4, torso=6, auf=20, alf=110, hf=0, weapon=0, lub=-20, luf=30, llf=-30)
-    thrust = P(R, hx=16, hy=-10, torso=-30, head=-10, auf=95, alf=0, hf=-5, weapon=-5, aub=-60,
+    thrust = P(R, hx=16, hy=-10, torso=-30, head=-10, auf=95, alf=0, hf=-5, weapon=-95, aub=-60,
                alb=10, lub=-60, llb=-5, fb=40, luf=60, llf=-50)
     strike(s, "sword3", [(0, R, i), (0.12, draw, Curve.SNAP), (0.18, thrust, f),
                          (0.36, P(thrust, torso=-26)), (0.56, R)],
            [(0.16, 0.3, "sword3", (10, 45, 100, 85))], 0.38, "swing3")
     spin1 = P(R, torso=-10, auf=90, alf=0, weapon=0, fl=-1, **WIDE)
-    wide_cut = P(R, **LUNGE, torso=-18, auf=90, alf=0, hf=-10, weapon=-10, aub=-80)
+    wide_cut = P(R, **LUNGE, torso=-18, auf=90, alf=0, hf=-10, weapon=-80, aub=-80)
     strike(s, "sword4", [(0, R, i), (0.1, P(up, torso=15), Curve.SNAP), (0.18, spin1, f),
                          (0.26, wide_cut, f), (0.45, P(wide_cut, auf=40, weapon=-50)), (0.66, R)],
            [(0.14, 0.2, "sword4a", (-45, 30, 60, 100)), (0.24, 0.34, "sword4b", (0, 30, 95, 100))],
            0.45, "swing4", shake=[(SHAKE_L, 0.25, 0.2)])
     crouch = P(CROUCH, auf=10, alf=20, hf=-50, weapon=-80, aub=40)
-    sky = P(R, hy=8, torso=12, head=15, auf=175, alf=5, hf=10, weapon=80, aub=-30, lub=-10,
+    sky = P(R, hy=8, torso=12, head=15, auf=175, alf=5, hf=10, weapon=-80, aub=-30, lub=-10,
             llb=-30, luf=60, llf=-80, ff=20)
     strike(s, "sword5", [(0, R, i), (0.12, crouch, Curve.SNAP), (0.2, sky, f),
                          (0.4, P(sky, hy=4)), (0.7, R)],
@@ -268,7 +271,7 @@ def acts(s):
                          (0.42, P(chop, torso=-30)), (0.64, R)],
            [(0.21, 0.34, "blade1", (5, 10, 85, 110))], 0.44, "swing2")
     side = P(R, hx=-4, torso=10, auf=-20, alf=60, hf=20, weapon=160, aub=60, **WIDE)
-    sweep = P(R, **LUNGE, torso=-20, auf=95, alf=0, hf=0, weapon=0, aub=-70)
+    sweep = P(R, **LUNGE, torso=-20, auf=95, alf=0, hf=0, weapon=-85, aub=-70)
     strike(s, "blade2", [(0, R, i), (0.15, side, Curve.SNAP), (0.22, sweep, f),
                          (0.4, P(sweep, auf=60, fl=0.7)), (0.62, R)],
            [(0.2, 0.32, "blade2", (0, 30, 90, 90))], 0.44, "swing3")
@@ -283,15 +286,15 @@ def acts(s):
            [(0.32, 0.46, "blade4", (0, 0, 95, 110))], 0.6, "swing4",
            shake=[(SHAKE_M + "_y", 0.33, 0.3)])
     wind = P(R, hx=-8, torso=25, head=10, auf=-40, alf=40, weapon=170, aub=80, lub=-25, luf=10)
-    cleave = P(R, hx=18, hy=-10, torso=-30, auf=100, alf=0, weapon=-10, aub=-80, fl=-1,
+    cleave = P(R, hx=18, hy=-10, torso=-30, auf=100, alf=0, weapon=-85, aub=-80, fl=-1,
                lub=-50, llb=-20, fb=30, luf=60, llf=-50)
     strike(s, "blade5", [(0, R, i), (0.2, wind, Curve.SNAP), (0.3, P(cleave, fl=-1)),
-                         (0.4, P(cleave, fl=1), f), (0.62, P(cleave, torso=-35)), (0.9, R)],
+                         (0.4, P(cleave, fl=1), f), (0.62, P(cleave, torso=-35, fl=1)), (0.9, R)],
            [(0.27, 0.34, "blade5a", (-60, 10, 60, 110)), (0.37, 0.5, "blade5b", (0, 0, 115, 120))],
            0.66, "swing4", shake=[(SHAKE_H + "_x", 0.4, 0.4)])
     # staff: long reach, pokes and sweeps
-    pull = P(R, hx=-6, torso=8, auf=20, alf=100, hf=-20, weapon=-10, aub=40, alb=90)
-    poke = P(R, **LUNGE, torso=-20, auf=90, alf=0, hf=0, weapon=0, aub=50, alb=50)
+    pull = P(R, hx=-6, torso=8, auf=20, alf=100, hf=-20, weapon=-80, aub=40, alb=90)
+    poke = P(R, **LUNGE, torso=-20, auf=90, alf=0, hf=0, weapon=-90, aub=50, alb=50)
     strike(s, "staff1", [(0, R, i), (0.1, pull, Curve.SNAP), (0.16, poke, f), (0.3, poke),
                          (0.48, R)], [(0.14, 0.26, "staff1", (10, 45, 115, 85))], 0.32, "swing1")
     swing = P(R, **WIDE, torso=-15, auf=110, alf=0, hf=-20, weapon=-80, aub=90, alb=20)
@@ -321,7 +324,7 @@ def acts(s):
            shake=[(SHAKE_H + "_x", 0.66, 0.4)])
 
     # skill 1, whirlwind slash: three turns with the blade out, then a rising finish
-    out = P(R, **WIDE, torso=-8, auf=90, alf=0, hf=0, weapon=0, aub=100, alb=0)
+    out = P(R, **WIDE, torso=-8, auf=90, alf=0, hf=0, weapon=-85, aub=100, alb=0)  # blade level
     keys = [(0, R, i), (0.12, P(out, fl=1, hy=-12), Curve.SNAP)]
     for k in range(6):
         keys.append((0.2 + 0.1 * k, P(out, fl=-1 if k % 2 == 0 else 1, hx=4 + 4 * k)))
@@ -376,6 +379,8 @@ def state_anims(s, hero_hit=True, mob_hits=True):
     hu.rise(s)
     hu.die(s)
     hu.jump_set(s)
+    hu.provoke(s)
+    hu.blink(s)
 
 
 def build():

@@ -85,12 +85,30 @@ def _mirror_walk(p):
     return q
 
 
+def flip_keys(keys, curve=Curve.INOUT):
+    """Scale keys of the facing flip ('fl'): a turn to the other side is instant (stepped), so a
+    spin never shows the figure squashed to a sliver between its two sides."""
+    out = []
+    for i, k in enumerate(keys):
+        fl = k[1].get("fl", 1)
+        nxt = keys[i + 1][1].get("fl", 1) if i + 1 < len(keys) else fl
+        c = Curve.STEPPED if fl * nxt < 0 else (k[2] if len(k) > 2 else curve)
+        out.append((k[0], fl, 1, c))
+    return out
+
+
 def anim(s, name, keys, bones=None):
     """Writes an animation from a table of (time, pose[, curve]) keys of full poses."""
     a = s.animation(name)
     bones = [x for x in (bones or ROT_BONES) if x in s.world]
+
+    def angle(pose, bone):
+        if bone == "hair" and "hair" not in pose:
+            # hair and headband tails keep streaming back while the body leans and bows
+            return -0.6 * (pose.get("torso", 0) + pose.get("head", 0))
+        return pose.get(bone, 0)
     for bone in bones:
-        a.rotate(bone, [(k[0], k[1].get(bone, 0), k[2] if len(k) > 2 else Curve.INOUT)
+        a.rotate(bone, [(k[0], angle(k[1], bone), k[2] if len(k) > 2 else Curve.INOUT)
                         for k in keys])
     a.translate("hip", [(k[0], k[1].get("hx", 0), k[1].get("hy", 0),
                          k[2] if len(k) > 2 else Curve.INOUT) for k in keys])
@@ -98,17 +116,33 @@ def anim(s, name, keys, bones=None):
                           k[2] if len(k) > 2 else Curve.INOUT) for k in keys])
     a.scale("torso", [(k[0], 1, k[1].get("sy", 1), k[2] if len(k) > 2 else Curve.INOUT)
                       for k in keys])
-    a.scale("hip", [(k[0], k[1].get("fl", 1), 1, k[2] if len(k) > 2 else Curve.INOUT)
-                    for k in keys])
+    a.scale("hip", flip_keys(keys))
     if s.has_slot("ba"):
         a.attachment("ba", [(0, None)])
     return a
+
+
+def hold_impact(keys, t, hold=0.06):
+    """Heavy blows stop for a beat on their impact pose (the first key at or after t), so the
+    hit lands with weight before the follow-through."""
+    keys = list(keys)
+    for i, k in enumerate(keys):
+        if k[0] < t - 1e-6:
+            continue
+        after = keys[i + 1][0] if i + 1 < len(keys) else None
+        if after is None or k[0] + hold < after - 0.03:
+            keys[i] = (k[0], k[1], Curve.LINEAR)
+            keys.insert(i + 1, (k[0] + hold, k[1], k[2] if len(k) > 2 else Curve.INOUT))
+        break
+    return keys
 
 
 def strike(s, name, keys, hits, stun, sound=None, shake=None, extra=None):
     """An attack act: the keyframe table plus, for each hit (begin, end, box name, rect), the
     "attack_begin"/"attack_end" events with the box attachment live between them, "stun_end"
     at `stun`, a "sound" event at the first wind-up and the camera shake (name, time, length)."""
+    if shake and hits:
+        keys = hold_impact(keys, hits[-1][0])
     a = anim(s, name, keys)
     atts = [(0, None)]
     for t0, t1, box, rect in hits:
@@ -139,10 +173,12 @@ def idle(s, ready=READY, period=1.4, name="idle"):
 def walk(s, ready=READY, period=0.8, arms=True, name="walk", bounce=2.5):
     step = P(ready, hy=ready.get("hy", 0) - 1, torso=ready.get("torso", 0) - 3,
              lub=-28, llb=-20, fb=15, luf=28, llf=-8, ff=-5)
+    step["hair"] = ready.get("hair", 0) - 12  # the tails wave behind the stride
     if arms:
         step.update(aub=40, alb=40, auf=10, alf=60)
     passing = P(ready, hy=ready.get("hy", 0) + bounce, torso=ready.get("torso", 0) - 2,
                 lub=-2, llb=-50, fb=20, luf=4, llf=-6, ff=0)
+    passing["hair"] = ready.get("hair", 0) + 10
     if arms:
         passing.update(aub=25, alb=45, auf=25, alf=55)
     q = period / 4

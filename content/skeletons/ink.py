@@ -142,7 +142,8 @@ def ellipse(cx, cy, rx, ry, rot=0.0):
 
 
 def poly(points, smooth=0.0):
-    """A closed polygon; with smooth > 0 its corners are rounded by quadratic-like curves."""
+    """A closed polygon; with smooth > 0 each corner is rounded off, `smooth` being the part of
+    the half edges on either side that the curve takes (1: fully round)."""
     def p(ctx):
         n = len(points)
         if smooth <= 0:
@@ -151,17 +152,20 @@ def poly(points, smooth=0.0):
                 ctx.line_to(*q)
             ctx.close_path()
             return
+        s = min(smooth, 1.0)
         mids = [((points[i][0] + points[(i + 1) % n][0]) / 2,
                  (points[i][1] + points[(i + 1) % n][1]) / 2) for i in range(n)]
-        ctx.move_to(*mids[-1])
         for i in range(n):
-            c = points[i]
-            m0, m1 = mids[i - 1], mids[i]
-            a = (m0[0] + (c[0] - m0[0]) * (1 - smooth * 0.5) * 1.0, m0[1] + (c[1] - m0[1]) * 1.0)
-            ctx.curve_to(m0[0] + (c[0] - m0[0]) * smooth, m0[1] + (c[1] - m0[1]) * smooth,
-                         m1[0] + (c[0] - m1[0]) * smooth, m1[1] + (c[1] - m1[1]) * smooth,
-                         m1[0], m1[1])
-            del a
+            c, m0, m1 = points[i], mids[i - 1], mids[i]
+            a = (c[0] + (m0[0] - c[0]) * s, c[1] + (m0[1] - c[1]) * s)
+            b = (c[0] + (m1[0] - c[0]) * s, c[1] + (m1[1] - c[1]) * s)
+            if i == 0:
+                ctx.move_to(*a)
+            else:
+                ctx.line_to(*a)
+            # a quadratic bend with the corner as its control point
+            ctx.curve_to(a[0] + (c[0] - a[0]) * 2 / 3, a[1] + (c[1] - a[1]) * 2 / 3,
+                         b[0] + (c[0] - b[0]) * 2 / 3, b[1] + (c[1] - b[1]) * 2 / 3, *b)
         ctx.close_path()
     return p
 

@@ -250,9 +250,9 @@ def bandit_anims(s):
     strike(s, "attack1", [(0, R, IN), (0.2, over, SNAP), (0.28, cut, OUT), (0.45, cut),
                           (0.7, R)], [(0.26, 0.38, "attack1", (5, 20, 75, 100))], 0.5)
     wind = P(R, hx=-6, torso=20, auf=-30, alf=60, weapon=160, aub=70, lub=-25, luf=15)
-    sweep = P(cut, torso=-15, auf=95, alf=0, weapon=0, aub=-80, fl=-1)
+    sweep = P(cut, torso=-15, auf=95, alf=0, weapon=-85, aub=-80, fl=-1)
     strike(s, "attack2", [(0, R, IN), (0.3, wind, SNAP), (0.38, P(sweep, fl=1), OUT),
-                          (0.6, sweep), (0.9, R)],
+                          (0.6, P(sweep, fl=1)), (0.9, R)],
            [(0.36, 0.5, "attack2", (-10, 20, 100, 95))], 0.68,
            shake=[("camera_shake_light", 0.38, 0.2)])
     back = P(R, hx=-4, torso=12, aub=40, alb=60, auf=150, alf=60, hf=30, weapon=60)
@@ -279,7 +279,7 @@ def bandit():
 
 
 # --- imps ------------------------------------------------------------------------------------
-IMP_B = hu.Build(leg=14, shin=14, torso=22, head=30, arm=14, fore=13, hips=4)
+IMP_B = hu.Build(leg=15, shin=15, torso=24, head=31, arm=15, fore=14, hips=4)
 IMP_READY = P(READY, hy=-3, torso=-12, head=10)
 
 
@@ -317,6 +317,12 @@ def imp_parts(b, c):
 def imp_anims(s):
     R = IMP_READY
     states(s, R)
+    # provoke: hops on the spot waving both arms over its horns
+    jeer = P(R, hy=8, torso=6, head=14, aub=160, alb=30, auf=150, alf=40, lub=20, llb=-40,
+             luf=30, llf=-50)
+    down = P(R, hy=-6, torso=-14, head=-4, aub=120, auf=110, lub=-20, llb=-30, luf=25, llf=-40)
+    anim(s, "provoke", [(0, R, IN), (0.15, down, SNAP), (0.28, jeer, OUT), (0.42, down, IN),
+                        (0.55, jeer, OUT), (0.7, down), (0.9, R)])
     gather = P(R, hx=-4, torso=10, auf=40, alf=100, aub=50, alb=100, hy=-4)
     shoot = P(R, hx=5, torso=-20, auf=95, alf=0, hf=40, aub=85, alb=0, luf=25, llf=-30)
     a = strike(s, "cast", [(0, R, IN), (0.3, gather), (0.38, shoot, SNAP), (0.6, shoot),
@@ -341,7 +347,7 @@ IMP = {
 
 def imp():
     return build_kind("imp", IMP_B, IMP, imp_parts, imp_anims, (-40, 0, 80, 105),
-                      box=(-13, 0, 13, 82))
+                      box=(-13, 0, 13, 88))
 
 
 # --- witches ---------------------------------------------------------------------------------
@@ -377,7 +383,7 @@ def witch_parts(b, c):
 
 def witch_anims(s):
     R = WT_READY
-    states(s, R)
+    states(s, R, provoke=True)
     draw = P(R, torso=8, auf=130, alf=60, hf=40, aub=-20)
     send = P(R, hx=4, torso=-12, auf=90, alf=0, hf=30, aub=-40, luf=15, llf=-15)
     a = strike(s, "cast1", [(0, R, IN), (0.28, draw), (0.36, send, SNAP), (0.6, send), (0.8, R)],
@@ -532,7 +538,7 @@ def chief_anims(s):
     keys += [(0.9, P(low, torso=-20), OUT), (1.15, R)]
     strike(s, "charge", keys, [(0.32, 0.84, "charge", (0, 10, 75, 120))], 0.95,
            shake=[("camera_shake_light_x", 0.4, 0.4)])
-    jump = P(over, hy=25, lub=20, llb=-90, luf=60, llf=-100)
+    jump = P(over, hy=25, weapon=40, lub=20, llb=-90, luf=60, llf=-100)  # mace raised high
     pound = P(CROUCH, hy=-20, torso=-45, auf=60, alf=-20, weapon=-80, aub=50)
     a = strike(s, "slam", [(0, R, IN), (0.2, P(CROUCH, torso=-20)), (0.45, jump, OUT),
                            (0.55, pound, SNAP), (0.9, pound), (1.2, R)],
@@ -619,6 +625,10 @@ def scarecrow_anims(s):
     anim(s, "idle", [(0, R), (0.8, sway), (1.6, R)])
     hu.hit_head(s, R)
     hu.hit_body(s, R)
+    # provoke: the head lolls from side to side and the straw arms rattle
+    loll = P(R, torso=4, head=22, aub=95, auf=70)
+    anim(s, "provoke", [(0, R), (0.15, loll, OUT), (0.3, P(R, head=-18, aub=70, auf=100), OUT),
+                        (0.45, loll, OUT), (0.6, P(R, head=-10)), (0.8, R)])
     droop = P(R, torso=-35, head=-30, aub=-40, auf=-40, alf=10, hy=-10)
     anim(s, "die", [(0, R, OUT), (0.15, P(R, torso=15, head=20)), (0.6, droop, IN),
                     (0.8, P(droop, torso=-40)), (1.2, droop)])

@@ -150,10 +150,13 @@ def thunder():
 def firefall():
     def images(f):
         def ball(ctx):
-            ink.glow(ctx, 0, 0, 24, "#ff8020")
-            ink.fill(ctx, ink.ellipse(0, -4, 11, 11), "#ffd060", 0.95)
-            ink.fill(ctx, ink.poly([(-10, 0), (10, 0), (2, 26)], 0.4), "#ff9030", 0.8)
-        f.image("ball", 24, 30, ball)
+            # a burning rock with its flame streaming up behind the fall
+            ink.glow(ctx, 0, -6, 32, "#ff8020")
+            ink.fill(ctx, ink.poly([(-15, -4), (15, -4), (6, 30), (0, 50), (-5, 28)], 0.5), "#ff7a20", 0.75)
+            ink.fill(ctx, ink.poly([(-9, -4), (9, -4), (2, 30)], 0.5), "#ffc040", 0.85)
+            ink.shape(ctx, ink.ellipse(0, -8, 11, 10), "#5a3424", lw=1.6)
+            ink.fill(ctx, ink.ellipse(-2, -6, 7, 6), "#ffd060", 0.9)
+        f.image("ball", 34, 56, ball)
         f.image("boom", 44, 44, disc("#ff9a30", 44))
         f.image("ring", 50, 22, lambda ctx: (ctx.save(), ctx.scale(1, 0.42),
                                              ring("#ffb050", 40, 7)(ctx), ctx.restore()))
@@ -163,7 +166,7 @@ def firefall():
         boom = f.slot("boom", blend="additive")
         rg = f.slot("ring", blend="additive")
         embers = [f.slot("ember%d" % (i % 3)) for i in range(5)]
-        out = [lambda a: f.particle(a, b, 0.0, 0.3, (0, 380), (0, 16), 0.8, 1.2, 0, 0, (1, 1, 1),
+        out = [lambda a: f.particle(a, b, 0.0, 0.3, (0, 380), (0, 16), 1.1, 1.5, 0, 0, (1, 1, 1),
                                     curve=IN),
                lambda a: f.particle(a, boom, 0.3, 0.7, (0, 20), (0, 36), 0.6, 1.8, fade=(1, 0.8, 0)),
                lambda a: f.particle(a, rg, 0.3, 0.75, (0, 0), (0, 0), 0.4, 2.4, fade=(1, 0.8, 0))]

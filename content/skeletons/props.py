@@ -11,7 +11,8 @@ WOOD = "#a8663a"
 def barrel():
     f = FX("barrel")
     s = f.s
-    s.bone("body", "root", 0, 0, 0, world=False)
+    # waist-high beside the hero, so it reads as something to smash
+    s.bone("body", "root", 0, 0, 0, world=False, scaleX=1.3, scaleY=1.3)
     s.bone("lid", "body", 0, 44, 0, world=False)
 
     def body(ctx):
@@ -31,10 +32,10 @@ def barrel():
         ink.fill(ctx, ellipse(0, 0, 12, 2.6), darker(WOOD, 0.3))
 
     def splinter(ctx):
-        shape(ctx, poly([(-6, -1.5), (6, -0.5), (5, 1.8), (-6, 1)]), WOOD, lw=1.0, light=False)
+        shape(ctx, poly([(-9, -2.5), (9, -1), (7, 2.8), (-9, 1.6)]), WOOD, lw=1.2, light=False)
     f.art.render("body", (-24, -2, 24, 44), body)
     f.art.render("lid", (-19, -6, 19, 6), lid)
-    f.art.render("splinter", (-8, -3, 8, 3), splinter)
+    f.art.render("splinter", (-11, -4.5, 11, 4.5), splinter)
     f.image("dust", 14, 12, smoke("#d8cbb0", 12, 5))
     s.slot("body", "body", "body")
     s.slot("lid", "lid", "lid")
@@ -45,7 +46,7 @@ def barrel():
     bits = [f.slot("splinter", y=30) for _ in range(5)]
     dust = [f.slot("dust") for _ in range(2)]
     f.box_slot("bd", setup="bd")
-    s.rect_box("bd", "bd", -20, 0, 20, 46)
+    s.rect_box("bd", "bd", -26, 0, 26, 60)
     idle = s.animation("0-idle")
     idle.rotate("body", [(0, 0), (2.0, 0)])
     idle.scale("body", [(0, 1, 1), (2.0, 1, 1)])
@@ -59,10 +60,10 @@ def barrel():
     act.translate("lid", [(0, 0, 0, OUT), (0.08, 2, 8, IN), (0.2, 0, 0)])
     for i, slot in enumerate(bits):
         ang = math.radians(30 + 28 * i)
-        f.particle(act, slot, 0.02, 0.4, (0, 30), (math.cos(ang) * 40, 30 + math.sin(ang) * 26 - 10),
+        f.particle(act, slot, 0.02, 0.4, (0, 38), (math.cos(ang) * 52, 38 + math.sin(ang) * 34 - 10),
                    1.0, 0.8, 0, 200 * (1 if i % 2 else -1), (1, 1, 0),
-                   mid=(math.cos(ang) * 22, 30 + math.sin(ang) * 30))
+                   mid=(math.cos(ang) * 28, 38 + math.sin(ang) * 38))
     for i, slot in enumerate(dust):
         f.particle(act, slot, 0.02, 0.45, (-10 + 20 * i, 4), (-24 + 48 * i, 10), 0.5, 1.3, 0, 40,
                    (0.9, 0.6, 0))
-    return f.build((-30, 0, 60, 60))
+    return f.build((-38, 0, 76, 76))

@@ -35,13 +35,14 @@ def welcome():
 
     def brush(ctx):
         ctx.save()
-        for i in range(26):
-            y = -30 + i * 2.4
-            x0 = -230 + 14 * math.sin(i * 1.7)
-            x1 = 230 - 18 * math.cos(i * 1.3)
-            w = 2.6 + (i % 3)
-            ink.stroke(ctx, ink.line([(x0, y), (x1, y + 6 * math.sin(i))]), "#2a1d17", w,
-                       0.55 + 0.4 * math.sin(i * 0.9) ** 2)
+        # one vermilion sweep of a dry brush: dense in the middle, ragged at the ends
+        for i in range(30):
+            y = -32 + i * 2.2
+            x0 = -232 + 16 * math.sin(i * 1.7) + 10 * abs(i - 15) ** 0.8
+            x1 = 232 - 20 * math.cos(i * 1.3) - 12 * abs(i - 15) ** 0.8
+            w = 2.8 + (i % 3)
+            ink.stroke(ctx, ink.line([(x0, y), (x1, y + 6 * math.sin(i))]),
+                       "#b3261c" if i % 4 else "#8e1c14", w, 0.7 + 0.3 * math.sin(i * 0.9) ** 2)
         ctx.restore()
 
     def seal(ctx):
@@ -74,7 +75,7 @@ def welcome():
                        (t0 + 0.6, 1, 1), (end, 1, 1)])
         a.color(slot, [(t0, "ffffff00"), (t0 + 0.2, "ffffffff"), (end, "ffffffff")])
         a.attachment(slot, [(0, None), (t0, slot)])
-    a.translate(sl, [(0, 150, -20), (end, 150, -20)])
+    a.translate(sl, [(0, 158, -40), (end, 158, -40)])
     a.scale(sl, [(0, 3, 3), (1.5, 3, 3, SNAP), (1.7, 0.9, 0.9, OUT), (1.8, 1, 1), (end, 1, 1)])
     a.color(sl, [(1.5, "ffffff00"), (1.62, "ffffffff"), (end, "ffffffff")])
     a.attachment(sl, [(0, None), (1.5, sl)])

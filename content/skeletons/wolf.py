@@ -4,7 +4,7 @@ import math
 
 import ink
 from ink import capsule, ellipse, poly, shape, stroke, line, darker, lighter
-from humanoid import P, strike as _strike
+from humanoid import P, flip_keys, hold_impact
 from spine import Curve, Skeleton
 
 OUT, IN, SNAP, IO = Curve.OUT, Curve.IN, Curve.SNAP, Curve.INOUT
@@ -139,7 +139,7 @@ def keyed(s, name, keys):
         a.rotate(bone, [(t, p.get(bone, 0), cv) for t, p, cv in _norm(keys)])
     a.translate("body", [(t, p.get("bx", 0), p.get("by", 0), cv) for t, p, cv in _norm(keys)])
     a.translate("root", [(t, p.get("rx", 0), p.get("ry", 0), cv) for t, p, cv in _norm(keys)])
-    a.scale("body", [(t, p.get("fl", 1), 1, cv) for t, p, cv in _norm(keys)])
+    a.scale("body", flip_keys(_norm(keys)))
     a.attachment("ba", [(0, None)])
     return a
 
@@ -150,7 +150,8 @@ def _norm(keys):
 
 def strike(s, name, keys, hits, stun, shake=None, extra=None):
     """As the two-legged strike, on the wolf's bones."""
-    from humanoid import anim as _unused  # noqa: F401  (same event layout)
+    if shake and hits:
+        keys = hold_impact(keys, hits[-1][0])
     a = keyed(s, name, keys)
     atts = [(0, None)]
     for t0, t1, box, rect in hits:
@@ -192,6 +193,11 @@ def states(s, jumps=False):
     keyed(s, "rise", [(0, SIDE, IN), (0.25, CROUCH, OUT), (0.5, STAND)])
     keyed(s, "die", [(0, STAND, OUT), (0.12, P(STAND, neck=30, head=20, jaw=-30, bx=-4)),
                      (0.45, P(CROUCH, by=-16), IN), (0.7, SIDE), (1.0, SIDE)])
+    # provoke: lowers the head, bares the teeth and snaps twice with the tail up
+    snarl = P(CROUCH, by=-4, body=-6, chest=-4, neck=-28, head=12, jaw=-8, tail=-45, tail2=-20)
+    snap = P(snarl, jaw=-38, head=4, bx=3)
+    keyed(s, "provoke", [(0, STAND, IN), (0.2, snarl, OUT), (0.32, snap, SNAP), (0.42, snarl),
+                         (0.54, snap, SNAP), (0.66, snarl), (0.95, STAND)])
     if jumps:
         stretch = P(STAND, by=4, body=12, neck=10, fua=60, fla=10, fub=50, flb=20, bua=-40, bla=-10,
                     bub=-50, blb=-10, tail=-25)
