@@ -181,7 +181,8 @@ def levelup(rng):
 
 
 def switch(rng):
-    out = woodblock(rng, 900, 0.06)
+    out = synth.silence(0.1)  # room for the second knock's tail, which would be cut off mid-ring
+    synth.mix_into(out, woodblock(rng, 900, 0.06), 0)
     synth.mix_into(out, woodblock(rng, 1350, 0.05), int(0.045 * RATE), 0.6)
     return out
 

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "common"))
 
 import effects  # noqa: E402
 import music  # noqa: E402
+import synth  # noqa: E402
 from soxtools import encode_ogg, normalise, sox_effects, stats  # noqa: E402
 from table_names import table_names  # noqa: E402
 
@@ -72,7 +73,7 @@ def make(job, out):
         samples = numpy.concatenate([samples, numpy.zeros(int(0.25 * 44100) if chain else 0)])
         if chain:
             samples = sox_effects(samples, chain)
-        samples = normalise(samples, -3.0)
+        samples = normalise(synth.fade_edges(samples), -3.0)
         quality = 4
     encode_ogg(samples, path + ".tmp.ogg", quality)
     os.replace(path + ".tmp.ogg", path)

@@ -2,7 +2,7 @@
 
 Every track is rendered as one loop whose note tails wrap into its start, with a drone whose
 frequencies make whole cycles over the loop, so the last sample leads straight into the first.
-Reverb runs over three copies and the middle one is kept, so its tail wraps the same way.
+Reverb runs over the loop with its own last seconds in front, so its tail wraps the same way.
 """
 import math
 import random
@@ -30,6 +30,7 @@ TRACKS = {
     "9": dict(root=53, mode=GONG, bpm=126, drums="lively", flute=False),        # bonus, F
 }
 BARS = 16
+REVERB_TAIL = 4.0  # seconds
 
 # Rhythms of one bar in eighth notes: (start, length) pairs.
 RHYTHMS = {
@@ -198,10 +199,13 @@ class Track:
 
     def finish(self, stereo):
         n = self.length
-        tripled = numpy.concatenate([stereo, stereo, stereo])
-        wet = sox_effects(tripled, ["reverb", "35", "50", "80", "100", "10"])
-        middle = wet[n:2 * n]
-        return normalise(middle, -3.0)
+        # The loop's last seconds run through the reverb first, so the loop's start carries the
+        # tail of its end (the reverb dies away well within them).
+        lead = min(n, int(REVERB_TAIL * RATE))
+        wet = sox_effects(numpy.concatenate([stereo[n - lead:], stereo]), ["reverb", "35", "50", "80", "100", "10"])
+        middle = wet[lead:lead + n]
+        # Decaying drum sines leave a DC offset; a constant shift keeps the loop seamless.
+        return normalise(middle - middle.mean(axis=0), -3.0)
 
 
 def render(name):

@@ -145,6 +145,20 @@ def mix_into(target, sound, at, gain=1.0, wrap=False):
         at = 0
 
 
+def fade_edges(x, fade_in=0.0015, fade_out=0.006):
+    """Raised-cosine ramps at both ends, so a sound never starts or stops on a step (a click)."""
+    out = numpy.array(x, dtype=numpy.float64)
+
+    def rise(length):
+        n = min(len(out), int(length * RATE))
+        return 0.5 - 0.5 * numpy.cos(numpy.linspace(0, numpy.pi, n))
+
+    head, tail = rise(fade_in), rise(fade_out)[::-1]
+    out[:len(head)] *= head
+    out[len(out) - len(tail):] *= tail
+    return out
+
+
 def concat(*parts):
     return numpy.concatenate(parts)
 

@@ -3,7 +3,7 @@
 the loose images (digit strips, menu backdrop and bars, warning overlay, portraits, icons,
 projectile images, the studio logo). Also makes every asset folder the game searches.
 
-Usage: generate.py --out DIR [--previews DIR]
+Usage: generate.py --out DIR (previews.py draws contact sheets of the result)
 """
 import argparse
 import json
@@ -20,11 +20,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import draw as D  # noqa: E402
 import glyphs as G  # noqa: E402
 import menuback  # noqa: E402
-import mockup  # noqa: E402
 import palette as P  # noqa: E402
 import portraits  # noqa: E402
 import sheets  # noqa: E402
-from PIL import Image  # noqa: E402
 
 SEARCH_FOLDERS = ["welcome", "map", "ui", "data", "player", "effect", "shader", "mob", "frame", "fonts",
                   "sound", "sound/common", "sound/ui", "reactor"]
@@ -179,17 +177,21 @@ for key, fn in CURRENCY.items():
     add("uiIcon", "Icon/%s.png" % key, 48, 48, fn)
 
 
-def boost(colour, label, glyph):
+def boost(colour, factor, glyph):
+    """The HUD shows these at 0.4 (about 22 points): the factor carries the meaning, large, over
+    the boost's emblem; the disc colour tells the boosts apart."""
     def fn(ctx, w, h):
-        D.disc(ctx, w / 2, h / 2, w / 2 - 2, colour)
-        glyph(ctx, w / 2, h / 2 - 4, w * 0.6)
-        D.text(ctx, label, w / 2, h - 14, 17, P.GOLD, P.INK, 3.5, face=D.SANS, bold=True)
+        D.disc(ctx, w / 2, h / 2, w / 2 - 2, colour, lw=3.5)
+        glyph(ctx, w / 2 - 8, h / 2 - 6, w * 0.55)
+        D.text(ctx, "\u00d7", w / 2 + 3, h / 2 + 9, 20, P.GOLD, P.INK, 5, face=D.SANS, bold=True)
+        D.text(ctx, factor, w / 2 + 15, h / 2 + 6, 34, P.GOLD, P.INK, 6, face=D.SANS, bold=True)
     return fn
 
 
-add("uiIcon", "Icon/tExp.png", 56, 56, boost(P.JADE, "x3", lambda c, x, y, s: D.text(c, "经", x, y, s * 0.7)))
-add("uiIcon", "Icon/dAttack.png", 56, 56, boost(P.RED, "x2", lambda c, x, y, s: G.sword(c, x, y, s)))
-add("uiIcon", "Icon/dRecover.png", 56, 56, boost(P.INDIGO, "x2", lambda c, x, y, s: G.soul(c, x, y, s * 0.9, P.SKY)))
+add("uiIcon", "Icon/tExp.png", 56, 56, boost(P.JADE, "3", lambda c, x, y, s: D.text(c, "经", x, y, s * 0.75)))
+add("uiIcon", "Icon/dAttack.png", 56, 56, boost(P.RED, "2", lambda c, x, y, s: G.sword(c, x, y, s)))
+add("uiIcon", "Icon/dRecover.png", 56, 56, boost(P.INDIGO, "2", lambda c, x, y, s: G.soul(c, x, y, s * 0.9, P.SKY)))
+
 
 # Portrait frames too, for screens that show them as sprite frames.
 for key in portraits.CAST:
@@ -232,11 +234,12 @@ def _pause(ctx, w, h):
         D.fill_stroke(ctx, P.PAPER_LIGHT, P.INK, 1.5)
 
 
-@frame("uiBattle", "Battle/mobBloodBack.png", 400, 36)
+@frame("uiBattle", "Battle/mobBloodBack.png", 386, 36)
 def _mob_blood(ctx, w, h):
-    # bar slot 355 x 21 centred at x + 17 from the middle
+    # Bar slot 355 x 21 centred 17 right of the middle. The HUD puts the middle 193 left of the
+    # screen's right edge, so the bar runs into the edge: the frame is open (cut) on the right.
     sx = w / 2 + 17 - 355 / 2
-    D.rrect(ctx, sx - 5, h / 2 - 14, 355 + 10, 28, 6)
+    D.rrect(ctx, sx - 5, h / 2 - 14, w - sx + 20, 28, 6)
     D.fill_stroke(ctx, P.INK, P.GOLD_DARK, 2)
     D.rrect(ctx, sx - 1, h / 2 - 11, 357, 22, 3)
     D.fill_stroke(ctx, (0.25, 0.05, 0.05), None)
@@ -528,10 +531,33 @@ for key, word, col in MAIN_TABS:
         lambda c, w, h, word=word: D.text(c, word, w / 2, h / 2, 26, P.PAPER_LIGHT, P.INK, 4))
 
 
-@frame("uiMenu", "Menu/tabBack.png", 130, 72)
-def _tab_back(ctx, w, h):
-    D.glow(ctx, w / 2, h / 2, w / 2, P.GOLD, 0.8)
-    D.button(ctx, 4, 8, w - 8, h - 12, P.GOLD, r=14)
+def selection_halo(ctx, w, h, body_w, body_h, r, pointer=None, dy=0.0):
+    """The selected look of a select button: drawn behind the normal picture (both centred on the
+    button; the normal picture's body is body_w x body_h, dy below the middle), so only what lies
+    outside the body shows: a glow, a gold rim hugging the body and, when asked, a pointer on
+    the "left" or at the "top"."""
+    cx, cy = w / 2, h / 2 + dy
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(w / 2, h / 2)
+    D.circle(ctx, 0, 0, 1)
+    ctx.restore()
+    ctx.set_source(D.rgrad(cx, cy, w / 2, [(0, P.GOLD, 0.0), (0.55, P.GOLD, 0.65), (1, P.GOLD, 0.0)]))
+    ctx.fill()
+    x, y = cx - body_w / 2 - 5, cy - body_h / 2 - 5
+    for colour, width in ((P.INK, 7.5), (P.GOLD, 4.0), (P.PAPER_LIGHT, 1.2)):
+        D.rrect(ctx, x, y, body_w + 10, body_h + 10, r + 5)
+        D.fill_stroke(ctx, None, colour, width)
+    if pointer == "left":
+        D.poly(ctx, [(x - 2, cy - 9), (x - 13, cy), (x - 2, cy + 9)])
+        D.fill_stroke(ctx, P.GOLD, P.INK, 2)
+    elif pointer == "top":
+        D.poly(ctx, [(cx - 9, y - 1), (cx, y - 10), (cx + 9, y - 1)])
+        D.fill_stroke(ctx, P.RED, P.INK, 2)
+
+
+# the tab body is 122 x 60 of its 130 x 72 picture, 2 below its middle; the halo adds 10 a side
+add("uiMenu", "Menu/tabBack.png", 150, 92, lambda c, w, h: selection_halo(c, w, h, 122, 60, 14, "top", dy=2))
 
 
 @frame("uiMenu", "Menu/frame.png", 60, 60)
@@ -736,14 +762,15 @@ def _ver_line(ctx, w, h):
 
 MODE_TABS = [("Story", "剧情", P.RED), ("Hard", "困难", P.INDIGO), ("Nightmare", "噩梦", P.PURPLE)]
 for key, word, col in MODE_TABS:
-    def mode_tab(ctx, w, h, word=word, col=col, selected=False):
-        if selected:
-            D.glow(ctx, w / 2, h / 2, w / 2, P.GOLD, 0.7)
-        D.button(ctx, 8, 6, w - 16, h - 10, col if selected else P.shade(col, -0.35), r=10)
-        D.text(ctx, word, w / 2, h / 2 - 2, 22, P.GOLD if selected else P.PAPER_LIGHT, P.INK, 4, vertical=True)
+    # Both pictures show when selected, the normal one on top (at full opacity then, faded to
+    # 170 otherwise), so the normal one carries the colour and the selected one is a halo.
+    def mode_tab(ctx, w, h, word=word, col=col):
+        D.button(ctx, 8, 6, w - 16, h - 10, col, r=10)
+        D.text(ctx, word, w / 2, h / 2 - 2, 22, P.PAPER_LIGHT, P.INK, 4, vertical=True)
     add("uiMenu", "Menu/Battle/tab%s.png" % key, 72, 92, mode_tab)
-    add("uiMenu", "Menu/Battle/tab%sBack.png" % key, 72, 92,
-        lambda c, w, h, f=mode_tab: f(c, w, h, selected=True))
+    # the body is 56 x 82 of the 72 x 92 picture, at its middle
+    add("uiMenu", "Menu/Battle/tab%sBack.png" % key, 98, 110,
+        lambda c, w, h: selection_halo(c, w, h, 56, 82, 10, "left"))
 
 
 # --- upgrade ------------------------------------------------------------------------------------
@@ -823,17 +850,21 @@ def _tab_guide_mid(ctx, w, h):
 
 
 LEVEL_TABS = [("Weapon", "兵器", P.RED, G.broadsword), ("Skill", "武学", P.INDIGO, G.qiwave),
-              ("Fashion", "衣装", P.JADE, lambda c, x, y, s: G.robe(c, x, y, s, P.JADE))]
+              ("Fashion", "衣装", P.JADE, lambda c, x, y, s: G.robe(c, x, y, s, P.PAPER_LIGHT, P.RED))]
 for key, word, col, gl in LEVEL_TABS:
-    def page_tab(ctx, w, h, col=col, gl=gl, state="up"):
-        if state == "down":
-            D.glow(ctx, w / 2, h / 2, w / 2, P.GOLD, 0.7)
-        face = {"up": P.shade(col, -0.3), "down": col, "out": P.mix(col, P.STEEL_DARK, 0.6)}[state]
-        D.button(ctx, 6, 4, w - 12, h - 8, face, r=12)
+    # These tabs always show the down picture behind the up one (the middle one sits between,
+    # covered) and mark the chosen page by tinting the unchosen ones gray: so the up picture
+    # carries the full colour and the down one is the plate it stands on.
+    def page_tab(ctx, w, h, col=col, gl=gl, muted=False):
+        D.button(ctx, 6, 4, w - 12, h - 8, P.mix(col, P.STEEL_DARK, 0.6) if muted else col, r=12)
         gl(ctx, w / 2, h / 2 - 8, 38)
+
+    def page_plate(ctx, w, h):
+        D.rrect(ctx, 2, 1, w - 4, h - 2, 15)
+        D.fill_stroke(ctx, (*P.INK, 0.85), P.GOLD_DARK, 2)
     add("uiMenu", "Menu/Level/tab%sUp.png" % key, 96, 80, page_tab)
-    add("uiMenu", "Menu/Level/tab%sDown.png" % key, 96, 80, lambda c, w, h, f=page_tab: f(c, w, h, state="down"))
-    add("uiMenu", "Menu/Level/tab%sOut.png" % key, 96, 80, lambda c, w, h, f=page_tab: f(c, w, h, state="out"))
+    add("uiMenu", "Menu/Level/tab%sDown.png" % key, 96, 80, page_plate)
+    add("uiMenu", "Menu/Level/tab%sOut.png" % key, 96, 80, lambda c, w, h, f=page_tab: f(c, w, h, muted=True))
     add("uiMenu", "Menu/Level/tab%sLabel.png" % key, 70, 28,
         lambda c, w, h, word=word: D.text(c, word, w / 2, h / 2, 20, P.PAPER_LIGHT, P.INK, 3.5))
 
@@ -1074,7 +1105,8 @@ def digit_strip(chars, cw, chh, size, face=D.SANS):
     return pic.image()
 
 
-def loose_images():
+def loose_images(rendered):
+    """rendered: package -> {frame name: image}; icons and portraits are also loose files."""
     out = {}
     out["ui/Number/damage.png"] = digit_strip("0123456789", 70, 90, 84)
     out["ui/Number/system.png"] = digit_strip("./0123456789", 16, 20, 19)
@@ -1088,10 +1120,9 @@ def loose_images():
     warning_full(pic.ctx, 800, 480)
     out["ui/Screen/warning.png"] = pic.image()
     for key in portraits.CAST:
-        out["ui/Char/%s.png" % key] = portraits.portrait(key)
-    for package in ("uiIcon",):
-        for name, maker in _frames[package]:
-            out["ui/" + name] = maker()
+        out["ui/Char/%s.png" % key] = rendered["uiChar"]["Char/%s.png" % key]
+    for name, image in rendered["uiIcon"].items():
+        out["ui/" + name] = image
     for name, fn, w, h in PROJECTILES:
         pic = D.Pic(w, h)
         fn(pic.ctx, w, h)
@@ -1238,83 +1269,40 @@ def logo():
 
 # ============================================================================ build
 
-def contact_sheet(title, sheet_images, path):
-    """All sheets of one package side by side on a checker ground, at 1x."""
-    pad = 10
-    width = sum(im.width for im in sheet_images) + pad * (len(sheet_images) + 1)
-    height = max(im.height for im in sheet_images) + pad * 2 + 20
-    out = Image.new("RGBA", (width, height), (70, 70, 80, 255))
-    checker = Image.new("RGBA", (16, 16), (90, 90, 100, 255))
-    checker.paste((110, 110, 120, 255), (0, 0, 8, 8))
-    checker.paste((110, 110, 120, 255), (8, 8, 16, 16))
-    x = pad
-    for im in sheet_images:
-        ground = Image.new("RGBA", im.size)
-        for yy in range(0, im.height, 16):
-            for xx in range(0, im.width, 16):
-                ground.paste(checker, (xx, yy))
-        out.paste(Image.alpha_composite(ground, im), (x, pad + 20))
-        x += im.width + pad
-    from PIL import ImageDraw
-    ImageDraw.Draw(out).text((pad, 4), title, fill=(255, 255, 255, 255))
-    out.convert("RGB").save(path)
-
-
-def loose_preview(loose, path, width=1240):
-    """The loose images (icons are in the uiIcon sheet preview) in rows, at 1x."""
-    items = [img.convert("RGBA") for rel, img in sorted(loose.items()) if not rel.startswith("ui/Icon/")]
-    places, x, y, row = [], 0, 0, 0
-    for img in items:
-        if x + img.width > width:
-            x, y, row = 0, y + row + 6, 0
-        places.append((img, x, y))
-        x += img.width + 6
-        row = max(row, img.height)
-    out = Image.new("RGBA", (width, y + row), (70, 70, 80, 255))
-    for img, px, py in places:
-        out.alpha_composite(img, (px, py))
-    out.convert("RGB").save(path)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--previews", help="contact sheets folder (default: OUT/../previews/ui)")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
-    previews = os.path.abspath(args.previews or os.path.join(out, "..", "previews", "ui"))
     start = time.time()
     for folder in SEARCH_FOLDERS:
         os.makedirs(os.path.join(out, folder), exist_ok=True)
-    os.makedirs(previews, exist_ok=True)
 
     packages = {"start": "welcome"}
     packages.update({name: "ui" for name in MENU_PACKAGES})
+    rendered = {}
     for package, folder in packages.items():
         images = [(name, maker()) for name, maker in _frames[package]]
+        rendered[package] = dict(images)
         path = os.path.join(out, folder, package + ".zol")
-        built = sheets.write_package(path, package, images)
-        # drop sheets of an earlier, larger build would be a gap-free superset: the file is rewritten whole
-        contact_sheet("%s.zol: %d frames, %d sheets" % (package, len(images), len(built)),
-                      [s.image for s in built], os.path.join(previews, package + ".png"))
+        sheets.write_package(path, package, images)  # rewritten whole, so no stale sheet survives
 
     slash = []
     for i in range(6):
         pic = D.Pic(160, 160)
         slash_frame(i)(pic.ctx, 160, 160)
         slash.append(("slash%d.png" % i, pic.image()))
-    sheet = sheets.write_loose_sheet(os.path.join(out, "effect"), "slash", slash)
-    contact_sheet("slash.plist", [sheet.image], os.path.join(previews, "slash.png"))
+    # frame animations live in the "frame" search folder
+    sheets.write_loose_sheet(os.path.join(out, "frame"), "slash", slash)
 
-    loose = loose_images()
+    loose = loose_images(rendered)
     for rel, img in loose.items():
         path = os.path.join(out, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         if rel.endswith(".jpg"):
             img.save(path, "JPEG", quality=90)
         else:
-            img.save(path, "PNG", optimize=True)
-    loose_preview(loose, os.path.join(previews, "loose.png"))
+            img.save(path, "PNG", compress_level=sheets.PNG_LEVEL)
 
     # The menu's day/night skeleton; the page also sits at the ui root for loaders that look a page
     # up by its bare name rather than beside the atlas.
@@ -1323,11 +1311,8 @@ def main():
         f.write(text)
     with open(os.path.join(out, "ui", "Main", "back.atlas"), "w", encoding="utf-8") as f:
         f.write(atlas)
-    page.save(os.path.join(out, "ui", "Main", menuback.PAGE), "PNG", optimize=True)
-    page.save(os.path.join(out, "ui", menuback.PAGE), "PNG", optimize=True)
-    contact_sheet("Main/back.atlas", [page], os.path.join(previews, "menuback.png"))
-
-    mockup.render(out, previews)
+    page.save(os.path.join(out, "ui", "Main", menuback.PAGE), "PNG", compress_level=sheets.PNG_LEVEL)
+    page.save(os.path.join(out, "ui", menuback.PAGE), "PNG", compress_level=sheets.PNG_LEVEL)
 
     os.makedirs(os.path.join(out, ".preload"), exist_ok=True)
     with open(os.path.join(out, ".preload", "ui.json"), "w", encoding="utf-8") as f:

@@ -5,29 +5,19 @@
 Usage: mockup.py --assets DIR --out DIR
 """
 import argparse
-import io
 import os
-import re
-import zipfile
 
 from PIL import Image
 
+from builtui import package_frames, ui_packages
+
 W, H = 800, 480
-FRAME = re.compile(r"<key>([^<]+)</key>\s*<dict>\s*<key>frame</key><string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}")
 
 
 def load_frames(assets):
     frames = {}
-    for rel in ("ui/uiIcon.zol", "ui/uiMenu.zol", "ui/uiBattle.zol", "ui/uiChar.zol", "welcome/start.zol"):
-        stem = os.path.basename(rel)[:-4]
-        with zipfile.ZipFile(os.path.join(assets, rel)) as z:
-            i = 0
-            while "%s%d.png" % (stem, i) in z.namelist():
-                sheet = Image.open(io.BytesIO(z.read("%s%d.png" % (stem, i)))).convert("RGBA")
-                for m in FRAME.finditer(z.read("%s%d.plist" % (stem, i)).decode()):
-                    x, y, w, h = (int(m.group(k)) for k in range(2, 6))
-                    frames[m.group(1)] = sheet.crop((x, y, x + w, y + h))
-                i += 1
+    for path in ui_packages(assets):
+        frames.update(package_frames(path)[0])
     return frames
 
 
@@ -36,9 +26,12 @@ class Screen:
         self.frames, self.assets = frames, assets
         self.img = Image.new("RGBA", (W, H), (40, 40, 40, 255))
 
-    def put(self, name, x, y, scale=1.0, sx=1, sy=1, opacity=255, file=False):
-        """Centre of the picture at design point (x, y), y up."""
+    def put(self, name, x, y, scale=1.0, sx=1, sy=1, opacity=255, file=False, tint=None):
+        """Centre of the picture at design point (x, y), y up; tint multiplies the colour."""
         im = Image.open(os.path.join(self.assets, "ui", name)).convert("RGBA") if file else self.frames[name]
+        if tint:
+            r, g, b, a = im.split()
+            im = Image.merge("RGBA", [c.point(lambda v, k=k: v * k // 255) for c, k in zip((r, g, b), tint)] + [a])
         w, h = max(1, int(im.width * scale)), max(1, int(im.height * scale))
         im = im.resize((w, h), Image.LANCZOS)
         if sx < 0:
@@ -65,8 +58,10 @@ def menu(s):
     s.put("Menu/right.png", W - 25, cy + 30)
     s.put("Menu/left.png", 25, cy + 30)
     for i, key in enumerate(("Story", "Hard", "Nightmare")):
-        s.put("Menu/Battle/tab%s%s.png" % (key, "Back" if i == 0 else ""), W - 55, cy + 35 + 100 - 100 * i,
-              opacity=255 if i == 0 else 170)
+        # a select button: the selected picture behind the normal one, both shown when selected
+        if i == 0:
+            s.put("Menu/Battle/tab%sBack.png" % key, W - 55, cy + 35 + 100 - 100 * i)
+        s.put("Menu/Battle/tab%s.png" % key, W - 55, cy + 35 + 100 - 100 * i, opacity=255 if i == 0 else 170)
     for i in range(5):
         x = cx - 297 + 132 * i + 20
         s.put("Menu/Battle/low.png", x, cy - 105 + 10)
@@ -147,8 +142,11 @@ def upgrade(s):
     s.put("Menu/Level/mainBack.png", cx + 95, cy - 7, scale=2)
     s.put("Menu/Level/tabGuide.png", cx - 220, cy + 65)
     for i, (key, y) in enumerate((("Weapon", 80), ("Skill", -5), ("Fashion", -90))):
-        s.put("Menu/Level/tab%s%s.png" % (key, "Down" if i == 0 else "Up"), cx - 306, cy + y)
-        s.put("Menu/Level/tab%sLabel.png" % key, cx - 306 + 5, cy + y - 27)
+        # down behind up, the unchosen pages tinted gray
+        tint = None if i == 0 else (166, 166, 166)
+        for part in ("Down", "Up", "Label"):
+            dx, dy = (5, -27) if part == "Label" else (0, 0)
+            s.put("Menu/Level/tab%s%s.png" % (key, part), cx - 306 + dx, cy + y + dy, tint=tint)
     for i, x in enumerate((-30, 95, 220)):
         if i == 0:
             s.put("Icon/lightDiamond.png", cx + x, cy + 115)
@@ -163,12 +161,19 @@ def upgrade(s):
 
 
 def render(assets, out):
+    """Writes screen_NAME.png at the design size and screen_NAME@2x.png magnified with linear
+    filtering, as the GPU shows the 1x pictures on a 1600 x 960 screen; returns the paths."""
     frames = load_frames(assets)
     os.makedirs(out, exist_ok=True)
+    paths = []
     for name, fn in (("menu", menu), ("battle", battle), ("victory", victory), ("upgrade", upgrade)):
         s = Screen(frames, assets)
         fn(s)
-        s.img.convert("RGB").save(os.path.join(out, "screen_%s.png" % name))
+        image = s.img.convert("RGB")
+        for suffix, picture in (("", image), ("@2x", image.resize((2 * W, 2 * H), Image.BILINEAR))):
+            paths.append(os.path.join(out, "screen_%s%s.png" % (name, suffix)))
+            picture.save(paths[-1])
+    return paths
 
 
 def main():

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Asset lint: every asset name the game asks for must be in the built assets.
 
-Names come from three places: string literals in the game's code that end in an asset extension,
-the name lists the table generator writes (ASSETS/.names/*.json) and the fixed names in
-names.txt beside this file. A name is found when it is a file under the asset root or one of the
-search folders, a member of a package (NAME.zol), or a sprite frame of a plist sheet (loose or
-packaged). UI packages must number their sheets 0, 1, 2, ... without gaps, each sheet a PNG
-with its plist, and every frame must lie inside its sheet.
+Names come from four places: string literals in the game's code that end in an asset extension,
+the name lists the table generator writes (ASSETS/.names/*.json), the fixed names in names.txt
+beside this file, and the "sound" events of the built skeletons. A name is found when it is a
+file under the asset root or one of the search folders, a member of a package (NAME.zol), or a
+sprite frame of a loose plist sheet or of a UI package the game loads (preload entry 3 or a
+package named in the lists). UI packages must number their sheets 0, 1, 2, ... without gaps,
+each sheet a PNG with its plist, and every frame must lie inside its sheet. Every search folder
+must exist, and preLoad.json must fill its entries 0 to 3.
 
 Names are reported by area (ui, maps, sound, ...). An area fails the lint only when its
 generator exists (content/AREA/generate.py), so areas still being written show up as pending;
@@ -33,6 +35,7 @@ ASSET_EXTENSIONS = (".png", ".jpg", ".plist", ".json", ".tmx", ".ogg", ".zol", "
 CODE_EXTENSIONS = (".cpp", ".cc", ".h", ".hpp")
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 SHEET = re.compile(r"^(.*?)(\d+)\.(png|plist)$")
+PRELOAD_ENTRIES = [(0, "tables"), (1, "effect skeletons"), (2, "mob skeletons"), (3, "menu UI packages")]
 
 
 # ------------------------------------------------------------------------------------ name sources
@@ -231,14 +234,20 @@ class Assets:
         self.root = root
         self.files = set()
         self.members = {}  # member name -> package path
-        self.frames = {}  # frame name -> sheet
+        self.frames = {}  # frame name -> loose sheet
+        self.package_frames = {}  # frame name -> [(UI package stem, sheet)]
+        self.loaded_packages = set()  # stems of the UI packages the game asks for
+        self.sound_events = []  # (sound name, "package:animation") of skeleton "sound" events
         self.ui_packages = []
         self.problems = []
+        folders = set()
         for dirpath, dirs, files in os.walk(root):
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+            folders.add(os.path.relpath(dirpath, root).replace(os.sep, "/"))
             for fname in files:
                 rel = os.path.relpath(os.path.join(dirpath, fname), root).replace(os.sep, "/")
                 self.files.add(rel)
+        self.problems += ["search folder '%s' is missing" % f for f in SEARCH_FOLDERS if f not in folders]
         for rel in sorted(self.files):
             if rel.endswith(".zol"):
                 self._read_package(rel)
@@ -256,6 +265,8 @@ class Assets:
         for member in contents:
             self.members.setdefault(member, rel)
         stem = os.path.basename(rel)[:-4]
+        if stem + ".json" in contents:
+            self._read_sound_events(rel, stem, contents[stem + ".json"])
         sheets = {}
         for member in contents:
             m = SHEET.match(member)
@@ -283,7 +294,24 @@ class Assets:
                 continue
             self.problems += check_frames(frames, png_size(contents["%s%d.png" % (stem, i)]), where)
             for name in frames:
-                self.frames.setdefault(name, where)
+                self.package_frames.setdefault(name, []).append((stem, where))
+
+    def _read_sound_events(self, rel, stem, text):
+        """The sound names a skeleton's "sound" events play (the event's string or its default)."""
+        try:
+            data = json.loads(text.decode("utf-8"))
+        except ValueError:
+            return  # not skeleton data; skeleton_problems reports the ones the tables use
+        if not isinstance(data, dict):
+            return
+        definition = (data.get("events") or {}).get("sound") or {}
+        default = definition.get("string", "") if isinstance(definition, dict) else ""
+        for anim, body in sorted((data.get("animations") or {}).items()):
+            for event in (body.get("events") or []) if isinstance(body, dict) else []:
+                if isinstance(event, dict) and event.get("name") == "sound":
+                    name = event.get("string", default)
+                    if isinstance(name, str) and name:
+                        self.sound_events.append((name, "%s:%s" % (os.path.basename(rel), anim)))
 
     def _read_loose_plist(self, rel):
         path = os.path.join(self.root, rel)
@@ -367,8 +395,27 @@ class Assets:
             problems.append("%s: %d item points in 'item', the levels use %d" % (name, items, details["itemSpawnPoints"]))
         return problems
 
+    def shared_frames(self):
+        """Frames that two loaded UI packages both define: the one loaded last replaces the other."""
+        out = []
+        for name, places in sorted(self.package_frames.items()):
+            stems = sorted({stem for stem, _ in places if stem in self.loaded_packages})
+            if len(stems) > 1:
+                out.append("frame %s is in %s: the later package replaces it"
+                           % (name, " and ".join(s + ".zol" for s in stems)))
+        return out
+
+    def unloaded_package_of(self, name):
+        """The UI package holding frame `name` when none that holds it is loaded, else None."""
+        places = self.package_frames.get(name, [])
+        if places and not any(stem in self.loaded_packages for stem, _ in places):
+            return places[0][0] + ".zol"
+        return None
+
     def has(self, name):
         if name in self.frames or name in self.members:
+            return True
+        if any(stem in self.loaded_packages for stem, _ in self.package_frames.get(name, [])):
             return True
         for folder in [""] + SEARCH_FOLDERS:
             if (folder + "/" + name if folder else name) in self.files:
@@ -392,11 +439,17 @@ class Assets:
         except ValueError as e:
             self.problems.append("preLoad.json: unreadable (%s)" % e)
             return out
+        seen, filled = set(), set()
         for entry in entries[:100] if isinstance(entries, list) else []:
             if not isinstance(entry, dict):
                 continue
             key, text = entry.get("id"), entry.get("file", "")
+            if key in seen:
+                continue  # the game keeps the first entry of an id
+            seen.add(key)
             names = [n for n in str(text).split("|") if n]
+            if names:
+                filled.add(key)
             for n in names:
                 if key == 0:
                     out.append(("tables", n + ".json", "preLoad.json entry 0"))
@@ -404,6 +457,8 @@ class Assets:
                     out.append(("skeletons", n + ".zol", "preLoad.json entry %d" % key))
                 elif key == 3:
                     out.append(("ui", n + ".zol", "preLoad.json entry 3"))
+        self.problems += ["preLoad.json: entry %d (%s) is empty" % (k, what) for k, what in PRELOAD_ENTRIES
+                          if k not in filled]
         return out
 
 
@@ -435,6 +490,10 @@ def lint(asset_root, source_root, names_file, strict=False, out=sys.stdout):
         want(area, name, origin)
     for name, origin in code_names(source_root):
         want(None, name, origin)
+    for name, origin in assets.sound_events:
+        want("sound", name if name.endswith(".ogg") else name + ".ogg", origin + " sound event")
+    assets.loaded_packages = {os.path.basename(n)[:-4] for n in wanted if n.endswith(".zol")}
+    assets.problems += assets.shared_frames()
 
     generators = {a for a in AREAS if os.path.exists(os.path.join(source_root, "content", a, "generate.py"))}
     failing = False
@@ -447,6 +506,9 @@ def lint(asset_root, source_root, names_file, strict=False, out=sys.stdout):
     for area in AREAS + sorted((set(by_area) | set(lacking)) - set(AREAS)):
         names = by_area.get(area, [])
         missing = sorted((n, o) for n, o in names if not assets.has(n)) + lacking.get(area, [])
+        missing = [(n, o if not assets.unloaded_package_of(n) else
+                    "%s; only in %s, which nothing loads" % (o, assets.unloaded_package_of(n)))
+                   for n, o in missing]
         active = strict or area in generators
         state = "generator present" if area in generators else "no generator yet"
         print("area %-9s (%s): %d names, %d missing%s" % (

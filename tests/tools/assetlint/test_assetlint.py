@@ -33,7 +33,8 @@ class Fixture:
         self.assets = os.path.join(self.base, "assets")
         self.source = os.path.join(self.base, "src")
         self.names = os.path.join(self.base, "names.txt")
-        os.makedirs(self.assets)
+        for folder in assetlint.SEARCH_FOLDERS:
+            os.makedirs(os.path.join(self.assets, folder))
         os.makedirs(os.path.join(self.source, "game"))
         self.write_names({})
 
@@ -97,12 +98,12 @@ class LintTest(unittest.TestCase):
         fx.file("ui/Char/hero.png", png(8, 8))
         fx.file("sound/common/hit1.ogg")
         fx.zip("data/data.zol", {"skill.json": "[]"})
-        fx.write_names({"ui": ["Battle/f0.png", "Battle/f11.png", "Char/hero.png"],
+        fx.write_names({"ui": ["uiTest.zol", "Battle/f0.png", "Battle/f11.png", "Char/hero.png"],
                         "sound": ["hit1.ogg", "music/1"], "tables": ["skill.json"]})
         fx.file("music/1.ogg")
         rc, out = fx.run()
         self.assertEqual(rc, 0, out)
-        self.assertIn("area ui        (generator present): 3 names, 0 missing", out)
+        self.assertIn("area ui        (generator present): 4 names, 0 missing", out)
         self.assertIn("assetlint: ok", out)
 
     def test_missing_names_fail_their_area_and_are_listed(self):
@@ -206,6 +207,61 @@ class LintTest(unittest.TestCase):
         self.assertEqual(rc, 1)
         self.assertIn("missing uiB.zol  (asked for by preLoad.json entry 3)", out)
         self.assertNotIn("missing uiA.zol", out)
+
+    def test_frames_count_only_in_packages_the_game_loads(self):
+        fx = self.fx
+        fx.zip("ui/uiLost.zol", sheet_members("uiLost", 0, {"Menu/a.png": (0, 0, 8, 8)}))
+        fx.write_names({"ui": ["Menu/a.png"]})
+        rc, out = fx.run()
+        self.assertEqual(rc, 1, out)
+        self.assertIn("missing Menu/a.png  (asked for by names.txt; only in uiLost.zol, which nothing loads)", out)
+        fx.file("data/preLoad.json", json.dumps([{"id": k, "file": "x"} for k in range(3)] +
+                                                [{"id": 3, "file": "uiLost"}]))
+        fx.zip("data/data.zol", {"x.json": "[]"})
+        fx.zip("effect/x.zol", {})
+        rc, out = fx.run()
+        self.assertEqual(rc, 0, out)
+
+    def test_a_frame_in_two_loaded_packages_is_reported(self):
+        fx = self.fx
+        fx.zip("ui/uiA.zol", sheet_members("uiA", 0, {"Icon/x.png": (0, 0, 8, 8)}))
+        fx.zip("ui/uiB.zol", sheet_members("uiB", 0, {"Icon/x.png": (8, 8, 8, 8)}))
+        fx.zip("ui/uiC.zol", sheet_members("uiC", 0, {"Icon/x.png": (0, 8, 8, 8)}))  # never loaded
+        fx.write_names({"ui": ["uiA.zol", "uiB.zol", "Icon/x.png"]})
+        rc, out = fx.run()
+        self.assertEqual(rc, 1, out)
+        self.assertIn("frame Icon/x.png is in uiA.zol and uiB.zol: the later package replaces it", out)
+
+    def test_skeleton_sound_events_name_sounds(self):
+        fx = self.fx
+        fx.generator("skeletons")
+        skeleton = {"events": {"sound": {"string": "thud"}}, "animations": {
+            "attack1": {"events": [{"time": 0.1, "name": "sound", "string": "swing1"}, {"time": 0.2, "name": "sound"},
+                                   {"time": 0.3, "name": "attack_begin", "string": "a"}]},
+            "die": {"events": [{"time": 0.0, "name": "sound", "string": "wolf_die"}]}}}
+        fx.zip("mob/wolf.zol", {"wolf.json": json.dumps(skeleton), "wolf.atlas": ""})
+        fx.file("sound/common/swing1.ogg")
+        rc, out = fx.run()
+        self.assertEqual(rc, 1, out)
+        self.assertIn("missing thud.ogg  (asked for by wolf.zol:attack1 sound event)", out)
+        self.assertIn("missing wolf_die.ogg  (asked for by wolf.zol:die sound event)", out)
+        self.assertNotIn("swing1", out)
+        self.assertNotIn("a.ogg", out)
+
+    def test_search_folders_and_preload_entries(self):
+        fx = self.fx
+        os.rmdir(os.path.join(fx.assets, "frame"))
+        fx.file("data/preLoad.json", json.dumps([{"id": 0, "file": "skill"}, {"id": 1, "file": ""},
+                                                 {"id": 1, "file": "blood"}, {"id": 3, "file": "uiA"}]))
+        rc, out = fx.run()
+        self.assertEqual(rc, 1, out)
+        self.assertIn("search folder 'frame' is missing", out)
+        self.assertNotIn("search folder 'sound/ui'", out)
+        # the first element of an id wins, so an empty one is not filled by a later one
+        self.assertIn("preLoad.json: entry 1 (effect skeletons) is empty", out)
+        self.assertIn("preLoad.json: entry 2 (mob skeletons) is empty", out)
+        self.assertNotIn("entry 0 (tables) is empty", out)
+        self.assertNotIn("entry 3 (menu UI packages) is empty", out)
 
     def test_no_assets_gives_the_skip_code(self):
         empty = os.path.join(self.fx.base, "empty")
