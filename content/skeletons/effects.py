@@ -209,7 +209,7 @@ def eff_thunder():
     for i, slot in enumerate(bolts):
         x = -330 + 130 * i + f.rng.uniform(-30, 30)
         t0 = 0.55 + (0.07 * i if i < 3 else 0.3 + 0.06 * (i - 3))
-        f.particle(a, slot, t0, t0 + 0.22, (x, 200), (x, 200), 1.0, 1.0, 0, 0, (1, 1, 0),
+        f.particle(a, slot, t0, t0 + 0.22, (x, 210), (x, 210), 1.0, 1.0, 0, 0, (1, 1, 0),
                    sx=(1.4, 0.6), curve=SNAP)
     f.particle(a, flash, 0.55, 1.2, (0, 80), (0, 80), 2.0, 5.0, fade=(0.5, 0.25, 0))
     f.particle(a, rg, 0.88, 1.3, (0, 0), (0, 0), 0.5, 4.0, fade=(1, 0.8, 0), sx=(0.5, 6))
@@ -217,7 +217,7 @@ def eff_thunder():
     for i, slot in enumerate(bolts):
         x = -40 + 16 * i
         t0 = 0.3 + 0.03 * i
-        f.particle(e, slot, t0, t0 + 0.3, (x, 200), (x, 200), 1.0, 1.0, 0, 0, (1, 1, 0),
+        f.particle(e, slot, t0, t0 + 0.3, (x, 210), (x, 210), 1.0, 1.0, 0, 0, (1, 1, 0),
                    sx=(2.2, 1.0), curve=SNAP)
     f.particle(e, flash, 0.3, 1.0, (0, 60), (0, 60), 3.0, 7.0, fade=(0.6, 0.3, 0))
     f.particle(e, rg, 0.45, 1.0, (0, 0), (0, 0), 0.5, 5.0, fade=(1, 0.8, 0), sx=(0.5, 8))

@@ -119,18 +119,28 @@ def sparkle(color, r):
 
 
 def bolt(color, length, seed, width=4.0):
-    """A jagged lightning bolt from (0, 0) up to (0, length)."""
+    """A jagged lightning bolt filling its image: from the sky at (0, length / 2) down to the
+    struck point at (0, -length / 2), with a few short forks."""
     rng = random.Random(seed)
-    pts = [(0, 0)]
-    y = 0
-    while y < length:
-        y = min(length, y + rng.uniform(14, 30))
-        pts.append((rng.uniform(-14, 14) if y < length else rng.uniform(-4, 4), y))
+    top, bottom = length / 2, -length / 2
+    pts = [(rng.uniform(-4, 4), top)]
+    y = top
+    while y > bottom:
+        y = max(bottom, y - rng.uniform(14, 30))
+        pts.append((rng.uniform(-13, 13) if y > bottom + 20 else 0.0, y))
+    forks = []
+    for i in rng.sample(range(1, len(pts) - 2), min(3, len(pts) - 3)):
+        x, fy = pts[i]
+        side = 1 if x < 0 else -1
+        forks.append([(x, fy), (x + side * rng.uniform(5, 9), fy - rng.uniform(10, 16)),
+                      (x + side * rng.uniform(8, 13), fy - rng.uniform(22, 30))])
 
     def d(ctx):
         for lw, col, al in ((width * 4, color, 0.3), (width * 2.2, ink.darker(color, 0.45), 0.9),
                             (width * 1.4, color, 1), (width * 0.6, "#ffffff", 1)):
             ink.stroke(ctx, ink.line(pts), col, lw, al)
+            for f in forks:
+                ink.stroke(ctx, ink.line(f), col, lw * 0.5, al)
     return d
 
 

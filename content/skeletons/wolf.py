@@ -172,27 +172,102 @@ def strike(s, name, keys, hits, stun, shake=None, extra=None):
 STAND = P(tail=-10, tail2=-5)
 CROUCH = P(by=-10, body=3, chest=-4, neck=-15, head=5, fua=25, fla=-40, fpa=15, fub=25, flb=-40,
            fpb=15, bua=30, bla=-30, bpa=0, bub=30, blb=-30, bpb=0, tail=10)
-SIDE = P(by=-26, body=-4, neck=-30, head=-10, jaw=-10, fua=75, fla=5, fub=65, flb=10, bua=70,
-         bla=20, bub=60, blb=25, tail=15, tail2=10)
+# Lying on its side: the body flat on the floor, the legs stretched out level (the near pair
+# lifted a little off the far pair), the head laid down and the tail along the ground.
+SIDE = P(by=-27, body=-2, chest=-2, neck=-60, head=46, jaw=-4, fua=84, fla=6, fpa=-10, fub=76,
+         flb=4, fpb=-10, bua=-100, bla=40, bpa=10, bub=-108, blb=44, bpb=10, tail=22, tail2=-4)
+
+
+def gait(period, samples, pose, t0=0.0, cycles=1):
+    """Keys of a looping gait: pose(phase) for phase 0..1 sampled evenly and joined linearly,
+    so every bone keeps its own timing (a tail lags the spine, a paw folds only in its swing)."""
+    n = samples * cycles
+    return [(t0 + period * cycles * i / n, pose((i / samples) % 1.0), Curve.LINEAR)
+            for i in range(n + 1)]
+
+
+def _swing(p):
+    """How far a leg is off the ground at phase p: only in the back half of its cycle."""
+    return max(0.0, math.sin(2 * math.pi * (p - 0.5)))
+
+
+def trot(p, base=STAND, reach=1.0):
+    """A trot: diagonal legs move together, the spine flexes twice a stride and the tail
+    follows a beat late with the tip later still."""
+    w = 2 * math.pi
+    q = dict(base)
+    for front, back, ph in (("a", "b", p), ("b", "a", (p + 0.5) % 1.0)):
+        c, lift = math.cos(w * ph), _swing(ph)
+        q["fu" + front] = base.get("fu" + front, 0) + 30 * reach * c + 6 * lift
+        q["fl" + front] = base.get("fl" + front, 0) - 62 * lift
+        q["fp" + front] = base.get("fp" + front, 0) - 25 * lift + 8 * max(0.0, -c)
+        q["bu" + back] = base.get("bu" + back, 0) + 26 * reach * c
+        q["bl" + back] = base.get("bl" + back, 0) - 34 * lift + 6 * max(0.0, c)
+        q["bp" + back] = base.get("bp" + back, 0) + 30 * lift
+    s2 = math.sin(2 * w * p)
+    q["by"] = base.get("by", 0) + 1.6 * math.cos(2 * w * p)
+    q["body"] = base.get("body", 0) + 2.5 * s2
+    q["chest"] = base.get("chest", 0) - 3.5 * s2
+    q["neck"] = base.get("neck", 0) + 3 * math.sin(2 * w * p - 0.7)
+    q["head"] = base.get("head", 0) - 2.5 * math.sin(2 * w * p - 0.7)
+    q["tail"] = base.get("tail", 0) - 4 + 9 * math.sin(2 * w * p - 1.3)
+    q["tail2"] = base.get("tail2", 0) + 13 * math.sin(2 * w * p - 2.4)
+    return q
+
+
+def gallop(p, base):
+    """A run: the forelegs land one just after the other, then the hind legs; the spine
+    gathers (hind feet under the chest) and stretches out once a stride, the tail streams."""
+    w = 2 * math.pi
+    q = dict(base)
+    for leg, ph in (("a", p), ("b", (p + 0.1) % 1.0)):
+        c, lift = math.cos(w * ph), _swing(ph)
+        q["fu" + leg] = base.get("fu" + leg, 0) + 48 * c + 10 * lift
+        q["fl" + leg] = base.get("fl" + leg, 0) - 70 * lift - 5
+        q["fp" + leg] = base.get("fp" + leg, 0) - 30 * lift
+    for leg, ph in (("a", (p + 0.5) % 1.0), ("b", (p + 0.58) % 1.0)):
+        c, lift = math.cos(w * ph), _swing(ph)
+        q["bu" + leg] = base.get("bu" + leg, 0) + 44 * c
+        q["bl" + leg] = base.get("bl" + leg, 0) - 40 * lift + 10 * max(0.0, c)
+        q["bp" + leg] = base.get("bp" + leg, 0) + 35 * lift
+    gather = math.cos(w * p)  # 1 stretched out, -1 gathered up
+    q["by"] = base.get("by", 0) + 3 * math.sin(w * p)
+    q["body"] = base.get("body", 0) - 5 * math.sin(w * p)
+    q["chest"] = base.get("chest", 0) + 8 * gather
+    q["neck"] = base.get("neck", 0) + 6 * math.sin(w * p - 0.8)
+    q["head"] = base.get("head", 0) - 4 * math.sin(w * p - 0.8)
+    q["tail"] = base.get("tail", 0) - 8 + 10 * math.sin(w * p - 1.4)
+    q["tail2"] = base.get("tail2", 0) + 14 * math.sin(w * p - 2.5)
+    return q
 
 
 def states(s, jumps=False):
     keyed(s, "idle", [(0, STAND), (0.6, P(STAND, by=1, chest=2, neck=3, tail=-18, tail2=-12)),
                       (1.2, STAND)])
-    a = P(STAND, fua=32, fla=-5, fub=-25, flb=-45, bua=-25, bla=15, bub=30, blb=-30, by=1.5,
-          neck=3, tail=-5)
-    b = P(STAND, fua=-25, fla=-45, fub=32, flb=-5, bua=30, bla=-30, bub=-25, blb=15, by=-1.5,
-          neck=-3, tail=-20)
-    keyed(s, "walk", [(0, a), (0.25, b), (0.5, a)])
+    keyed(s, "walk", gait(0.5, 10, trot))
     keyed(s, "hit0", [(0, STAND, OUT), (0.06, P(STAND, neck=25, head=20, jaw=-25, bx=-4)),
                       (0.35, STAND)])
     keyed(s, "hit1", [(0, STAND, OUT), (0.06, P(CROUCH, body=8, bx=-6, by=-4)), (0.4, STAND)])
-    roll = P(SIDE, by=-10, body=80, fua=100, bua=100)
-    keyed(s, "fell", [(0, STAND, OUT), (0.2, roll), (0.45, P(SIDE, by=-20)), (0.6, SIDE)])
-    keyed(s, "lie", [(0, SIDE), (0.5, P(SIDE, chest=2, tail=20)), (1.0, SIDE)])
-    keyed(s, "rise", [(0, SIDE, IN), (0.25, CROUCH, OUT), (0.5, STAND)])
-    keyed(s, "die", [(0, STAND, OUT), (0.12, P(STAND, neck=30, head=20, jaw=-30, bx=-4)),
-                     (0.45, P(CROUCH, by=-16), IN), (0.7, SIDE), (1.0, SIDE)])
+    # knocked off its feet: flung up with the legs kicking, down onto its side, one bounce
+    flung = P(STAND, ry=9, by=-4, body=14, chest=4, neck=18, head=12, jaw=-25, fua=55, fla=-35,
+              fub=45, flb=-50, bua=-35, bla=20, bub=-20, blb=10, tail=25, tail2=15)
+    landed = P(SIDE, by=-29, body=-5, neck=-52, head=40, fua=92, fub=84, bua=-110, bub=-116,
+               tail=28)
+    bounce = P(SIDE, by=-23, body=2, neck=-48, fua=78, fub=70, bua=-94, bub=-100, tail=14)
+    keyed(s, "fell", [(0, STAND, OUT), (0.1, flung, IN), (0.28, landed, OUT), (0.4, bounce, IO),
+                      (0.6, SIDE)])
+    keyed(s, "lie", [(0, SIDE), (0.5, P(SIDE, by=-26.3, chest=1, body=-1.5, tail=26, tail2=-8)),
+                     (1.0, SIDE)])
+    # gets up: lifts its head, plants the forelegs, then the hind legs, and shakes off
+    prop_up = P(SIDE, by=-20, body=10, chest=4, neck=-10, head=8, fua=30, fla=-55, fpa=20,
+                fub=26, flb=-60, fpb=20, bua=-60, bla=20, bub=-70, blb=24, tail=15)
+    keyed(s, "rise", [(0, SIDE, IO), (0.16, prop_up, OUT), (0.32, P(CROUCH, by=-12, body=6), OUT),
+                      (0.42, P(STAND, by=1, neck=6, head=-4, tail=-20)), (0.5, STAND)])
+    keyed(s, "die", [(0, STAND, OUT), (0.12, P(STAND, neck=30, head=20, jaw=-30, bx=-4), IO),
+                     (0.32, P(CROUCH, by=-16, body=-6, neck=-20, fla=-55, flb=-55, tail=15), IN),
+                     (0.5, P(SIDE, by=-30, body=-4, fua=90, bua=-110), OUT),
+                     (0.62, P(SIDE, by=-25, body=1)), (0.8, P(SIDE, jaw=-18, tail=26)),
+                     (1.0, P(SIDE, jaw=-18, tail=26))])
     # provoke: lowers the head, bares the teeth and snaps twice with the tail up
     snarl = P(CROUCH, by=-4, body=-6, chest=-4, neck=-28, head=12, jaw=-8, tail=-45, tail2=-20)
     snap = P(snarl, jaw=-38, head=4, bx=3)
@@ -235,10 +310,10 @@ def claw_set(s, k):
            [(0.2, 0.28, "attack2a", (15 * k, 0, 80 * k, 80 * k)),
             (0.38, 0.46, "attack2b", (15 * k, 0, 85 * k, 80 * k))], 0.58)
     low = P(CROUCH, by=-6, body=-6, neck=-20, head=-5, tail=-30)
-    run_a = P(low, fua=60, fla=-10, fub=-40, flb=-30, bua=-50, bla=10, bub=40, blb=-30)
-    run_b = P(low, fua=-40, fla=-30, fub=60, flb=-10, bua=40, bla=-30, bub=-50, blb=10)
-    strike(s, "dash", [(0, STAND, IN), (0.15, low, SNAP), (0.24, run_a), (0.33, run_b), (0.42, run_a),
-                       (0.51, run_b), (0.62, P(low, jaw=-30), OUT), (0.85, STAND)],
+    run = P(STAND, by=-4, neck=-18, head=-4, jaw=-12, tail=-25)
+    strike(s, "dash", [(0, STAND, IN), (0.15, low, SNAP)] +
+           gait(0.18, 6, lambda p: gallop(p, run), t0=0.2, cycles=2) +
+           [(0.62, P(low, jaw=-30), OUT), (0.85, STAND)],
            [(0.2, 0.6, "dash", (0, 0, 75 * k, 70 * k))], 0.68)
     fly = P(STAND, body=-10, neck=-10, jaw=-35, fua=90, fla=20, fub=80, flb=30, bua=-50, bub=-60)
     strike(s, "leap", [(0, STAND, IN), (0.18, CROUCH, SNAP), (0.3, P(fly, rx=60, ry=50), OUT),
