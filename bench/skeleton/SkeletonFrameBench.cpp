@@ -22,8 +22,9 @@ constexpr int SLOTS = 25;
 
 // A unit-sized rig: a tree of 30 bones, 25 slots of region attachments (two of them weighted
 // meshes), a looping whole-body animation for track 0 and an upper-body one with events,
-// colours and attachment swaps for track 1. Keys ease with Bezier curves.
-std::string rigJson() {
+// colours and attachment swaps for track 1. Keys ease with Bezier curves. With dark, every slot
+// has a dark colour (two-colour tint).
+std::string rigJson(bool dark = false) {
     std::string j = R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"b0"})";
     for (int i = 1; i < BONES; ++i)
         j += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string((i - 1) / 2) +
@@ -31,7 +32,7 @@ std::string rigJson() {
     j += R"(],"slots":[)";
     for (int i = 0; i < SLOTS; ++i)
         j += std::string(i ? "," : "") + "{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"b" +
-             std::to_string(i + 5) + "\",\"attachment\":\"a\"}";
+             std::to_string(i + 5) + "\",\"attachment\":\"a\"" + (dark ? ",\"dark\":\"402060\"}" : "}");
     j += R"(],"skins":[{"name":"default","attachments":{)";
     for (int i = 0; i < SLOTS; ++i) {
         j += std::string(i ? "," : "") + "\"s" + std::to_string(i) + "\":{";
@@ -74,7 +75,7 @@ struct Scene {
     std::unique_ptr<skel::SkeletonData> data;
     std::vector<engine::RefPtr<skel::SkeletonNode>> nodes;
 
-    bool build() {
+    bool build(bool dark = false) {
         context = engine::GLContext::createHeadless(128, 128);
         if (!context) return false;
         renderer = std::make_unique<engine::Renderer>();
@@ -82,7 +83,7 @@ struct Scene {
         engine::Image page;
         page.initWithRGBA(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
         engine::TextureCache::instance().addImage(page, "bench.png");
-        data = skel::SkeletonJson::load(rigJson(), ATLAS);
+        data = skel::SkeletonJson::load(rigJson(dark), ATLAS);
         if (!data || data->bones.size() != BONES || data->slots.size() != SLOTS) return false;
         for (int i = 0; i < SKELETONS; ++i) {
             engine::RefPtr<skel::SkeletonNode> node(skel::SkeletonNode::createWithData(data.get()));
@@ -113,9 +114,9 @@ struct Scene {
 // The runtime's share of a frame: 40 skeletons stepped (two tracks each) and drawn into the
 // renderer's queue. The queue's flush to GL is outside the timing: on this machine GL is Mesa's
 // software rasteriser, whose cost says nothing of a phone's GPU.
-void BM_FortySkeletonsUpdateAndDraw(benchmark::State& state) {
+void updateAndDraw(benchmark::State& state, bool dark) {
     Scene scene;
-    if (!scene.build()) {
+    if (!scene.build(dark)) {
         state.SkipWithError("no headless GL context or the rig did not load");
         return;
     }
@@ -129,7 +130,16 @@ void BM_FortySkeletonsUpdateAndDraw(benchmark::State& state) {
     state.counters["draw_calls_per_frame"] = static_cast<double>(scene.renderer->stats().drawCalls) /
                                              static_cast<double>(state.iterations());
 }
+void BM_FortySkeletonsUpdateAndDraw(benchmark::State& state) {
+    updateAndDraw(state, false);
+}
 BENCHMARK(BM_FortySkeletonsUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The same with a dark colour on every slot: all of it drawn two-colour.
+void BM_FortySkeletonsUpdateAndDrawTwoColor(benchmark::State& state) {
+    updateAndDraw(state, true);
+}
+BENCHMARK(BM_FortySkeletonsUpdateAndDrawTwoColor)->Unit(benchmark::kMicrosecond);
 
 void BM_FortySkeletonsUpdateOnly(benchmark::State& state) {
     Scene scene;

@@ -73,20 +73,41 @@ void SkeletonNode::update(float dt) { _animated->update(dt); }
 
 void SkeletonNode::flushBatch(engine::Renderer& renderer, const engine::Mat4& transform) {
     if (!_indices.empty()) {
-        renderer.addTriangles(_batch.texture, nullptr, _batch.blend, _vertices.data(), _vertices.size(),
-                              _indices.data(), _indices.size(), transform);
+        if (_batch.twoColor) {
+            renderer.addTwoColorTriangles(_batch.texture, nullptr, _batch.blend, _twoColorVertices.data(),
+                                          _twoColorVertices.size(), _indices.data(), _indices.size(),
+                                          transform);
+            ++_lastTwoColorBatches;
+        } else {
+            renderer.addTriangles(_batch.texture, nullptr, _batch.blend, _vertices.data(), _vertices.size(),
+                                  _indices.data(), _indices.size(), transform);
+        }
         ++_lastBatches;
     }
     _vertices.clear();
+    _twoColorVertices.clear();
     _indices.clear();
+    _batch.twoColor = false;
+}
+
+// A black dark colour draws as one colour does, so the run's earlier slots carry over unchanged:
+// one draw for the run instead of a split at every slot with a dark colour.
+void SkeletonNode::makeBatchTwoColor() {
+    const engine::Color4B black(0, 0, 0, _batch.pma ? 255 : 0);
+    for (const engine::V3F_C4B_T2F& v : _vertices)
+        _twoColorVertices.push_back({v.vertices, v.colors, black, v.texCoords});
+    _vertices.clear();
+    _batch.twoColor = true;
 }
 
 void SkeletonNode::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t) {
     _lastBatches = 0;
+    _lastTwoColorBatches = 0;
     const engine::Color3B& tint = getDisplayedColor();
     const engine::Color4F nodeColor(tint.r / 255.f, tint.g / 255.f, tint.b / 255.f,
                                     getDisplayedOpacity() / 255.f);
     _vertices.clear();
+    _twoColorVertices.clear();
     _indices.clear();
     for (const Slot* slot : _animated->skeleton().drawOrder()) {
         if (slot->bone().active) addSlot(renderer, transform, *slot, nodeColor);
@@ -162,6 +183,16 @@ void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& trans
     }
     const engine::Color4B c(toByte(r), toByte(g), toByte(b), toByte(a));
     const BlendFunc blend = blendFor(slot.data().blendMode, page->pma);
+    // The dark colour takes the node's tint (it tints the whole drawing) but not the slot's or
+    // attachment's light colour; premultiplied like the light one.
+    const engine::Color4F& sd = slot.dark;
+    const bool twoColor = sd.r > 0.f || sd.g > 0.f || sd.b > 0.f;
+    engine::Color4B dark(0, 0, 0, page->pma ? 255 : 0);
+    if (twoColor) {
+        const float k = page->pma ? a : 1.f;
+        dark = engine::Color4B(toByte(sd.r * nodeColor.r * k), toByte(sd.g * nodeColor.g * k),
+                               toByte(sd.b * nodeColor.b * k), page->pma ? 255 : 0);
+    }
 
     world = _world.data();
     if (_clipper.active()) {
@@ -174,19 +205,29 @@ void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& trans
         indexCount = _clippedTriangles.size();
     }
 
-    if (_batch.texture != page->texture.get() || !(_batch.blend == blend) ||
-        _vertices.size() + vertexCount > 65535) {
+    const size_t batched = _batch.twoColor ? _twoColorVertices.size() : _vertices.size();
+    if (_batch.texture != page->texture.get() || !(_batch.blend == blend) || batched + vertexCount > 65535) {
         flushBatch(renderer, transform);
         _batch.texture = page->texture.get();
         _batch.blend = blend;
+        _batch.pma = page->pma;
     }
-    const auto base = static_cast<uint16_t>(_vertices.size());
-    for (size_t i = 0; i < vertexCount; ++i) {
-        engine::V3F_C4B_T2F v;
-        v.vertices = {world[i * 2], world[i * 2 + 1], 0.f};
-        v.colors = c;
-        v.texCoords = {uvs[i * 2], uvs[i * 2 + 1]};
-        _vertices.push_back(v);
+    if (twoColor && !_batch.twoColor) makeBatchTwoColor();
+    uint16_t base = 0;
+    if (_batch.twoColor) {
+        base = static_cast<uint16_t>(_twoColorVertices.size());
+        for (size_t i = 0; i < vertexCount; ++i)
+            _twoColorVertices.push_back(
+                {{world[i * 2], world[i * 2 + 1], 0.f}, c, dark, {uvs[i * 2], uvs[i * 2 + 1]}});
+    } else {
+        base = static_cast<uint16_t>(_vertices.size());
+        for (size_t i = 0; i < vertexCount; ++i) {
+            engine::V3F_C4B_T2F v;
+            v.vertices = {world[i * 2], world[i * 2 + 1], 0.f};
+            v.colors = c;
+            v.texCoords = {uvs[i * 2], uvs[i * 2 + 1]};
+            _vertices.push_back(v);
+        }
     }
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(static_cast<uint16_t>(base + triangles[i]));
 }

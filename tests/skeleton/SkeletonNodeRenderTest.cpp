@@ -338,3 +338,135 @@ TEST_F(SkeletonNodeRender, ClippingCutsTheSlotsUpToItsEndSlot) {
     auto rgba = engine::GLContext::readPixels(0, 0, W, H);
     engine::Image::savePNG(SKEL_CLIP_SCREENSHOT, W, H, rgba.data());
 }
+
+namespace {
+
+// A 32 x 8 page of four 8 x 8 blocks: black, white, grey and half-transparent white, stored
+// straight or premultiplied. Attachment "sq" shows the page 160 x 40, a block per 40 pixels.
+bool addTonePage(const std::string& name, bool pma) {
+    const Color4B tones[4] = {{0, 0, 0, 255},
+                              {255, 255, 255, 255},
+                              {128, 128, 128, 255},
+                              pma ? Color4B(128, 128, 128, 128) : Color4B(255, 255, 255, 128)};
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const Color4B& c = tones[x / 8];
+            px.insert(px.end(), {c.r, c.g, c.b, c.a});
+        }
+    engine::Image image;
+    return image.initWithRGBA(32, 8, std::move(px)) && engine::TextureCache::instance().addImage(image, name);
+}
+
+std::string toneAtlas(const std::string& page, bool pma) {
+    return page + "\nsize: 32,8\nfilter: Nearest,Nearest\n" + (pma ? "pma: true\n" : "") +
+           "sq\n  bounds: 0, 0, 32, 8\n";
+}
+
+// The screen centre of tone block i of an "sq" attachment centred at (cx, cy).
+int blockX(int cx, int i) {
+    return cx - 60 + 40 * i;
+}
+
+}  // namespace
+
+// Light (200, 100, 0) on white, dark (0, 40, 160) on black, greys between; the same on straight
+// and premultiplied pages, faded alike by the node's opacity.
+TEST_F(SkeletonNodeRender, DarkColourTintsTheTexturesBlacks) {
+    const std::string skeleton = R"({"bones":[{"name":"root"}],
+        "slots":[{"name":"s","bone":"root","attachment":"sq","color":"c86400ff","dark":"0028a0"}],
+        "skins":[{"name":"default","attachments":{"s":{"sq":{"width":160,"height":40}}}}]})";
+    struct Case {
+        bool pma;
+        uint8_t opacity;
+        Color4B black, white, grey, halfWhite;
+    } cases[] = {
+        {false, 255, {0, 40, 160, 255}, {200, 100, 0, 255}, {100, 70, 80, 255}, {100, 50, 0, 255}},
+        {true, 255, {0, 40, 160, 255}, {200, 100, 0, 255}, {100, 70, 80, 255}, {100, 50, 0, 255}},
+        {false, 128, {0, 20, 80, 255}, {100, 50, 0, 255}, {50, 35, 40, 255}, {50, 25, 0, 255}},
+        {true, 128, {0, 20, 80, 255}, {100, 50, 0, 255}, {50, 35, 40, 255}, {50, 25, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pma ? "premultiplied" : "straight") + " opacity " +
+                     std::to_string(c.opacity));
+        const std::string page = c.pma ? "tones-pma.png" : "tones.png";
+        ASSERT_TRUE(addTonePage(page, c.pma));
+        RefPtr<SkeletonNode> node(SkeletonNode::createWithText(skeleton, toneAtlas(page, c.pma)));
+        ASSERT_TRUE(node);
+        node->setPosition(400, 240);
+        node->setOpacity(c.opacity);
+        frame(node.get());
+        EXPECT_EQ(renderer->stats().drawCalls, 1u);
+        EXPECT_EQ(node->lastTwoColorBatchCount(), 1u);
+        const Color4B want[4] = {c.black, c.white, c.grey, c.halfWhite};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const Color4B got = pixel(blockX(400, i), 240);
+            EXPECT_TRUE(near(got, want[i], 4)) << got;
+        }
+    }
+}
+
+// Slots without a dark colour (or a black one) draw one-colour in one call; a dark colour on one
+// slot turns its whole run two-colour, still one call, the other slots looking the same.
+TEST_F(SkeletonNodeRender, OnlyRunsWithADarkColourDrawTwoColour) {
+    ASSERT_TRUE(addTonePage("tones.png", false));
+    const std::string skeleton = R"({"bones":[{"name":"root"},{"name":"up","parent":"root","y":60},
+        {"name":"down","parent":"root","y":-60}],
+        "slots":[{"name":"a","bone":"up","attachment":"sq"},{"name":"b","bone":"root","attachment":"sq","dark":"000000"},
+                 {"name":"c","bone":"down","attachment":"sq"}],
+        "skins":[{"name":"default","attachments":{"a":{"sq":{"width":160,"height":40}},
+          "b":{"sq":{"width":160,"height":40}},"c":{"sq":{"width":160,"height":40}}}}]})";
+    RefPtr<SkeletonNode> node(SkeletonNode::createWithText(skeleton, toneAtlas("tones.png", false)));
+    ASSERT_TRUE(node);
+    node->setPosition(400, 240);
+    frame(node.get());
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(node->lastTwoColorBatchCount(), 0u);
+    Color4B before[3][4];
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 4; ++i) before[s][i] = pixel(blockX(400, i), 300 - 60 * s);
+    EXPECT_TRUE(near(before[1][0], BLACK)) << before[1][0];
+    EXPECT_TRUE(near(before[1][1], Color4B(255, 255, 255, 255))) << before[1][1];
+
+    node->findSlot("b")->dark = engine::Color4F(1.f, 0.f, 0.f, 1.f);
+    frame(node.get());
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(node->lastBatchCount(), 1u);
+    EXPECT_EQ(node->lastTwoColorBatchCount(), 1u);
+    for (int s : {0, 2})
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::to_string(s) + "," + std::to_string(i));
+            const Color4B got = pixel(blockX(400, i), 300 - 60 * s);
+            EXPECT_TRUE(near(got, before[s][i], 1)) << got << " was " << before[s][i];
+        }
+    EXPECT_TRUE(near(pixel(blockX(400, 0), 240), Color4B(255, 0, 0, 255))) << pixel(blockX(400, 0), 240);
+    EXPECT_TRUE(near(pixel(blockX(400, 2), 240), Color4B(255, 128, 128, 255))) << pixel(blockX(400, 2), 240);
+}
+
+// A twoColor timeline from black to red over one second: the page's black turns red, its white
+// stays white.
+TEST_F(SkeletonNodeRender, TwoColorTimelineMovesTheDarkColour) {
+    ASSERT_TRUE(addTonePage("tones.png", false));
+    const std::string skeleton = R"({"bones":[{"name":"root"}],
+        "slots":[{"name":"s","bone":"root","attachment":"sq","dark":"000000"}],
+        "skins":[{"name":"default","attachments":{"s":{"sq":{"width":160,"height":40}}}}],
+        "animations":{"flash":{"slots":{"s":{"twoColor":[{"time":0,"light":"ffffffff","dark":"000000"},
+          {"time":1,"light":"ffffffff","dark":"ff0000"}]}}}}})";
+    RefPtr<SkeletonNode> node(SkeletonNode::createWithText(skeleton, toneAtlas("tones.png", false)));
+    ASSERT_TRUE(node);
+    node->setPosition(400, 240);
+    ASSERT_TRUE(node->setAnimation(0, "flash", false));
+    const int blackX = blockX(400, 0), whiteX = blockX(400, 1);
+    for (auto [step, red] : {std::pair{0.f, 0}, {0.5f, 128}, {0.5f, 255}}) {
+        SCOPED_TRACE(red);
+        node->update(step);
+        frame(node.get());
+        EXPECT_TRUE(near(pixel(blackX, 240), Color4B(uint8_t(red), 0, 0, 255))) << pixel(blackX, 240);
+        EXPECT_TRUE(near(pixel(whiteX, 240), Color4B(255, 255, 255, 255))) << pixel(whiteX, 240);
+        if (red == 128) {
+            auto rgba = engine::GLContext::readPixels(0, 0, W, H);
+            engine::Image::savePNG(SKEL_TINT_SCREENSHOT, W, H, rgba.data());
+        }
+    }
+}

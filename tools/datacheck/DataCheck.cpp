@@ -279,12 +279,13 @@ void DataCheck::checkMaps(const MapLookup& maps) {
             report("map", where, "map " + std::to_string(level.mapID) + " does not exist");
             continue;
         }
+        const auto mapID = level.mapID;  // clang before 16 cannot capture a structured binding
         auto checkSpawns = [&](const std::vector<SpawnMob>& list, const std::string& part) {
             for (const SpawnMob& spawn : list)
                 if (spawn.spawnPoint < 0 || spawn.spawnPoint >= points->mobPoints)
                     report("spawnPoint", where,
                            part + " uses mob spawn point " + std::to_string(spawn.spawnPoint) + " of map " +
-                               std::to_string(level.mapID) + ", which has " + std::to_string(points->mobPoints));
+                               std::to_string(mapID) + ", which has " + std::to_string(points->mobPoints));
         };
         for (const auto& [name, list] : level.sections) checkSpawns(list, name);
         for (size_t g = 0; g < level.mobGroups.size(); ++g) checkSpawns(level.mobGroups[g], "group" + std::to_string(g));

@@ -129,7 +129,6 @@ protected:
 
 private:
     RefPtr<FiniteTimeAction> _inner;
-    float _passElapsed = 0.f;
 };
 
 // Waits.

@@ -92,7 +92,6 @@ private:
     };
 
     bool _open = false;
-    int _outputChannels = 2;
     _Mix_Music* _music = nullptr;
     std::string _musicPath;
     bool _musicLoop = false;

@@ -26,6 +26,11 @@ public:
     static constexpr int ATTRIB_POSITION = 0;
     static constexpr int ATTRIB_COLOR = 1;
     static constexpr int ATTRIB_TEX_COORD = 2;
+    // a_darkColor (vec4, 0..1): the second colour of two-colour vertices.
+    static constexpr int ATTRIB_DARK_COLOR = 3;
+    // a_outlineColor (vec4, 0..1) and a_edges (vec2): the style of distance-field glyph vertices.
+    static constexpr int ATTRIB_OUTLINE_COLOR = 4;
+    static constexpr int ATTRIB_EDGES = 5;
 
     // Autoreleased; null (and one log line with the compiler's message) when a stage does not
     // compile or the program does not link.

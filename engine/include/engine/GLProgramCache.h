@@ -15,6 +15,9 @@ public:
     static constexpr const char* POSITION_TEXTURE_COLOR_NO_MVP = "PositionTextureColor_noMVP";
     // Discards fragments whose alpha is not above uniform u_alphaValue (stencils with a threshold).
     static constexpr const char* POSITION_TEXTURE_ALPHA_TEST = "PositionTextureAlphaTest";
+    // Two-colour tint for V3F_C4B_C4B_T2F vertices: the texture's white takes a_color, its black
+    // a_darkColor, the tones between a mix of both.
+    static constexpr const char* POSITION_TEXTURE_TWO_COLOR = "PositionTextureTwoColor";
 
     static GLProgramCache& instance();
 

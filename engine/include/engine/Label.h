@@ -43,7 +43,9 @@ struct TTFConfig {
 // Text in a TrueType font: UTF-8 (malformed bytes show as U+FFFD), wrapped at a maximum line width
 // (between words, or between any two CJK characters), aligned left, centre or right within the
 // widest line, with an optional outline. Glyphs come from the atlas shared by every label of the
-// font, as distance fields drawn by a shader that fills and outlines them.
+// font, as distance fields drawn by a shader that fills and outlines them. Colours and outline
+// travel with the glyph vertices, so consecutive labels on one atlas page with the same blend
+// function draw in one call however they are styled.
 //
 // The content size is the text's box plus the outline on each side; the anchor defaults to the
 // middle. Changing the text lays the label out again at once (so the size is right straight away)
@@ -101,7 +103,8 @@ public:
 
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;
 
-    // The distance-field program (made in the current GL context on first use).
+    // The distance-field program for Renderer::addGlyphQuads (made in the current GL context on
+    // first use).
     static GLProgram* distanceFieldProgram();
 
 protected:

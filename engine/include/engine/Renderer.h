@@ -31,6 +31,25 @@ struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F tl, bl, tr, br;
 };
 
+// The two-colour layout (28 bytes), only for batches that tint a texture's dark tones too: the
+// texture's white takes colors, its black takes darkColors. darkColors.a tells the program how the
+// texture stores alpha: 255 premultiplied, 0 straight.
+struct V3F_C4B_C4B_T2F {
+    Vec3 vertices;
+    Color4B colors;
+    Color4B darkColors;
+    Tex2F texCoords;
+};
+
+// How distance-field glyphs are drawn beyond their fill colour (the vertex colour): the outline
+// colour, and the field values of the outline edge and of half the smoothing band (the fill edge
+// is 0.5). A transparent outline colour draws no outline.
+struct GlyphStyle {
+    Color4B outlineColor{0, 0, 0, 0};
+    float outlineEdge = 0.5f;
+    float smoothing = 0.f;
+};
+
 // A command queue for one GL context. Nodes submit textured, coloured triangles during a visit;
 // consecutive submissions with the same texture, program and blend function become one draw call.
 // Custom commands (stencil steps and the like) run in submission order and split batches.
@@ -64,6 +83,18 @@ public:
     void addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
                       const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                       size_t indexCount, const Mat4& transform);
+    // The same with two colours per vertex; a null program takes the standard two-colour program.
+    // These batch among themselves and split from one-colour batches.
+    void addTwoColorTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                              const V3F_C4B_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                              size_t indexCount, const Mat4& transform);
+    // Distance-field glyph quads. The style travels with every vertex (a_outlineColor, a_edges as
+    // outline edge and smoothing), so glyphs of differently styled labels on one texture share a
+    // draw call; the program must read those attributes. While a program override is set they draw
+    // as plain quads with it.
+    void addGlyphQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                       const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& transform,
+                       const GlyphStyle& style);
     // Runs at flush time, in order; it may change GL state but must not submit work.
     void addCommand(std::function<void()> command);
 
@@ -99,8 +130,21 @@ private:
         uint32_t vertexStart = 0, vertexCount = 0;
         uint32_t indexStart = 0, indexCount = 0;
         int command = -1;  // index into _commands for custom records
+        bool twoColor = false;  // vertices in _twoColorVertices
+        bool glyphs = false;    // vertices in _glyphVertices
     };
-    Record& batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend, size_t vertexCount);
+    struct GlyphVertex {
+        Vec3 vertices;
+        Color4B colors;
+        Tex2F texCoords;
+        Color4B outlineColor;
+        float edges[2];  // outline edge, smoothing
+    };
+    Record& batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend, size_t vertexCount,
+                     bool twoColor = false, bool glyphs = false);
+    bool acceptTriangles(const uint16_t* indices, size_t vertexCount, size_t indexCount) const;
+    void appendIndices(Record& batch, const uint16_t* indices, size_t indexCount);
+    void bindVertices(const Record& record, bool& darkArray, bool& glyphArrays);
     void applyStencil();
     uint32_t whiteTexture();
 
@@ -115,7 +159,11 @@ private:
     GLProgram* _override = nullptr;
     RefPtr<GLProgram> _standard;  // held: the program cache may be cleared while this lives
     GLProgram* standardProgram();
+    RefPtr<GLProgram> _twoColor;
+    GLProgram* twoColorProgram();
     std::vector<V3F_C4B_T2F> _vertices;
+    std::vector<V3F_C4B_C4B_T2F> _twoColorVertices;
+    std::vector<GlyphVertex> _glyphVertices;
     std::vector<uint16_t> _indices;
     std::vector<Record> _records;
     std::vector<std::function<void()>> _commands;
@@ -127,6 +175,8 @@ private:
     std::vector<StencilLayer> _stencil;  // layers open at flush time
     int _stencilDepth = 0;
     uint32_t _vbo = 0, _ibo = 0, _white = 0;
+    uint32_t _twoColorVbo = 0;  // made on the first two-colour flush
+    uint32_t _glyphVbo = 0;     // made on the first glyph flush
     Stats _stats;
 };
 

@@ -155,6 +155,9 @@ bool GLProgram::link(const std::string& vertexSource, const std::string& fragmen
     glBindAttribLocation(_program, ATTRIB_POSITION, "a_position");
     glBindAttribLocation(_program, ATTRIB_COLOR, "a_color");
     glBindAttribLocation(_program, ATTRIB_TEX_COORD, "a_texCoord");
+    glBindAttribLocation(_program, ATTRIB_DARK_COLOR, "a_darkColor");
+    glBindAttribLocation(_program, ATTRIB_OUTLINE_COLOR, "a_outlineColor");
+    glBindAttribLocation(_program, ATTRIB_EDGES, "a_edges");
     glLinkProgram(_program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

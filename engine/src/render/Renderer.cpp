@@ -16,17 +16,29 @@ Renderer* g_active = nullptr;
 constexpr size_t kMaxBatchVertices = 65535;
 constexpr int kMaxStencilLayers = 8;
 
+inline void transformPosition(const Vec3& in, Vec3& out, const float* m) {
+    const float x = in.x, y = in.y, z = in.z;
+    out.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
 inline void transformInto(const V3F_C4B_T2F& in, V3F_C4B_T2F& out, const float* m) {
-    const float x = in.vertices.x, y = in.vertices.y, z = in.vertices.z;
-    out.vertices.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-    out.vertices.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-    out.vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    transformPosition(in.vertices, out.vertices, m);
     out.colors = in.colors;
+    out.texCoords = in.texCoords;
+}
+
+inline void transformInto(const V3F_C4B_C4B_T2F& in, V3F_C4B_C4B_T2F& out, const float* m) {
+    transformPosition(in.vertices, out.vertices, m);
+    out.colors = in.colors;
+    out.darkColors = in.darkColors;
     out.texCoords = in.texCoords;
 }
 }  // namespace
 
 static_assert(sizeof(V3F_C4B_T2F) == 24, "vertex layout must stay packed");
+static_assert(sizeof(V3F_C4B_C4B_T2F) == 28, "vertex layout must stay packed");
 
 Renderer::Renderer() {
     if (!g_active) g_active = this;
@@ -40,6 +52,8 @@ Renderer::~Renderer() {
     if (g_active == this) g_active = nullptr;
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
+    if (_twoColorVbo) glDeleteBuffers(1, &_twoColorVbo);
+    if (_glyphVbo) glDeleteBuffers(1, &_glyphVbo);
     if (_white) glDeleteTextures(1, &_white);
 }
 
@@ -49,6 +63,12 @@ void Renderer::makeActive() { g_active = this; }
 GLProgram* Renderer::standardProgram() {
     if (!_standard) _standard = GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_COLOR);
     return _standard.get();
+}
+
+GLProgram* Renderer::twoColorProgram() {
+    if (!_twoColor)
+        _twoColor = GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_TWO_COLOR);
+    return _twoColor.get();
 }
 
 uint32_t Renderer::whiteTexture() {
@@ -64,10 +84,11 @@ uint32_t Renderer::whiteTexture() {
 }
 
 Renderer::Record& Renderer::batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend,
-                                     size_t vertexCount) {
+                                     size_t vertexCount, bool twoColor, bool glyphs) {
     if (!_records.empty()) {
         Record& last = _records.back();
         if (last.command < 0 && last.texture == texture && last.program == program && last.blend == blend &&
+            last.twoColor == twoColor && last.glyphs == glyphs &&
             last.vertexCount + vertexCount <= kMaxBatchVertices)
             return last;
     }
@@ -75,7 +96,10 @@ Renderer::Record& Renderer::batchFor(uint32_t texture, GLProgram* program, const
     record.texture = texture;
     record.program = program;
     record.blend = blend;
-    record.vertexStart = uint32_t(_vertices.size());
+    record.twoColor = twoColor;
+    record.glyphs = glyphs;
+    record.vertexStart =
+        uint32_t(twoColor ? _twoColorVertices.size() : glyphs ? _glyphVertices.size() : _vertices.size());
     record.indexStart = uint32_t(_indices.size());
     _records.push_back(record);
     return _records.back();
@@ -105,29 +129,84 @@ void Renderer::addQuads(Texture2D* texture, GLProgram* program, const BlendFunc&
     }
 }
 
-void Renderer::addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
-                            const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
-                            size_t indexCount, const Mat4& transform) {
-    if (!vertices || !indices || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+bool Renderer::acceptTriangles(const uint16_t* indices, size_t vertexCount, size_t indexCount) const {
+    if (!indices || vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
             log("Renderer: triangle index %u out of %zu vertices; mesh skipped", unsigned(indices[i]), vertexCount);
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+// Call before adding the vertices to the batch: indices are offset by its count so far.
+void Renderer::appendIndices(Record& batch, const uint16_t* indices, size_t indexCount) {
+    const uint32_t base = batch.vertexCount;
+    const size_t indexAt = _indices.size();
+    _indices.resize(indexAt + indexCount);
+    for (size_t i = 0; i < indexCount; ++i) _indices[indexAt + i] = uint16_t(base + indices[i]);
+    batch.indexCount += uint32_t(indexCount);
+}
+
+void Renderer::addTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                            const V3F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                            size_t indexCount, const Mat4& transform) {
+    if (!vertices || !acceptTriangles(indices, vertexCount, indexCount)) return;
     if (_override) program = _override;
     if (!program) program = standardProgram();
     const uint32_t name = texture ? texture->getName() : whiteTexture();
     Record& batch = batchFor(name, program, blend, vertexCount);
-    const uint32_t base = batch.vertexCount;
+    appendIndices(batch, indices, indexCount);
     const size_t at = _vertices.size();
     _vertices.resize(at + vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices[i], _vertices[at + i], transform.m);
-    const size_t indexAt = _indices.size();
-    _indices.resize(indexAt + indexCount);
-    for (size_t i = 0; i < indexCount; ++i) _indices[indexAt + i] = uint16_t(base + indices[i]);
     batch.vertexCount += uint32_t(vertexCount);
-    batch.indexCount += uint32_t(indexCount);
+}
+
+void Renderer::addTwoColorTriangles(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                                    const V3F_C4B_C4B_T2F* vertices, size_t vertexCount,
+                                    const uint16_t* indices, size_t indexCount, const Mat4& transform) {
+    if (!vertices || !acceptTriangles(indices, vertexCount, indexCount)) return;
+    if (_override) program = _override;
+    if (!program) program = twoColorProgram();
+    const uint32_t name = texture ? texture->getName() : whiteTexture();
+    Record& batch = batchFor(name, program, blend, vertexCount, true);
+    appendIndices(batch, indices, indexCount);
+    const size_t at = _twoColorVertices.size();
+    _twoColorVertices.resize(at + vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i)
+        transformInto(vertices[i], _twoColorVertices[at + i], transform.m);
+    batch.vertexCount += uint32_t(vertexCount);
+}
+
+void Renderer::addGlyphQuads(Texture2D* texture, GLProgram* program, const BlendFunc& blend,
+                             const V3F_C4B_T2F_Quad* quads, size_t count, const Mat4& transform,
+                             const GlyphStyle& style) {
+    static_assert(sizeof(GlyphVertex) == 36, "vertex layout must stay packed");
+    if (!quads || count == 0) return;
+    // Overrides (stencil alpha tests) read only the one-colour attributes.
+    if (_override || !program) return addQuads(texture, program, blend, quads, count, transform);
+    const uint32_t name = texture ? texture->getName() : whiteTexture();
+    const float* m = transform.m;
+    for (size_t q = 0; q < count; ++q) {
+        Record& batch = batchFor(name, program, blend, 4, false, true);
+        static constexpr uint16_t kQuad[6] = {0, 1, 2, 3, 2, 1};
+        appendIndices(batch, kQuad, 6);
+        const size_t at = _glyphVertices.size();
+        _glyphVertices.resize(at + 4);
+        const V3F_C4B_T2F* corners[4] = {&quads[q].tl, &quads[q].bl, &quads[q].tr, &quads[q].br};
+        for (size_t i = 0; i < 4; ++i) {
+            GlyphVertex& out = _glyphVertices[at + i];
+            transformPosition(corners[i]->vertices, out.vertices, m);
+            out.colors = corners[i]->colors;
+            out.texCoords = corners[i]->texCoords;
+            out.outlineColor = style.outlineColor;
+            out.edges[0] = style.outlineEdge;
+            out.edges[1] = style.smoothing;
+        }
+        batch.vertexCount += 4;
+    }
 }
 
 void Renderer::addCommand(std::function<void()> command) {
@@ -232,6 +311,66 @@ void Renderer::popTarget() {
     applyStencil();
 }
 
+void Renderer::bindVertices(const Record& record, bool& darkArray, bool& glyphArrays) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    // Arrays a program does not read must be off: they would read past the bound buffer.
+    if (glyphArrays != record.glyphs) {
+        glyphArrays = record.glyphs;
+        if (glyphArrays) {
+            glEnableVertexAttribArray(GLProgram::ATTRIB_OUTLINE_COLOR);
+            glEnableVertexAttribArray(GLProgram::ATTRIB_EDGES);
+        } else {
+            glDisableVertexAttribArray(GLProgram::ATTRIB_OUTLINE_COLOR);
+            glDisableVertexAttribArray(GLProgram::ATTRIB_EDGES);
+        }
+    }
+    if (record.glyphs) {
+        using V = GlyphVertex;
+        const size_t base = size_t(record.vertexStart) * sizeof(V);
+        if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
+        darkArray = false;
+        glBindBuffer(GL_ARRAY_BUFFER, _glyphVbo);
+        glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, vertices)));
+        glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, colors)));
+        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, texCoords)));
+        glVertexAttribPointer(GLProgram::ATTRIB_OUTLINE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, outlineColor)));
+        glVertexAttribPointer(GLProgram::ATTRIB_EDGES, 2, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, edges)));
+        return;
+    }
+    if (record.twoColor) {
+        using V = V3F_C4B_C4B_T2F;
+        const size_t base = size_t(record.vertexStart) * sizeof(V);
+        glBindBuffer(GL_ARRAY_BUFFER, _twoColorVbo);
+        if (!darkArray) glEnableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
+        darkArray = true;
+        glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, vertices)));
+        glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, colors)));
+        glVertexAttribPointer(GLProgram::ATTRIB_DARK_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, darkColors)));
+        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V),
+                              reinterpret_cast<const void*>(base + offsetof(V, texCoords)));
+        return;
+    }
+    // One-colour programs have no a_darkColor; an array left on would read past this buffer.
+    if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
+    darkArray = false;
+    const size_t base = size_t(record.vertexStart) * sizeof(V3F_C4B_T2F);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
+                          reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, texCoords)));
+}
+
 void Renderer::flush() {
     if (_records.empty()) return;
     ++_stats.flushes;
@@ -241,6 +380,18 @@ void Renderer::flush() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)), _indices.data(),
                  GL_STREAM_DRAW);
+    if (!_twoColorVertices.empty()) {
+        if (!_twoColorVbo) glGenBuffers(1, &_twoColorVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, _twoColorVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_twoColorVertices.size() * sizeof(V3F_C4B_C4B_T2F)),
+                     _twoColorVertices.data(), GL_STREAM_DRAW);
+    }
+    if (!_glyphVertices.empty()) {
+        if (!_glyphVbo) glGenBuffers(1, &_glyphVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, _glyphVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_glyphVertices.size() * sizeof(GlyphVertex)),
+                     _glyphVertices.data(), GL_STREAM_DRAW);
+    }
     glEnableVertexAttribArray(GLProgram::ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::ATTRIB_TEX_COORD);
@@ -252,6 +403,8 @@ void Renderer::flush() {
     GLProgram* currentProgram = nullptr;
     uint32_t currentTexture = ~0u;
     BlendFunc currentBlend{~0u, ~0u};
+    bool darkArray = false;
+    bool glyphArrays = false;
     // Commands run flush-time GL code; they must not submit work (the buffers are in use).
     std::vector<Record> records;
     records.swap(_records);
@@ -281,21 +434,20 @@ void Renderer::flush() {
             const GLenum srcAlpha = currentBlend.src == GL_SRC_ALPHA ? GL_ONE : currentBlend.src;
             glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
         }
-        const size_t base = size_t(record.vertexStart) * sizeof(V3F_C4B_T2F);
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-        glVertexAttribPointer(GLProgram::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, vertices)));
-        glVertexAttribPointer(GLProgram::ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V3F_C4B_T2F),
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, colors)));
-        glVertexAttribPointer(GLProgram::ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(V3F_C4B_T2F),
-                              reinterpret_cast<const void*>(base + offsetof(V3F_C4B_T2F, texCoords)));
+        bindVertices(record, darkArray, glyphArrays);
         glDrawElements(GL_TRIANGLES, GLsizei(record.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(size_t(record.indexStart) * sizeof(uint16_t)));
         ++_stats.drawCalls;
         _stats.vertices += record.vertexCount;
     }
+    if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
+    if (glyphArrays) {
+        glDisableVertexAttribArray(GLProgram::ATTRIB_OUTLINE_COLOR);
+        glDisableVertexAttribArray(GLProgram::ATTRIB_EDGES);
+    }
     _vertices.clear();
+    _twoColorVertices.clear();
+    _glyphVertices.clear();
     _indices.clear();
     if (!_records.empty()) {
         // Submissions from inside a command would point into the buffers just drawn.

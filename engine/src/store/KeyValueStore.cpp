@@ -180,7 +180,7 @@ bool KeyValueStore::setMany(const std::vector<std::pair<std::string, std::string
 }
 
 bool KeyValueStore::write(const std::vector<std::pair<std::string, std::string>>& entries) {
-    auto step = [this](sqlite3_stmt* statement) {
+    auto step = [](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);
         return rc == SQLITE_DONE;

@@ -17,22 +17,44 @@ namespace {
 
 constexpr const char* PROGRAM_KEY = "PositionTextureColor_distanceField";
 
+// The label's style comes with each vertex, not as uniforms, so labels that differ only in colour
+// or outline still share a draw call.
+constexpr const char* VERTEX_SOURCE = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute vec4 a_outlineColor;
+attribute vec2 a_edges;
+uniform mat4 u_PMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump vec4 v_outlineColor;
+varying mediump vec2 v_edges;
+void main() {
+    gl_Position = u_PMatrix * a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_outlineColor = a_outlineColor;
+    v_edges = a_edges;
+}
+)";
+
 // Fill and outline from one distance field: the fill is composed over the outline, both with a
-// smoothing band about a pixel wide. u_edges: fill edge, outline edge, half the band.
+// smoothing band about a pixel wide. The fill edge is 0.5; v_edges: outline edge, half the band.
 constexpr const char* FRAGMENT_SOURCE = R"(
 precision mediump float;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
+varying mediump vec4 v_outlineColor;
+varying mediump vec2 v_edges;
 uniform sampler2D u_texture;
-uniform vec4 u_outlineColor;
-uniform vec3 u_edges;
 void main() {
     float d = texture2D(u_texture, v_texCoord).a;
-    float w = u_edges.z;
-    float fill = smoothstep(u_edges.x - w, u_edges.x + w, d) * v_color.a;
-    float outline = smoothstep(u_edges.y - w, u_edges.y + w, d) * u_outlineColor.a;
+    float w = v_edges.y;
+    float fill = smoothstep(0.5 - w, 0.5 + w, d) * v_color.a;
+    float outline = smoothstep(v_edges.x - w, v_edges.x + w, d) * v_outlineColor.a;
     float a = fill + (1.0 - fill) * outline;
-    vec3 rgb = (v_color.rgb * fill + u_outlineColor.rgb * (1.0 - fill) * outline) / max(a, 0.0001);
+    vec3 rgb = (v_color.rgb * fill + v_outlineColor.rgb * (1.0 - fill) * outline) / max(a, 0.0001);
     gl_FragColor = vec4(rgb, a);
 }
 )";
@@ -217,8 +239,7 @@ void Label::updateColors() {
 GLProgram* Label::distanceFieldProgram() {
     GLProgramCache& cache = GLProgramCache::instance();
     if (GLProgram* program = cache.getProgram(PROGRAM_KEY)) return program;
-    GLProgram* program =
-        GLProgram::createWithSources(GLProgram::standardVertexSource(false), FRAGMENT_SOURCE);
+    GLProgram* program = GLProgram::createWithSources(VERTEX_SOURCE, FRAGMENT_SOURCE);
     if (program) cache.addProgram(program, PROGRAM_KEY);
     return program;
 }
@@ -235,23 +256,20 @@ void Label::draw(Renderer& renderer, const Mat4& transform, uint32_t /*flags*/) 
         std::max(scale * 0.5f * (axisScale(transform, 0) + axisScale(transform, 1)), 1e-4f);
     const float fieldUnit = 1.f / (2.f * static_cast<float>(_atlas->getSpread()));  // one texel
     const float smoothing = std::clamp(0.5f * fieldUnit / onScreen, 0.005f, 0.25f);
-    float outlineEdge = 0.5f;
-    Color4F outline(0.f, 0.f, 0.f, 0.f);
+    GlyphStyle style;
+    style.smoothing = smoothing;
     if (_config.outlineSize > 0) {
-        outlineEdge = std::max(0.5f - static_cast<float>(_config.outlineSize) / scale * fieldUnit, smoothing);
-        outline = Color4F(_outlineColor);
-        outline.a *= static_cast<float>(getDisplayedOpacity()) / 255.f;
+        style.outlineEdge =
+            std::max(0.5f - static_cast<float>(_config.outlineSize) / scale * fieldUnit, smoothing);
+        style.outlineColor = _outlineColor;
+        style.outlineColor.a = static_cast<uint8_t>((_outlineColor.a * getDisplayedOpacity() + 127) / 255);
     }
-    renderer.addCommand([program, outline, outlineEdge, smoothing] {
-        program->setUniform("u_outlineColor", outline.r, outline.g, outline.b, outline.a);
-        program->setUniform("u_edges", Vec3(0.5f, outlineEdge, smoothing));
-    });
     for (size_t page = 0; page < _pageQuads.size(); ++page) {
         const auto& quads = _pageQuads[page];
         if (quads.empty()) continue;
         Texture2D* texture = _atlas->getPage(page).getTexture();
         if (!texture) continue;
-        renderer.addQuads(texture, program, _blend, quads.data(), quads.size(), transform);
+        renderer.addGlyphQuads(texture, program, _blend, quads.data(), quads.size(), transform, style);
     }
 }
 

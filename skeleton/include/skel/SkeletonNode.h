@@ -21,7 +21,8 @@ namespace skel {
 // skeleton's origin at the node's position). It steps its animation in update() on the node's own
 // scheduler, draws every run of attachments that share an atlas page and blend mode as one batch,
 // honours each page's premultiplied alpha, cuts what clipping attachments cover, and multiplies
-// the node's displayed colour and opacity into every attachment (a tint).
+// the node's displayed colour and opacity into every attachment (a tint). A run with a slot whose
+// dark colour is not black draws with the two-colour program; other runs pay nothing for it.
 class SkeletonNode : public engine::Node {
 public:
     // Shares data that must outlive the node. Autoreleased; null for null data.
@@ -85,8 +86,10 @@ public:
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) override;
 
-    // Batches handed to the renderer by the last draw (one per run of page and blend mode).
+    // Batches handed to the renderer by the last draw (one per run of page and blend mode), and
+    // how many of them were two-colour.
     size_t lastBatchCount() const { return _lastBatches; }
+    size_t lastTwoColorBatchCount() const { return _lastTwoColorBatches; }
 
 protected:
     SkeletonNode() = default;
@@ -96,18 +99,22 @@ private:
     struct Batch {
         engine::Texture2D* texture = nullptr;
         engine::BlendFunc blend;
+        bool pma = false;
+        bool twoColor = false;  // vertices in _twoColorVertices
     };
     void addSlot(engine::Renderer& renderer, const engine::Mat4& transform, const Slot& slot,
                  const engine::Color4F& nodeColor);
     void flushBatch(engine::Renderer& renderer, const engine::Mat4& transform);
+    void makeBatchTwoColor();
 
     std::unique_ptr<SkeletonData> _ownData;
     std::unique_ptr<AnimatedSkeleton> _animated;
     std::vector<float> _world;  // scratch: skeleton-space positions of one attachment
     std::vector<engine::V3F_C4B_T2F> _vertices;
+    std::vector<engine::V3F_C4B_C4B_T2F> _twoColorVertices;
     std::vector<uint16_t> _indices;
     Batch _batch;
-    size_t _lastBatches = 0;
+    size_t _lastBatches = 0, _lastTwoColorBatches = 0;
     Clipper _clipper;
     int _clipEnd = -1;  // the slot after which clipping stops
     std::vector<float> _clippedWorld, _clippedUVs;

@@ -57,7 +57,8 @@ TEST(RefPtr, CopyMoveAssignKeepCountsRight) {
     RefPtr<Counted> c = std::move(b);
     EXPECT_FALSE(b);
     EXPECT_EQ(a->getReferenceCount(), 2u);
-    c = c;  // self-assignment keeps the object
+    RefPtr<Counted>& self = c;
+    c = self;  // self-assignment keeps the object
     EXPECT_EQ(a->getReferenceCount(), 2u);
     RefPtr<Ref> base = c;
     EXPECT_EQ(a->getReferenceCount(), 3u);

@@ -183,6 +183,96 @@ void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * texture2D(u_mask
     EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 255})) << pixel(25, 25);
 }
 
+namespace {
+
+struct TwoColorQuad {
+    V3F_C4B_C4B_T2F v[4];
+    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+};
+
+TwoColorQuad twoColorQuad(float x, float y, float w, float h, Color4B light, Color4B dark) {
+    TwoColorQuad q;
+    q.v[0] = {{x, y + h, 0}, light, dark, {0, 0}};
+    q.v[1] = {{x, y, 0}, light, dark, {0, 1}};
+    q.v[2] = {{x + w, y + h, 0}, light, dark, {1, 0}};
+    q.v[3] = {{x + w, y, 0}, light, dark, {1, 1}};
+    return q;
+}
+
+}  // namespace
+
+// The texture's white takes the light colour, its black the dark one, greys a mix; premultiplied
+// textures (dark alpha 255) measure black against their own alpha, so transparent texels stay empty.
+TEST_F(RendererTest, TwoColorTrianglesMixLightAndDark) {
+    const Color4B light{200, 100, 0, 255};
+    struct Case {
+        const char* name;
+        bool pma;
+        Color4B texel, want;
+    } cases[] = {
+        {"straight black", false, {0, 0, 0, 255}, {0, 40, 160, 255}},
+        {"straight white", false, {255, 255, 255, 255}, {200, 100, 0, 255}},
+        {"straight grey", false, {128, 128, 128, 255}, {100, 70, 80, 255}},
+        {"straight half-transparent black", false, {0, 0, 0, 128}, {0, 20, 80, 255}},
+        {"premultiplied black", true, {0, 0, 0, 255}, {0, 40, 160, 255}},
+        {"premultiplied half-transparent white", true, {128, 128, 128, 128}, {100, 50, 0, 255}},
+        {"premultiplied half-transparent black", true, {0, 0, 0, 128}, {0, 20, 80, 255}},
+        {"premultiplied transparent", true, {0, 0, 0, 0}, {0, 0, 0, 255}},
+    };
+    std::vector<RefPtr<Texture2D>> textures;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        textures.emplace_back(solidTexture(c.texel));
+        const Color4B dark{0, 40, 160, uint8_t(c.pma ? 255 : 0)};
+        const auto q = twoColorQuad(float(i) * 40.f, 0, 30, 30, light, dark);
+        renderer->addTwoColorTriangles(
+            textures.back().get(), nullptr,
+            c.pma ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED, q.v, 4, q.indices, 6,
+            Mat4::translation(0, 10));
+    }
+    renderer->flush();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Color4B got = pixel(int(i) * 40 + 15, 25);
+        EXPECT_TRUE(near(got, cases[i].want, 4)) << got;
+    }
+}
+
+TEST_F(RendererTest, TwoColorBatchesSplitFromOneColourAndKeepSubmissionOrder) {
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 0};
+    RefPtr<Texture2D> black = solidTexture({0, 0, 0, 255});
+    const auto two = twoColorQuad(0, 0, 100, 100, red, blue);
+    const auto one = quad(0, 0, 100, 100, {0, 255, 0, 255});
+    const BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    // Two-colour, two-colour, one-colour, two-colour: the first two share a draw.
+    renderer->addTwoColorTriangles(black.get(), nullptr, blend, two.v, 4, two.indices, 6, Mat4::IDENTITY);
+    renderer->addTwoColorTriangles(black.get(), nullptr, blend, two.v, 4, two.indices, 6,
+                                   Mat4::translation(100, 0));
+    renderer->addQuads(nullptr, nullptr, blend, &one, 1, Mat4::translation(150, 0));
+    renderer->addTwoColorTriangles(black.get(), nullptr, blend, two.v, 4, two.indices, 6,
+                                   Mat4::translation(200, 0));
+    renderer->flush();
+    EXPECT_EQ(renderer->stats().drawCalls, 3u);
+    EXPECT_EQ(renderer->stats().vertices, 16u);
+    EXPECT_TRUE(near(pixel(50, 50), {0, 0, 255, 255})) << pixel(50, 50);
+    EXPECT_TRUE(near(pixel(125, 50), {0, 0, 255, 255})) << pixel(125, 50);
+    EXPECT_TRUE(near(pixel(175, 50), {0, 255, 0, 255}))
+        << "one-colour over the second quad" << pixel(175, 50);
+    EXPECT_TRUE(near(pixel(275, 50), {0, 0, 255, 255}))
+        << "the last two-colour quad covers it" << pixel(275, 50);
+
+    // A one-colour frame after a two-colour one draws as before; bad indices are refused alike.
+    const uint16_t bad[6] = {0, 1, 2, 2, 1, 9};
+    renderer->clear(Color4F(0, 0, 0, 1));
+    renderer->resetStats();
+    renderer->addTwoColorTriangles(black.get(), nullptr, blend, two.v, 4, bad, 6, Mat4::IDENTITY);
+    renderer->addQuads(nullptr, nullptr, blend, &one, 1, Mat4::translation(300, 0));
+    renderer->flush();
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_TRUE(near(pixel(50, 50), {0, 0, 0, 255})) << pixel(50, 50);
+    EXPECT_TRUE(near(pixel(350, 50), {0, 255, 0, 255})) << pixel(350, 50);
+}
+
 TEST_F(RendererTest, ProgramsThatDoNotBuildAreNull) {
     EXPECT_FALSE(GLProgram::createWithSources(GLProgram::standardVertexSource(true), "void main() { oops }"));
     EXPECT_FALSE(GLProgram::createWithSources("void main() {", GLProgram::standardFragmentSource()));
@@ -239,6 +329,7 @@ TEST(DesktopGLTest, TheSameShadersDrawOnADesktopContext) {
         EXPECT_EQ(left[0], 255);
         EXPECT_NEAR(right[0], 128, 2);
         EXPECT_TRUE(GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_ALPHA_TEST));
+        EXPECT_TRUE(GLProgramCache::instance().getProgram(GLProgramCache::POSITION_TEXTURE_TWO_COLOR));
     }
     AutoreleasePool::instance().clear();
     GLProgramCache::instance().clear();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "../render/RenderFixture.h"
+#include "engine/ClippingNode.h"
+#include "engine/DrawNode.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlas.h"
 #include "engine/FontAtlasCache.h"
@@ -221,6 +224,77 @@ TEST_F(LabelRenderTest, SteadyLabelsCostNoFontWorkAndOneDrawCallEach) {
     EXPECT_EQ(atlas->getRenderCount(), made + 2);
     a->release();
     b->release();
+}
+
+TEST_F(LabelRenderTest, DifferentlyStyledLabelsShareOneDrawCallAndKeepTheirOwnColours) {
+    // Each label's colours and outline travel with its vertices: one batch must not leak one
+    // label's style into another's glyphs.
+    struct Case {
+        const char* what;
+        Color4B fill, outline;
+        int outlineWidth;
+        uint8_t opacity;
+    } cases[] = {
+        {"green in red", {0, 255, 0, 255}, {255, 0, 0, 255}, 5, 255},
+        {"yellow plain", {255, 255, 0, 255}, {255, 0, 255, 255}, 0, 255},
+        {"blue in white at half opacity", {0, 0, 255, 255}, {255, 255, 255, 255}, 3, 128},
+    };
+    RefPtr<Node> root = Node::create();
+    std::vector<Label*> labels;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Label* label = Label::createWithTTF("I", LATIN, 96.f);
+        label->setTextColor(cases[i].fill);
+        if (cases[i].outlineWidth > 0) label->enableOutline(cases[i].outline, cases[i].outlineWidth);
+        label->setOpacity(cases[i].opacity);
+        label->setPosition(200.f + 200.f * float(i), 240);
+        root->addChild(label);
+        labels.push_back(label);
+    }
+    renderer->resetStats();
+    draw(root.get());
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    if (const char* dir = std::getenv("ZOL_SCREENSHOT_DIR")) {
+        const auto rgba = GLContext::readPixels(0, 0, W, H);
+        EXPECT_TRUE(Image::savePNG(std::string(dir) + "/labels_batched.png", W, H, rgba.data()));
+    }
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        // On black. A faded fill lets the faded outline beneath it show through.
+        const float a = float(c.opacity) / 255.f, under = c.outlineWidth > 0 ? (1.f - a) * a : 0.f;
+        auto mix = [](uint8_t top, float topWeight, uint8_t bottom, float bottomWeight) {
+            return uint8_t(std::lround(float(top) * topWeight + float(bottom) * bottomWeight));
+        };
+        const Color4B fill(mix(c.fill.r, a, c.outline.r, under), mix(c.fill.g, a, c.outline.g, under),
+                           mix(c.fill.b, a, c.outline.b, under), 255);
+        const Color4B outline(mix(c.outline.r, a, 0, 0), mix(c.outline.g, a, 0, 0), mix(c.outline.b, a, 0, 0),
+                              255);
+        const int x = int(labels[i]->getPositionX());
+        const std::string row = scanRow(240, x - 40, x + 40, fill, outline);
+        std::string classes;
+        for (auto r : solidRuns(row)) classes += r.first;
+        EXPECT_EQ(classes, c.outlineWidth > 0 ? "kofok" : "kfk") << c.what << ": " << row;
+        // The outline keeps its own width too; edge pixels take up to a pixel of it.
+        if (c.outlineWidth > 0 && classes == "kofok") {
+            EXPECT_NEAR(solidRuns(row)[1].second, c.outlineWidth - 0.5, 1) << c.what << ": " << row;
+        }
+    }
+}
+
+TEST_F(LabelRenderTest, AsAStencilWithAnAlphaThresholdALabelClipsToItsGlyphs) {
+    // The stencil pass draws with the threshold program, which must see the field, not the quads.
+    const Color4B red{255, 0, 0, 255};
+    Label* stencil = Label::createWithTTF("I", LATIN, 96.f);
+    RefPtr<ClippingNode> clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(400, 240);
+    DrawNode* content = DrawNode::create();
+    content->drawSolidRect({-100, -100}, {100, 100}, Color4F(1, 0, 0, 1));
+    clip->addChild(content);
+    draw(clip.get());
+    const std::string row = scanRow(240, 340, 460, red, red);
+    ASSERT_EQ(solidRuns(row).size(), 3u) << row;
+    EXPECT_NEAR(solidRuns(row)[1].second, 9, 1.5) << row;  // the bar of "I", not its padded quad
 }
 
 // A character map of ten 8 x 10 cells, cell i in its own colour.

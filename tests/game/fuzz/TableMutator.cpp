@@ -158,7 +158,9 @@ public:
                 randomValue(item, depth + 1);
                 addMember(value, item);
             }
-            for (auto& member : value.GetObject()) walk(member.value, depth + 1);
+            // By index: comparing mutable member iterators is ambiguous to C++20 compilers.
+            for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i)
+                walk(value.MemberBegin()[i].value, depth + 1);
         }
     }
 
