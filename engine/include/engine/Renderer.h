@@ -20,7 +20,7 @@ struct Tex2F {
     float u = 0.f, v = 0.f;
 };
 
-// The one vertex layout every batch uses (24 bytes).
+// The standard vertex layout (24 bytes): position, colour and texture coordinates.
 struct V3F_C4B_T2F {
     Vec3 vertices;
     Color4B colors;
