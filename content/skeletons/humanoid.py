@@ -144,6 +144,14 @@ def strike(s, name, keys, hits, stun, sound=None, shake=None, extra=None):
     if shake and hits:
         keys = hold_impact(keys, hits[-1][0])
     a = anim(s, name, keys)
+    strike_events(s, a, hits, stun, sound, shake)
+    for e in extra or []:
+        a.event(*e[:2], **e[2]) if len(e) > 2 else a.event(*e)
+    return a
+
+
+def strike_events(s, a, hits, stun, sound=None, shake=None):
+    """The events and live boxes of an attack act, on any rig with a "ba" slot."""
     atts = [(0, None)]
     for t0, t1, box, rect in hits:
         if box not in s.skins["default"].get("ba", {}):
@@ -155,12 +163,8 @@ def strike(s, name, keys, hits, stun, sound=None, shake=None, extra=None):
     a.event(stun, "stun_end")
     if sound:
         a.event(max(0.0, hits[0][0] - 0.05) if hits else 0.05, "sound", string=sound)
-    if shake:
-        for ev, t, dur in shake:
-            a.event(t, ev, float_value=dur)
-    for e in extra or []:
-        a.event(*e[:2], **e[2]) if len(e) > 2 else a.event(*e)
-    return a
+    for ev, t, dur in shake or []:
+        a.event(t, ev, float_value=dur)
 
 
 # --- state animations --------------------------------------------------------------------------

@@ -4,7 +4,7 @@ import math
 
 import ink
 from ink import capsule, ellipse, poly, shape, stroke, line, darker, lighter
-from humanoid import P, flip_keys, hold_impact
+from humanoid import P, flip_keys, hold_impact, strike_events
 from spine import Curve, Skeleton
 
 OUT, IN, SNAP, IO = Curve.OUT, Curve.IN, Curve.SNAP, Curve.INOUT
@@ -153,17 +153,7 @@ def strike(s, name, keys, hits, stun, shake=None, extra=None):
     if shake and hits:
         keys = hold_impact(keys, hits[-1][0])
     a = keyed(s, name, keys)
-    atts = [(0, None)]
-    for t0, t1, box, rect in hits:
-        if box not in s.skins["default"].get("ba", {}):
-            s.rect_box("ba", box, *rect)
-        a.event(t0, "attack_begin", string=box)
-        a.event(t1, "attack_end", string=box)
-        atts += [(t0, box), (t1, None)]
-    a.attachment("ba", atts)
-    a.event(stun, "stun_end")
-    for ev, t, dur in shake or []:
-        a.event(t, ev, float_value=dur)
+    strike_events(s, a, hits, stun, shake=shake)
     for t, n, f in extra or []:
         a.event(t, n, **f)
     return a
