@@ -1,21 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScopedAssetRoot.h"
+
 namespace content_test {
 
-// The built asset folder when it holds `probe` (a file or folder under it), else "" and the
-// content tests skip: a build with the content switched off has no assets to check.
-inline std::string builtAssetDir(const std::string& probe) {
-    const char* dir = std::getenv("ZOL_ASSET_DIR");
-    if (!dir || !*dir || !std::filesystem::exists(std::filesystem::path(dir) / probe))
-        return "";
-    return dir;
-}
+using test_support::builtAssetDir;
 
 // "map/map_<id>.tmx" names of every built level map, sorted.
 inline std::vector<std::string> builtMaps(const std::string& assetDir) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "ContentAssets.h"
@@ -26,11 +27,7 @@ protected:
         _context = engine::GLContext::createHeadless(64, 64);
         ASSERT_TRUE(_context);
         _renderer = std::make_unique<engine::Renderer>();
-        auto* files = engine::FileUtils::getInstance();
-        _oldRoot = files->getAssetRoot();
-        _oldPaths = files->getSearchPaths();
-        files->setAssetRoot(_dir);
-        files->setSearchPaths(zol::assetSearchPaths());
+        _assets.emplace(_dir, zol::assetSearchPaths());
     }
     void TearDown() override {
         if (!_context)
@@ -40,13 +37,10 @@ protected:
         _renderer.reset();
         engine::GLProgramCache::instance().clear();
         _context.reset();
-        auto* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(_oldRoot);
-        files->setSearchPaths(_oldPaths);
     }
 
-    std::string _dir, _oldRoot;
-    std::vector<std::string> _oldPaths;
+    std::string _dir;
+    std::optional<test_support::ScopedAssetRoot> _assets;
     std::unique_ptr<engine::GLContext> _context;
     std::unique_ptr<engine::Renderer> _renderer;
 };

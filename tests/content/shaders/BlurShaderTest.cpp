@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ContentAssets.h"
 #include "app/AssetSearchPaths.h"
 #include "engine/AutoreleasePool.h"
@@ -27,11 +29,7 @@ protected:
         _context = engine::GLContext::createHeadless(SIZE, SIZE);
         ASSERT_TRUE(_context);
         _renderer = std::make_unique<engine::Renderer>();
-        auto* files = engine::FileUtils::getInstance();
-        _oldRoot = files->getAssetRoot();
-        _oldPaths = files->getSearchPaths();
-        files->setAssetRoot(_dir);
-        files->setSearchPaths(zol::assetSearchPaths());
+        _assets.emplace(_dir, zol::assetSearchPaths());
     }
     void TearDown() override {
         if (!_context)
@@ -41,9 +39,6 @@ protected:
         _renderer.reset();
         engine::GLProgramCache::instance().clear();
         _context.reset();
-        auto* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(_oldRoot);
-        files->setSearchPaths(_oldPaths);
     }
 
     // A picture black on the left half and white on the right, drawn through the blur with the
@@ -86,8 +81,8 @@ protected:
         return row;
     }
 
-    std::string _dir, _oldRoot;
-    std::vector<std::string> _oldPaths;
+    std::string _dir;
+    std::optional<test_support::ScopedAssetRoot> _assets;
     std::unique_ptr<engine::GLContext> _context;
     std::unique_ptr<engine::Renderer> _renderer;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <rapidjson/document.h>
@@ -27,19 +28,12 @@ protected:
         _dir = content_test::builtAssetDir("sound");
         if (_dir.empty())
             GTEST_SKIP() << "sounds are not built (ZOL_ASSET_DIR/sound is missing)";
-        auto* files = engine::FileUtils::getInstance();
-        _oldRoot = files->getAssetRoot();
-        _oldPaths = files->getSearchPaths();
-        files->setAssetRoot(_dir);
-        files->setSearchPaths(zol::assetSearchPaths());
+        _assets.emplace(_dir, zol::assetSearchPaths());
     }
     void TearDown() override {
         if (_dir.empty())
             return;
         engine::AudioEngine::end();
-        auto* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(_oldRoot);
-        files->setSearchPaths(_oldPaths);
     }
 
     // Rows of a table in the built data package (empty when the package is not built).
@@ -84,8 +78,8 @@ protected:
         return file.gcount() >= 35 && std::string(head, 4) == "OggS" && std::string(head + 29, 6) == "vorbis";
     }
 
-    std::string _dir, _oldRoot;
-    std::vector<std::string> _oldPaths;
+    std::string _dir;
+    std::optional<test_support::ScopedAssetRoot> _assets;
 };
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../render/RenderFixture.h"
+#include "ScopedAssetRoot.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"
 #include "engine/FileUtils.h"
@@ -31,20 +33,14 @@ protected:
             !std::filesystem::exists(std::string(FONT_ROOT) + "/" + CJK))
             GTEST_SKIP() << "needs fonts-dejavu-core and fonts-arphic-ukai";
         RenderFixture::SetUp();
-        auto* files = FileUtils::getInstance();
-        savedRoot = files->getAssetRoot();
-        savedPaths = files->getSearchPaths();
-        files->setAssetRoot(FONT_ROOT);
-        files->setSearchPaths({});
+        fonts.emplace(FONT_ROOT, std::vector<std::string>{});
     }
     void TearDown() override {
         if (!context) return;
         AutoreleasePool::instance().clear();
         FontAtlasCache::instance().releaseTextures();  // before the context goes
         FontAtlasCache::instance().clear();
-        auto* files = FileUtils::getInstance();
-        if (!savedRoot.empty()) files->setAssetRoot(savedRoot);
-        files->setSearchPaths(savedPaths);
+        fonts.reset();
         RenderFixture::TearDown();
     }
 
@@ -69,8 +65,7 @@ protected:
         return out;
     }
 
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
+    std::optional<test_support::ScopedAssetRoot> fonts;
 };
 
 // Runs of one class: "kkoofff" -> {(k,2), (o,2), (f,3)}.

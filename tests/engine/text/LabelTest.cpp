@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "ScopedAssetRoot.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlas.h"
@@ -26,18 +28,11 @@ protected:
         if (!std::filesystem::exists(std::string(FONT_ROOT) + "/" + LATIN) ||
             !std::filesystem::exists(std::string(FONT_ROOT) + "/" + CJK))
             GTEST_SKIP() << "needs fonts-dejavu-core and fonts-arphic-ukai";
-        auto* files = engine::FileUtils::getInstance();
-        savedRoot = files->getAssetRoot();
-        savedPaths = files->getSearchPaths();
-        files->setAssetRoot(FONT_ROOT);
-        files->setSearchPaths({});
+        fonts.emplace(FONT_ROOT, std::vector<std::string>{});
     }
     void TearDown() override {
         engine::AutoreleasePool::instance().clear();
         engine::FontAtlasCache::instance().clear();
-        auto* files = engine::FileUtils::getInstance();
-        if (!savedRoot.empty()) files->setAssetRoot(savedRoot);
-        files->setSearchPaths(savedPaths);
     }
 
     // Left edges of the glyph quads, per line (lines told apart by their top edges).
@@ -48,8 +43,7 @@ protected:
         return xs;
     }
 
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
+    std::optional<test_support::ScopedAssetRoot> fonts;
 };
 
 TEST_F(LabelTest, SizesItselfToTheTextAndTheOutline) {

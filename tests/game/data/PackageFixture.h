@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopedAssetRoot.h"
 #include "TempDir.h"
 #include "ZipWriter.h"
 #include "engine/FileUtils.h"
@@ -86,17 +88,8 @@ inline bool inflateStatedSize(const std::string& zipPath, const std::string& ent
 class AssetFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* files = engine::FileUtils::getInstance();
-        _oldRoot = files->getAssetRoot();
-        _oldPaths = files->getSearchPaths();
         std::filesystem::create_directories(dir.path() / "data");
-        files->setAssetRoot(dir.path().string());
-        files->setSearchPaths({"data"});
-    }
-    void TearDown() override {
-        auto* files = engine::FileUtils::getInstance();
-        files->setAssetRoot(_oldRoot);
-        files->setSearchPaths(_oldPaths);
+        _assets.emplace(dir.path().string(), std::vector<std::string>{"data"});
     }
 
     std::string assetPath(const std::string& name) const { return (dir.path() / "data" / name).string(); }
@@ -107,8 +100,7 @@ protected:
     TempDir dir;
 
 private:
-    std::string _oldRoot;
-    std::vector<std::string> _oldPaths;
+    std::optional<test_support::ScopedAssetRoot> _assets;
 };
 
 }  // namespace zol::test

@@ -3,13 +3,15 @@
 // to the caches from the package bytes. Skipped when no assets were built.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
 #include "app/Utils.h"
 #include "data/PackageLoader.h"
@@ -51,15 +53,10 @@ bool isLooseFile(const std::string& name) {
 class BuiltAssetsPreloadTest : public RenderFixture {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("ZOL_ASSET_DIR");
-        auto* files = engine::FileUtils::getInstance();
-        oldRoot = files->getAssetRoot();
-        oldPaths = files->getSearchPaths();
-        files->setAssetRoot(root ? root : "");
-        files->setSearchPaths(assetSearchPaths());
-        if (!root || files->fullPathForFilename("preLoad.json").empty() ||
-            files->fullPathForFilename("data.zol").empty())
+        const std::string root = test_support::builtAssetDir("data/data.zol");
+        if (root.empty() || !std::filesystem::exists(root + "/data/preLoad.json"))
             GTEST_SKIP() << "no built assets in $ZOL_ASSET_DIR";
+        assets.emplace(root, assetSearchPaths());
         RenderFixture::SetUp();
         rm = std::make_unique<ResourceManager>();
         rm->loadPreLoadConfig();
@@ -69,8 +66,6 @@ protected:
         engine::TextureCache::instance().removeAllTextures();
         rm.reset();  // skeletons hold textures of the context
         if (context) RenderFixture::TearDown();
-        engine::FileUtils::getInstance()->setAssetRoot(oldRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(oldPaths);
     }
 
     void loadTables() {
@@ -80,8 +75,7 @@ protected:
 
     std::unique_ptr<ResourceManager> rm;
     PackageLoader& loader = PackageLoader::instance();
-    std::string oldRoot;
-    std::vector<std::string> oldPaths;
+    std::optional<test_support::ScopedAssetRoot> assets;
 };
 
 TEST_F(BuiltAssetsPreloadTest, EntriesListEveryTableAndOnlyPackagesThatExist) {

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -29,11 +31,6 @@
 using namespace engine;
 
 namespace {
-
-std::string assetDir() {
-    const char* dir = std::getenv("ZOL_ASSET_DIR");
-    return dir ? dir : "";
-}
 
 std::string sourceDir() {
     const char* dir = std::getenv("ZOL_SOURCE_DIR");
@@ -66,11 +63,9 @@ protected:
     static constexpr int H = 480;
 
     void SetUp() override {
-        if (!std::filesystem::exists(assetDir() + "/ui/uiMenu.zol")) GTEST_SKIP() << "no built UI assets";
-        previousRoot = FileUtils::getInstance()->getAssetRoot();
-        previousPaths = FileUtils::getInstance()->getSearchPaths();
-        FileUtils::getInstance()->setAssetRoot(assetDir());
-        FileUtils::getInstance()->setSearchPaths(zol::assetSearchPaths());
+        const std::string dir = test_support::builtAssetDir("ui/uiMenu.zol");
+        if (dir.empty()) GTEST_SKIP() << "no built UI assets";
+        assets.emplace(dir, zol::assetSearchPaths());
         context = GLContext::createHeadless(W, H);
         ASSERT_TRUE(context) << "no headless GL context";
         renderer = std::make_unique<Renderer>();
@@ -88,8 +83,6 @@ protected:
         AutoreleasePool::instance().clear();
         GLProgramCache::instance().clear();
         context.reset();
-        FileUtils::getInstance()->setSearchPaths(previousPaths);
-        FileUtils::getInstance()->setAssetRoot(previousRoot);
     }
 
     Color4B pixel(int x, int y) {
@@ -103,8 +96,7 @@ protected:
         renderer->flush();
     }
 
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
+    std::optional<test_support::ScopedAssetRoot> assets;
     std::unique_ptr<GLContext> context;
     std::unique_ptr<Renderer> renderer;
 };

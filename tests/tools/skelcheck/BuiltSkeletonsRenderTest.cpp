@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FrameRenderer.h"
+#include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -21,11 +22,6 @@
 #include "engine/TextureCache.h"
 
 namespace {
-
-std::string assetDir() {
-    const char* dir = std::getenv("ZOL_ASSET_DIR");
-    return dir ? dir : "";
-}
 
 struct Extent {
     int height = 0;  // rows holding a visible pixel, bottom to top
@@ -55,12 +51,9 @@ protected:
     static constexpr int H = 400;
 
     void SetUp() override {
-        if (!std::filesystem::exists(assetDir() + "/player/main.zol")) GTEST_SKIP() << "no built skeletons";
-        auto* files = engine::FileUtils::getInstance();
-        previousRoot = files->getAssetRoot();
-        previousPaths = files->getSearchPaths();
-        files->setAssetRoot(assetDir());
-        files->setSearchPaths(zol::assetSearchPaths());
+        const std::string dir = test_support::builtAssetDir("player/main.zol");
+        if (dir.empty()) GTEST_SKIP() << "no built skeletons";
+        assets.emplace(dir, zol::assetSearchPaths());
         context = engine::GLContext::createHeadless(64, 64);
         ASSERT_TRUE(context) << "no headless GL context";
         tables.loadPreLoadConfig();
@@ -74,8 +67,6 @@ protected:
         for (const auto& [id, m] : tables.mobs()) tables.releaseSkelData(m.avatar);
         engine::TextureCache::instance().removeAllTextures();
         engine::GLProgramCache::instance().clear();
-        engine::FileUtils::getInstance()->setAssetRoot(previousRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(previousPaths);
     }
 
     // The standing height in design points of the skeleton's first idle frame at the given skin.
@@ -90,8 +81,7 @@ protected:
 
     std::unique_ptr<engine::GLContext> context;
     zol::ResourceManager tables;
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
+    std::optional<test_support::ScopedAssetRoot> assets;
 };
 
 TEST_F(BuiltSkeletonsTest, UnitsStandAQuarterOfTheScreenAndBossesTower) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AssetCheck.h"
+#include "ScopedAssetRoot.h"
 #include "TempDir.h"
 #include "ZipWriter.h"
 #include "app/AssetSearchPaths.h"
@@ -60,14 +62,10 @@ struct Edit {
 class SkeletonCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto* files = engine::FileUtils::getInstance();
-        previousRoot = files->getAssetRoot();
-        previousPaths = files->getSearchPaths();
         std::filesystem::create_directories(dir.path() / "mob");
         std::filesystem::create_directories(dir.path() / "sound" / "common");
         writeBytes(dir.file("sound/common/swing1.ogg"), textBytes("OggS"));
-        files->setAssetRoot(dir.path().string());
-        files->setSearchPaths(zol::assetSearchPaths());
+        assets.emplace(dir.path().string(), zol::assetSearchPaths());
 
         tables.loadConfigData("skill.json", R"([{"id":20030,"type":0,"act0":"bite"},
             {"id":20031,"type":1,"act0":"spit","projectile0":30001}])");
@@ -78,11 +76,6 @@ protected:
         tables.loadPreLoadConfig(
             R"([{"id":1,"file":"blood|heal|upgrade|afi_smoke"},{"id":2,"file":"wolf"}])");
         tables.loadAllTables();
-    }
-
-    void TearDown() override {
-        engine::FileUtils::getInstance()->setAssetRoot(previousRoot);
-        engine::FileUtils::getInstance()->setSearchPaths(previousPaths);
     }
 
     static void replace(std::string& text, const std::string& from, const std::string& to) {
@@ -111,8 +104,7 @@ protected:
 
     TempDir dir;
     zol::ResourceManager tables;
-    std::string previousRoot;
-    std::vector<std::string> previousPaths;
+    std::optional<test_support::ScopedAssetRoot> assets;
 };
 
 TEST_F(SkeletonCheckTest, GoodFixturePasses) {
