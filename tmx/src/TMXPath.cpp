@@ -30,27 +30,22 @@ std::string TMXPath::resolve(const std::string& referringFile, const std::string
     // The referring file's folder, then the reference on top of it.
     std::vector<std::string> stack;
     bool absoluteBase = !referringFile.empty() && referringFile.front() == '/';
+    // False when ".." would climb above the start.
+    auto walk = [&stack](const std::vector<std::string>& parts) {
+        for (const auto& part : parts) {
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                if (stack.empty()) return false;
+                stack.pop_back();
+            } else {
+                stack.push_back(part);
+            }
+        }
+        return true;
+    };
     std::vector<std::string> base = split(referringFile);
     base.pop_back();
-    for (const auto& part : base) {
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (stack.empty()) return {};
-            stack.pop_back();
-        } else {
-            stack.push_back(part);
-        }
-    }
-    for (const auto& part : split(reference)) {
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (stack.empty()) return {};
-            stack.pop_back();
-        } else {
-            stack.push_back(part);
-        }
-    }
-    if (stack.empty()) return {};
+    if (!walk(base) || !walk(split(reference)) || stack.empty()) return {};
     std::string out = absoluteBase ? "/" : "";
     for (size_t i = 0; i < stack.size(); ++i) {
         if (i) out += '/';
