@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgramCache.h"
@@ -29,6 +30,7 @@ protected:
         files->setAssetRoot(TMX_TEST_DATA);
     }
     void TearDown() override {
+        engine::AutoreleasePool::instance().clear();
         engine::FileUtils::getInstance()->setAssetRoot(_oldRoot);
         engine::TextureCache::instance().removeAllTextures();
         _renderer.reset();

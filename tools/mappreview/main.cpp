@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MapPreview.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgramCache.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             const std::string stem = fs::path(name).stem().string();
             for (bool objects : {false, true}) {
                 auto picture = zol::tools::MapPreview::render(*context, renderer, name, objects);
+                // Each picture is a frame: what it autoreleased is freed now, not at exit.
+                engine::AutoreleasePool::instance().clear();
                 const std::string file = (fs::path(out) / (stem + (objects ? "_objects.png" : ".png"))).string();
                 if (!picture || !picture->save(file)) {
                     std::fprintf(stderr, "mappreview: %s failed\n", name.c_str());
