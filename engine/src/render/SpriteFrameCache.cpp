@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -12,7 +13,8 @@ namespace engine {
 
 namespace {
 
-// "{{x,y},{w,h}}" or "{w,h}": the numbers in order; false unless exactly `count` are found.
+// "{{x,y},{w,h}}" or "{w,h}": the numbers in order; false unless exactly `count` finite ones are
+// found (strtof also reads "nan" and "inf", which would slip past every range check).
 bool parseNumbers(const char* text, float* out, int count) {
     int found = 0;
     const char* p = text;
@@ -20,7 +22,7 @@ bool parseNumbers(const char* text, float* out, int count) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             const float v = std::strtof(p, &end);
-            if (end == p) return false;
+            if (end == p || !std::isfinite(v)) return false;
             if (found == count) return false;
             out[found++] = v;
             p = end;

@@ -181,6 +181,8 @@ TEST_F(SpriteFrameCacheTest, BrokenEntriesAreSkippedAndTheRestLoads) {
                                frame2("rotated-outside.png", "{{30,0},{10,20}}", true) +
                                frame2("negative.png", "{{-1,0},{5,5}}", false) +
                                frame2("empty.png", "{{0,0},{0,10}}", false) +
+                               frame2("not-a-number.png", "{{-nan,0},{5,5}}", false) +
+                               frame2("infinite.png", "{{0,0},{5,+inf}}", false) +
                                "<key>not-a-dict.png</key><string>{{0,0},{1,1}}</string>\n"
                                "<key>no-rect.png</key><dict><key>offset</key><string>{0,0}</string></dict>\n";
     assets->write("ui/broken.plist", plist(frames, meta(2, "sheet.png")));
