@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "engine/Log.h"
 #include "skel/Atlas.h"
@@ -387,8 +388,13 @@ void Reader::readSkin(const std::string& name, const Json& skinMap, const Json* 
             for (auto& attEntry : slotEntry.value.GetObject()) {
                 if (!attEntry.value.IsObject()) continue;
                 std::string attName = attEntry.name.GetString();
-                if (auto att = readAttachment(attEntry.value, *skin, slot, attName))
+                if (auto att = readAttachment(attEntry.value, *skin, slot, attName)) {
+                    // A name repeated in the object replaces the earlier attachment, and a link
+                    // waiting on that one must not outlive it.
+                    if (const Attachment* replaced = skin->getAttachment(slot, attName))
+                        std::erase_if(_linked, [replaced](const LinkedMesh& l) { return l.mesh == replaced; });
                     skin->setAttachment(slot, attName, std::move(att));
+                }
             }
         }
     }
@@ -530,11 +536,14 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, Skin& skin, 
 }
 
 void Reader::resolveLinkedMeshes() {
+    // A parent must be a mesh of its own: a linked one has no vertices to share yet, and may itself
+    // be dropped below, which would leave its children pointing at nothing.
+    std::unordered_set<const Attachment*> linkedMeshes;
+    for (const LinkedMesh& l : _linked) linkedMeshes.insert(l.mesh);
     for (const LinkedMesh& l : _linked) {
         Skin* skin = l.parentSkin.empty() ? _data->findSkin("default") : _data->findSkin(l.parentSkin);
         Attachment* parent = skin ? skin->getAttachment(l.slot, l.parent) : nullptr;
-        if (!parent || parent->type() != AttachmentType::MESH ||
-            static_cast<MeshAttachment*>(parent)->parentMesh) {
+        if (!parent || parent->type() != AttachmentType::MESH || linkedMeshes.count(parent)) {
             engine::log("skeleton json: linked mesh %s names missing parent mesh %s, skipped", l.name.c_str(),
                         l.parent.c_str());
             l.skin->removeAttachment(l.slot, l.name);

@@ -1,0 +1,40 @@
+// libFuzzer target for the skeleton readers and the runtime on what they accept: the input is
+// skeleton JSON, then a NUL byte, then atlas text. Whatever loads is posed through every animation
+// (with mixing, skins and boxes), since a file that loads must also play without a fault.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "skel/AnimatedSkeleton.h"
+#include "skel/Atlas.h"
+#include "skel/SkeletonJson.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t split = input.find('\0');
+    const std::string_view json = input.substr(0, split);
+    const std::string_view atlasText = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+
+    skel::Atlas::listPageNames(atlasText);
+    const auto atlas = skel::Atlas::parse(atlasText);
+    const auto skeleton = skel::SkeletonJson(atlas.get()).readSkeletonData(json);
+    if (!skeleton) return 0;
+
+    skel::AnimatedSkeleton animated(*skeleton);
+    animated.stateData().setDefaultMix(0.1f);
+    animated.lockRootBone();
+    for (const auto& skin : skeleton->skins) animated.setSkin(skin->name());
+    size_t played = 0;
+    for (const auto& animation : skeleton->animations) {
+        if (++played > 8) break;
+        animated.setAnimation(0, animation->name(), played % 2 == 0);
+        animated.addAnimation(1, animation->name(), false, 0.05f);
+        for (const float dt : {0.f, 1.f / 60, 0.25f, 3.f, 1.f / 60}) animated.update(dt);
+        animated.takeRootMotion();
+        for (const auto& slot : skeleton->slots) animated.boundingBoxVertices(slot.name, slot.attachmentName);
+    }
+    animated.freeRootBone();
+    animated.clearTracks();
+    animated.update(1.f / 60);
+    return 0;
+}
