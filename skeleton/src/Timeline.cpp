@@ -102,9 +102,8 @@ void IkTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     IkConstraint& ik = *skeleton.ikConstraints()[target()];
     float p;
     int i = locate(time, p);
-    if (i < 0) return;
     float v[2];
-    sample(time, v);
+    if (i < 0 || !sample(time, v)) return;
     ik.mix += (v[0] - ik.mix) * alpha;
     ik.softness += (v[1] - ik.softness) * alpha;
     ik.bendDirection = _bend[i];

@@ -138,7 +138,7 @@ bool SpriteFrameCache::parse(const std::string& text, Texture2D* texture, const 
             ++broken;
             continue;
         }
-        float r[4], o[2] = {0, 0}, s[2] = {0, 0};
+        float r[4] = {0, 0, 0, 0}, o[2] = {0, 0}, s[2] = {0, 0};
         bool rotated = false;
         bool ok;
         if (format == 3) {
