@@ -2,7 +2,7 @@
 import math
 
 import ink
-from fx import FX, OUT, IN, IO, SNAP, disc, droplet, streak, ring, sparkle, bolt, crescent, smoke, swirl
+from fx import FX, OUT, IN, IO, SNAP, disc, droplet, streak, ring, sparkle, bolt, smoke, swirl
 
 BLOOD = ink.shared("RED", "#c8281e")
 

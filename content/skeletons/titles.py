@@ -5,7 +5,7 @@ import math
 import cairo
 
 import ink
-from fx import FX, OUT, IN, IO, SNAP, disc, sparkle, smoke
+from fx import FX, OUT, IO, SNAP, disc, sparkle, smoke
 
 TITLE = "江湖"
 FONT = "AR PL UKai CN"
