@@ -1,30 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "FrameRenderer.h"
+#include "HeadlessGL.h"
 #include "SkeletonSource.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/GLContext.h"
-#include "engine/GLProgramCache.h"
 #include "engine/Image.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
 class Skelview : public ::testing::Test {
 protected:
     void SetUp() override {
-        context = engine::GLContext::createHeadless(64, 64);
-        ASSERT_TRUE(context) << "no headless GL context";
+        gl.emplace(64, 64);
+        ASSERT_TRUE(gl->context) << "no headless GL context";
     }
-    void TearDown() override {
-        engine::TextureCache::instance().removeAllTextures();
-        engine::AutoreleasePool::instance().clear();
-        engine::GLProgramCache::instance().clear();
-        context.reset();
-    }
-    std::unique_ptr<engine::GLContext> context;
+    std::optional<test_support::HeadlessGL> gl;
 };
 
 bool hasColour(const skelview::Frame& f, int r, int g, int b) {
@@ -41,7 +34,7 @@ TEST_F(Skelview, DrawsAPackageIntoASheet) {
     auto source = skelview::SkeletonSource::load(std::string(SKEL_TEST_DATA) + "/fighter.zol", "", 1.f, error);
     ASSERT_TRUE(source.data) << error;
     EXPECT_EQ(source.name, "fighter");
-    skelview::FrameRenderer renderer(*context, *source.data, "", engine::Color4F(0, 0, 0, 1));
+    skelview::FrameRenderer renderer(*gl->context, *source.data, "", engine::Color4F(0, 0, 0, 1));
     renderer.fit({"idle", "walk"}, 4, 0.f, 8);
     // The walk carries the root 75 to the right in the sampled frames; everything drawn fits.
     EXPECT_GE(renderer.cellWidth(), 75 + 60);

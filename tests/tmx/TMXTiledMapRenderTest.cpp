@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
-#include "engine/AutoreleasePool.h"
+#include "HeadlessGL.h"
+#include "ScopedAssetRoot.h"
 #include "engine/FileUtils.h"
 #include "engine/GLContext.h"
-#include "engine/GLProgramCache.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
@@ -22,31 +23,20 @@ namespace {
 class TMXTiledMapRender : public testing::Test {
 protected:
     void SetUp() override {
-        _context = engine::GLContext::createHeadless(256, 256);
-        ASSERT_TRUE(_context);
-        _renderer = std::make_unique<engine::Renderer>();
-        auto* files = engine::FileUtils::getInstance();
-        _oldRoot = files->getAssetRoot();
-        files->setAssetRoot(TMX_TEST_DATA);
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::instance().clear();
-        engine::FileUtils::getInstance()->setAssetRoot(_oldRoot);
-        engine::TextureCache::instance().removeAllTextures();
-        _renderer.reset();
-        engine::GLProgramCache::instance().clear();
-        _context.reset();
+        _gl.emplace(256, 256);
+        ASSERT_TRUE(_gl->context);
+        _assets.emplace(TMX_TEST_DATA, engine::FileUtils::getInstance()->getSearchPaths());
     }
 
     // Draws the node into a width x height framebuffer whose pixels match design units.
     std::vector<uint8_t> render(engine::Node& node, int width, int height) {
-        EXPECT_TRUE(_context->resize(width, height));
-        _context->bindFramebuffer();
-        _renderer->setProjection(engine::Mat4::orthographic(0, float(width), 0, float(height), -1, 1));
-        _renderer->clear(engine::Color4F(0, 0, 0, 1));
-        _renderer->resetStats();
-        node.visit(*_renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
-        _renderer->flush();
+        EXPECT_TRUE(_gl->context->resize(width, height));
+        _gl->context->bindFramebuffer();
+        _gl->renderer->setProjection(engine::Mat4::orthographic(0, float(width), 0, float(height), -1, 1));
+        _gl->renderer->clear(engine::Color4F(0, 0, 0, 1));
+        _gl->renderer->resetStats();
+        node.visit(*_gl->renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        _gl->renderer->flush();
         return engine::GLContext::readPixels(0, 0, width, height);
     }
 
@@ -55,9 +45,8 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
-    std::unique_ptr<engine::GLContext> _context;
-    std::unique_ptr<engine::Renderer> _renderer;
-    std::string _oldRoot;
+    std::optional<test_support::HeadlessGL> _gl;
+    std::optional<test_support::ScopedAssetRoot> _assets;
 };
 
 std::string describe(const Color4B& c) {
@@ -83,7 +72,7 @@ TEST_F(TMXTiledMapRender, DrawsTilesFlipsImagesAndOpacityAtTheirCells) {
     auto px = render(*map, 64, 64);
     // Backdrop, three textures of the ground layer, the half-transparent layer; the hidden layer
     // draws nothing.
-    EXPECT_EQ(_renderer->stats().drawCalls, 5u);
+    EXPECT_EQ(_gl->renderer->stats().drawCalls, 5u);
 
     const Color4B K{0, 0, 0, 255}, W{255, 255, 255, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255},
         B{0, 0, 255, 255}, GRAY{128, 128, 128, 255}, CRATE_TOP{160, 80, 0, 255}, CRATE{255, 160, 0, 255},
@@ -157,7 +146,7 @@ TEST_F(TMXTiledMapRender, FollowsTheNodeTransformOpacityAndLayerVisibility) {
     map->setScale(1.f);
     map->setOpacity(128);
     px = render(*map, 64, 64);
-    EXPECT_EQ(_renderer->stats().drawCalls, 2u);
+    EXPECT_EQ(_gl->renderer->stats().drawCalls, 2u);
     EXPECT_TRUE(near(pixel(px, 64, 8, 8), {0, 0, 0, 255}));
     EXPECT_TRUE(near(pixel(px, 64, 8, 40), {64, 64, 64, 255})) << describe(pixel(px, 64, 8, 40));
 }
@@ -208,7 +197,7 @@ TEST_F(TMXTiledMapRender, RepeatedImageLayersFillTheMapAlongTheirAxesOnly) {
     // Drawn into a frame larger than the map: repeats stop at the map's edges.
     auto px = render(*map, 96, 96);
     ASSERT_TRUE(engine::Image::savePNG(TMX_REPEAT_SCREENSHOT, 96, 96, px.data()));
-    EXPECT_EQ(_renderer->stats().drawCalls, 2u);
+    EXPECT_EQ(_gl->renderer->stats().drawCalls, 2u);
     const Color4B K{0, 0, 0, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255}, M{255, 0, 255, 255},
         LAMP{0, 255, 255, 255};
     // The map covers the frame's bottom-left 64 x 64; rows are counted from the frame's top.

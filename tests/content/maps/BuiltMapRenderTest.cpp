@@ -5,14 +5,13 @@
 #include <set>
 
 #include "ContentAssets.h"
+#include "HeadlessGL.h"
 #include "MapPreview.h"
+#include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
-#include "engine/GLContext.h"
-#include "engine/GLProgramCache.h"
 #include "engine/Renderer.h"
-#include "engine/TextureCache.h"
 
 using zol::tools::MapPreview;
 
@@ -24,25 +23,14 @@ protected:
         _dir = content_test::builtAssetDir("map");
         if (_dir.empty())
             GTEST_SKIP() << "level maps are not built (ZOL_ASSET_DIR/map is missing)";
-        _context = engine::GLContext::createHeadless(64, 64);
-        ASSERT_TRUE(_context);
-        _renderer = std::make_unique<engine::Renderer>();
+        _gl.emplace(64, 64);
+        ASSERT_TRUE(_gl->context);
         _assets.emplace(_dir, zol::assetSearchPaths());
-    }
-    void TearDown() override {
-        if (!_context)
-            return;
-        engine::AutoreleasePool::instance().clear();
-        engine::TextureCache::instance().removeAllTextures();
-        _renderer.reset();
-        engine::GLProgramCache::instance().clear();
-        _context.reset();
     }
 
     std::string _dir;
     std::optional<test_support::ScopedAssetRoot> _assets;
-    std::unique_ptr<engine::GLContext> _context;
-    std::unique_ptr<engine::Renderer> _renderer;
+    std::optional<test_support::HeadlessGL> _gl;
 };
 
 }  // namespace
@@ -56,7 +44,7 @@ TEST_F(BuiltMapRender, EveryMapPaintsItsWholePictureInOneBatchPerLayer) {
     for (const auto& path : maps) {
         const std::string name = std::filesystem::path(path).filename().string();
         SCOPED_TRACE(name);
-        auto picture = MapPreview::render(*_context, *_renderer, name, false);
+        auto picture = MapPreview::render(*_gl->context, *_gl->renderer, name, false);
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->height, 480);
         size_t holes = 0;
@@ -75,7 +63,7 @@ TEST_F(BuiltMapRender, EveryMapPaintsItsWholePictureInOneBatchPerLayer) {
         const std::string stem = std::filesystem::path(name).stem().string();
         EXPECT_TRUE(picture->save(std::string(MAP_PREVIEW_DIR) + "/" + stem + ".png"));
 
-        auto marked = MapPreview::render(*_context, *_renderer, name, true);
+        auto marked = MapPreview::render(*_gl->context, *_gl->renderer, name, true);
         ASSERT_TRUE(marked);
         EXPECT_TRUE(marked->save(std::string(MAP_PREVIEW_DIR) + "/" + stem + "_objects.png"));
         engine::AutoreleasePool::instance().clear();

@@ -3,18 +3,17 @@
 #include <optional>
 
 #include "ContentAssets.h"
+#include "HeadlessGL.h"
+#include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
 #include "engine/Mat4.h"
 #include "engine/RefPtr.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
 
 namespace {
 
@@ -26,19 +25,9 @@ protected:
         _dir = content_test::builtAssetDir("shader/blur.fsh");
         if (_dir.empty())
             GTEST_SKIP() << "shaders are not built (ZOL_ASSET_DIR/shader/blur.fsh is missing)";
-        _context = engine::GLContext::createHeadless(SIZE, SIZE);
-        ASSERT_TRUE(_context);
-        _renderer = std::make_unique<engine::Renderer>();
+        _gl.emplace(SIZE, SIZE);
+        ASSERT_TRUE(_gl->context);
         _assets.emplace(_dir, zol::assetSearchPaths());
-    }
-    void TearDown() override {
-        if (!_context)
-            return;
-        engine::AutoreleasePool::instance().clear();
-        engine::TextureCache::instance().removeAllTextures();
-        _renderer.reset();
-        engine::GLProgramCache::instance().clear();
-        _context.reset();
     }
 
     // A picture black on the left half and white on the right, drawn through the blur with the
@@ -69,11 +58,11 @@ protected:
         sprite->setGLProgram(program.get());
         sprite->setPosition(SIZE / 2.f, SIZE / 2.f);
 
-        _context->bindFramebuffer();
-        _renderer->setProjection(engine::Mat4::orthographic(0, float(SIZE), 0, float(SIZE), -1, 1));
-        _renderer->clear(engine::Color4F(1, 0, 0, 1));
-        sprite->visit(*_renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
-        _renderer->flush();
+        _gl->context->bindFramebuffer();
+        _gl->renderer->setProjection(engine::Mat4::orthographic(0, float(SIZE), 0, float(SIZE), -1, 1));
+        _gl->renderer->clear(engine::Color4F(1, 0, 0, 1));
+        sprite->visit(*_gl->renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        _gl->renderer->flush();
         auto rgba = engine::GLContext::readPixels(0, 0, SIZE, SIZE);
         std::vector<int> row;
         for (int x = 0; x < SIZE; ++x)
@@ -83,8 +72,7 @@ protected:
 
     std::string _dir;
     std::optional<test_support::ScopedAssetRoot> _assets;
-    std::unique_ptr<engine::GLContext> _context;
-    std::unique_ptr<engine::Renderer> _renderer;
+    std::optional<test_support::HeadlessGL> _gl;
 };
 
 }  // namespace

@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "HeadlessGL.h"
 #include "PackageFixture.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "data/SkeletonAsset.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "skel/SkeletonNode.h"
@@ -32,17 +32,13 @@ class PackagePreloadRenderTest : public test::AssetFolderTest {
 protected:
     void SetUp() override {
         AssetFolderTest::SetUp();
-        context = engine::GLContext::createHeadless(64, 64);
-        ASSERT_TRUE(context) << "no headless GL context";
+        gl.emplace(64, 64);
+        ASSERT_TRUE(gl->context) << "no headless GL context";
     }
     void TearDown() override {
         engine::SpriteFrameCache::instance().removeSpriteFrames();
-        engine::TextureCache::instance().removeAllTextures();
-        engine::AutoreleasePool::instance().clear();
-        engine::GLProgramCache::instance().clear();
         managers.clear();
-        context.reset();
-        AssetFolderTest::TearDown();
+        gl.reset();
     }
 
     // Managers die before the context their textures belong to.
@@ -74,7 +70,7 @@ protected:
         return engine::TextureCache::instance().getTextureForKey(key) != nullptr;
     }
 
-    std::unique_ptr<engine::GLContext> context;
+    std::optional<test_support::HeadlessGL> gl;
     std::vector<std::unique_ptr<ResourceManager>> managers;
     PackageLoader& loader = PackageLoader::instance();
 };
