@@ -22,8 +22,7 @@ namespace zol {
 // The short-lived feedback every screen shares: floating prompts and a queue of tips, the queue of
 // achievement pop-ups, one-shot frame animations, damage numbers, pointing hands for guides, and a
 // list that keeps removed nodes alive to the end of the frame. The menu and battle scenes call the
-// four per-frame operations (updatePromptTips, updateAchieveTips, clearGuideHands, performDelay) in
-// that order. Missing parents, scenes, frames or textures make a cast do nothing.
+// per-frame operations (updatePromptTips, clearGuideHands, performDelay) in that order. Missing parents, scenes, frames or textures make a cast do nothing.
 class ActionCaster {
 public:
     enum ActionKey { ACTION_NONE = -1, ACTION_DAMAGE_MOVE = 0, ACTION_DAMAGE_FADE = 1, ACTION_COMBO_SCALE = 2 };
@@ -53,7 +52,7 @@ public:
     }
     size_t pendingTipCount() const { return _tips.size(); }
 
-    // Queues the pop-up of an achievement stage.
+    // Queues the pop-up of an achievement stage (shown by the achievement row of the menus).
     void castAchieve(int achievementId);
     const std::deque<int>& pendingAchievements() const { return _achievements; }
 
@@ -81,7 +80,6 @@ public:
     void pushDelayNode(engine::Node* node);
 
     void updatePromptTips(float dt);
-    void updateAchieveTips();
     void performDelay();
 
 private:
@@ -95,7 +93,6 @@ private:
     float _tipTimer = 0.f;
     int _tipHold = 0;
     std::deque<int> _achievements;
-    bool _achieveShown = false;
     std::vector<engine::RefPtr<engine::Sprite>> _frameAnimations;
     std::map<int, engine::RefPtr<engine::Sprite>> _guideHands;
     std::vector<int> _freedHands;
