@@ -1,5 +1,6 @@
 #include "app/VisibleRect.h"
 
+#include "app/DesignResolution.h"
 #include "engine/Director.h"
 
 namespace zol {
@@ -18,15 +19,15 @@ void VisibleRect::init(bool isWide) {
         s_visibleRect = engine::Rect(origin, size);
         return;
     }
-    s_layerOrigin = engine::Vec2(float((double(size.width) - DESIGN_WIDTH) * 0.5),
-                                 float((double(size.height) - DESIGN_HEIGHT) * 0.5));
-    s_visibleRect = engine::Rect(origin, engine::Size(DESIGN_WIDTH, DESIGN_HEIGHT));
+    s_layerOrigin = engine::Vec2(float((double(size.width) - DesignResolution::WIDTH) * 0.5),
+                                 float((double(size.height) - DesignResolution::HEIGHT) * 0.5));
+    s_visibleRect = engine::Rect(origin, engine::Size(DesignResolution::WIDTH, DesignResolution::HEIGHT));
 }
 
 engine::Vec2 VisibleRect::getLogicRatio() {
     if (!s_isWide) return engine::Vec2(1.f, 1.f);
     const engine::Size frame = engine::Director::getInstance()->getFrameSize();
-    return engine::Vec2(frame.width / frame.height / WIDE_RATIO, 1.f);
+    return engine::Vec2(frame.width / frame.height / DesignResolution::WIDE_RATIO, 1.f);
 }
 
 engine::Vec2 VisibleRect::left() { return {s_visibleRect.getMinX(), s_visibleRect.getMidY()}; }

@@ -6,14 +6,9 @@ namespace zol {
 
 // The part of the 800 x 480 design space that is on screen, its anchor points, and where a
 // full-screen 800 x 480 layer goes so that it is centred. Taken from the director's visible area
-// by init() at launch, after the design resolution is set.
+// by init() whenever the design resolution is applied to a frame.
 class VisibleRect {
 public:
-    static constexpr float DESIGN_WIDTH = 800.f;
-    static constexpr float DESIGN_HEIGHT = 480.f;
-    // Frames at least this wide for their height (5:3) count as wide.
-    static constexpr float WIDE_RATIO = 1.6666666f;
-
     // Wide screens show the whole visible area; the others are framed to 800 x 480 with the layer
     // origin centring that frame in the taller visible area.
     static void init(bool isWide);
