@@ -1,13 +1,17 @@
 #include "app/AppDelegate.h"
 
+#include "app/ActionCaster.h"
 #include "app/AssetSearchPaths.h"
+#include "app/Audio.h"
 #include "app/DesignResolution.h"
+#include "app/PlatformInterface.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "progress/DataCenter.h"
 
 namespace zol {
 
@@ -34,6 +38,12 @@ bool AppDelegate::launch() {
     director->setDisplayStats(false);
     engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
     if (!loadTables()) return false;
+    // Without a store the game still runs on its in-memory sections and retries at each flush.
+    DataCenter::instance().initDB();
+    ActionCaster::instance().init();
+    PlatformInterface::registerReplies();
+    PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
+    PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     // The welcome screen takes this place when it arrives.
     director->runWithScene(engine::Scene::create());
     return true;
@@ -59,12 +69,14 @@ void AppDelegate::frameResized() { DesignResolution::apply(); }
 
 void AppDelegate::enterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    // Music and effects pause here, and the save store is flushed, once the game has them.
+    Audio::pauseBackgroundMusic();
+    // An app in the background may be killed without another word.
+    DataCenter::instance().flush(false);
 }
 
 void AppDelegate::enterForeground() {
     engine::Director::getInstance()->startAnimation();
-    // Music and effects resume here once the game has them.
+    Audio::resumeBackgroundMusic();
 }
 
 }  // namespace zol

@@ -8,11 +8,15 @@ class ResourceManager;
 
 // The game's launch and its answers to the platform's lifecycle. Launch fits the design resolution
 // to the frame, sets the frame pacing, points the file lookup at the game's asset folders, loads the
-// tables and runs the first scene. Without its data (no preLoad.json, one that lists no tables, no
+// tables, opens the save store, readies the effects and the host's replies, loads what the first
+// screen shows and runs it. Going to the background pauses the music and stores the progress. Without its data (no preLoad.json, one that lists no tables, no
 // data.zol or one that yields none of them) the launch fails with one log line naming the file.
 class AppDelegate : public engine::Application {
 public:
     static constexpr double FRAME_INTERVAL = 1.0 / 60.0;
+    // What the first screen shows, loaded before it.
+    static constexpr const char* WELCOME_SKELETONS = "welcome";
+    static constexpr const char* WELCOME_SHEETS = "start";
 
     // The tables go into `tables` (the process-wide manager unless a test brings its own).
     AppDelegate();

@@ -1,5 +1,6 @@
 // Runs the real program headless and looks at what it writes: the screenshot and the log.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <sys/wait.h>
 
@@ -8,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "ScopedAssetRoot.h"
 #include "engine/Image.h"
+#include "engine/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +46,9 @@ protected:
     // The exit code of zol with the arguments (and the environment prefix, e.g. "env -u DISPLAY"),
     // on the built assets unless the arguments name their own.
     int run(const std::string& args, const std::string& prefix = "") {
-        std::string command = prefix + " '" + std::string(ZOL_BINARY) + "' " + args;
+        // The saves go to the test's own folder, never to the user's.
+        std::string command = prefix + " env ZOL_WRITABLE_PATH='" + (dir / "saves").string() + "' '" +
+                              std::string(ZOL_BINARY) + "' " + args;
         if (!assets.empty() && args.find("--assets") == std::string::npos) command += " --assets '" + assets + "'";
         command += " > '" + (dir / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -62,6 +67,32 @@ protected:
 
 #define REQUIRE_BUILT_ASSETS() \
     if (assets.empty()) GTEST_SKIP() << "no built assets: the game cannot launch"
+
+TEST_F(HostEndToEndTest, TheSaveStoreHoldsEverySectionAfterTheProgramQuitsAndASecondRunKeepsThem) {
+    REQUIRE_BUILT_ASSETS();
+    ASSERT_EQ(run("--headless --frames 5"), 0) << log();
+    const std::string db = (dir / "saves" / "zol.db").string();
+    std::map<std::string, std::string> first;
+    {
+        auto store = engine::KeyValueStore::open(db);
+        ASSERT_TRUE(store);
+        for (const char* section : {"Hero", "Achieve", "Leaderboard", "Guide", "Suit"}) {
+            const std::string text = store->get(section);
+            rapidjson::Document doc;
+            doc.Parse(text.c_str());
+            ASSERT_TRUE(!doc.HasParseError() && doc.IsObject()) << section << ": " << text;
+            EXPECT_EQ(text.find_first_of(" \n"), std::string::npos) << section << " is not compact";
+            EXPECT_EQ(text.substr(text.size() - 12), "\"endMark\":0}") << section;
+            first[section] = text;
+        }
+        EXPECT_TRUE(store->get("Items").empty());
+    }
+    ASSERT_EQ(run("--headless --frames 5"), 0) << log();
+    auto store = engine::KeyValueStore::open(db);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAsidePath().empty());
+    for (const auto& [section, text] : first) EXPECT_EQ(store->get(section), text) << section;
+}
 
 TEST_F(HostEndToEndTest, HeadlessScreenshotOfTheFirstScene) {
     REQUIRE_BUILT_ASSETS();

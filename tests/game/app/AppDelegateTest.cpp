@@ -10,9 +10,11 @@
 #include "app/AppDelegate.h"
 #include "app/AssetSearchPaths.h"
 #include "data/ResourceManager.h"
+#include "progress/DataCenter.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,8 @@ TEST_F(AppDelegateTest, LaunchSetsTheFrameLoadsTheTablesAndRunsTheFirstScene) {
     const std::string built = test_support::builtAssetDir("data/data.zol");
     if (built.empty()) GTEST_SKIP() << "no built assets";
     test_support::ScopedAssetRoot root(built, {});
+    TempDir saves;
+    engine::FileUtils::getInstance()->setWritablePath(saves.path().string());
     director->setFrameSize(1024, 768);
     director->setAnimationInterval(0.5);
     director->setContentScaleFactor(2.f);
@@ -67,8 +71,18 @@ TEST_F(AppDelegateTest, LaunchSetsTheFrameLoadsTheTablesAndRunsTheFirstScene) {
     app.frameResized();
     EXPECT_EQ(director->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
 
+    // The save store was opened in the writable folder with every section stored at once; going
+    // to the background stores what changed since.
+    auto& center = zol::DataCenter::instance();
+    center.setCache(zol::DataCenter::SECTION_HERO, "money", 321);
     app.enterBackground();
     EXPECT_FALSE(director->isAnimating());
+    EXPECT_FALSE(center.isDirty(zol::DataCenter::SECTION_HERO));
+    center.close();
+    auto stored = engine::KeyValueStore::open(saves.file("zol.db"));
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->get("Hero").find("\"money\":321"), std::string::npos);
+    for (const char* section : {"Achieve", "Leaderboard", "Guide", "Suit"}) EXPECT_FALSE(stored->get(section).empty());
     app.enterForeground();
     EXPECT_TRUE(director->isAnimating());
 }
