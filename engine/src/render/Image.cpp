@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -40,6 +41,7 @@ struct Decoded {
 
 // zlib's deflate cannot expand data more than about 1032 times; a little slack for headers.
 constexpr uint64_t MAX_INFLATE_RATIO = 1040;
+constexpr uint64_t LIKELY_RATIO = 64;
 
 // The bytes before expansion: one filter byte per row (per row of each Adam7 pass when interlaced).
 uint64_t rawSize(png_uint_32 width, png_uint_32 height, int bitDepth, int channels, bool interlaced) {
@@ -113,9 +115,16 @@ bool decodePng(const uint8_t* data, size_t size, Decoded& out) {
             for (png_uint_32 y = 0; y < out.height; ++y)
                 png_read_row(png, out.pixels.data() + y * stride, nullptr);
     } else {
-        // The buffer grows only as rows arrive, so a file that stops early never costs the full picture.
+        // The buffer grows only as rows arrive, so a file that stops early never costs the full
+        // picture. Art compresses far less than 64:1, so that much is taken up front and real
+        // pictures are allocated once.
+        const size_t total = stride * out.height;
+        out.pixels.reserve(std::min<uint64_t>(total, uint64_t(size) * LIKELY_RATIO));
         for (png_uint_32 y = 0; y < out.height; ++y) {
-            out.pixels.resize(stride * (y + 1));
+            const size_t need = stride * (y + 1);
+            if (need > out.pixels.capacity())
+                out.pixels.reserve(std::min(total, std::max(need, out.pixels.capacity() * 2)));
+            out.pixels.resize(need);
             png_read_row(png, out.pixels.data() + y * stride, nullptr);
         }
     }
