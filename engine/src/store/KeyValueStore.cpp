@@ -17,10 +17,10 @@ namespace {
 using store::Connection;
 using store::OpenResult;
 
-// A damaged store was set aside as `movedAside`: its database file alone, when whole, holds every
-// save up to the last checkpoint (every acknowledged write), so the new store starts from a copy of
-// it; otherwise from nothing.
-// Without a log the database file alone is what failed, and it is not tried again.
+// A damaged store was set aside as `movedAside`. When it had a log, its database file alone may
+// still be whole, and then it holds every save up to the last checkpoint (every acknowledged
+// write): the new store starts from a copy of it. Otherwise (without a log the database file is
+// what failed) it starts from nothing.
 OpenResult startAfterDamage(const std::string& movedAside, const std::string& path, Connection& out) {
     namespace fs = std::filesystem;
     std::error_code ec;
