@@ -149,11 +149,16 @@ TEST(TMXMapParser, LayersKeepDrawOrderOffsetsOpacityAndVisibility) {
     EXPECT_EQ(info->getMapPixelSize(), engine::Size(64, 48));
 
     using Kind = tmx::TMXDrawLayer::Kind;
-    ASSERT_EQ(info->drawOrder.size(), 4u);
+    // Object groups take their place among the layers: tile objects draw there.
+    ASSERT_EQ(info->drawOrder.size(), 7u);
     EXPECT_EQ(info->drawOrder[0].kind, Kind::IMAGE);
     EXPECT_EQ(info->drawOrder[1].kind, Kind::TILES);
     EXPECT_EQ(info->drawOrder[1].index, 0u);
     EXPECT_EQ(info->drawOrder[3].index, 2u);
+    for (size_t i = 4; i < 7; ++i) {
+        EXPECT_EQ(info->drawOrder[i].kind, Kind::OBJECTS);
+        EXPECT_EQ(info->drawOrder[i].index, i - 4);
+    }
 
     ASSERT_EQ(info->imageLayers.size(), 1u);
     const auto& backdrop = info->imageLayers[0];
