@@ -297,8 +297,10 @@ bool TMXMapParser::parseImage(const pugi::xml_node& image, const std::string& fi
     if (!width || !height || *width < 0 || *height < 0) return fail("image \"" + path + "\": bad size");
     size = {float(*width), float(*height)};
     if (pugi::xml_attribute trans = image.attribute("trans")) {
-        auto color = parseColor(trans.value());
-        if (!color || std::strlen(trans.value()) > 7)
+        // RRGGBB only: a key colour has no alpha.
+        const std::string_view text = trans.value();
+        auto color = parseColor(text);
+        if (!color || text.size() - (text.front() == '#') != 6)
             return fail("image \"" + path + "\": bad transparent colour \"" + trans.value() + "\"");
         transparent = engine::Color3B(*color);
     }
@@ -323,9 +325,6 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
         const Inherited here{from.offset + engine::Vec2{*offsetX, *offsetY},
                              from.opacity * std::clamp(*layerOpacity, 0.f, 1.f), from.visible && *layerVisible,
                              multiply(from.tint, *tint)};
-        const engine::Vec2 totalOffset = here.offset;
-        const float totalOpacity = here.opacity;
-        const bool totalVisible = here.visible;
 
         if (kind == "group") {
             if (!parseLayers(child, mapName, info, here)) return false;
@@ -335,9 +334,9 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
             TMXLayerInfo layer;
             layer.name = name;
             layer.id = *id;
-            layer.offset = totalOffset;
-            layer.opacity = totalOpacity;
-            layer.visible = totalVisible;
+            layer.offset = here.offset;
+            layer.opacity = here.opacity;
+            layer.visible = here.visible;
             layer.tint = here.tint;
             if (!parseProperties(child, layer.properties) || !parseTileLayer(child, info, layer)) return false;
             info.drawOrder.push_back({TMXDrawLayer::Kind::TILES, info.layers.size()});
@@ -346,9 +345,9 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
             TMXImageLayerInfo layer;
             layer.name = name;
             layer.id = *id;
-            layer.offset = totalOffset;
-            layer.opacity = totalOpacity;
-            layer.visible = totalVisible;
+            layer.offset = here.offset;
+            layer.opacity = here.opacity;
+            layer.visible = here.visible;
             layer.tint = here.tint;
             auto repeatX = boolAttr(child, "repeatx", false), repeatY = boolAttr(child, "repeaty", false);
             if (!repeatX || !repeatY) return fail("image layer \"" + name + "\": bad repeat flags");
@@ -364,9 +363,9 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
             TMXObjectGroupInfo group;
             group.name = name;
             group.id = *id;
-            group.offset = totalOffset;
-            group.opacity = totalOpacity;
-            group.visible = totalVisible;
+            group.offset = here.offset;
+            group.opacity = here.opacity;
+            group.visible = here.visible;
             group.tint = here.tint;
             group.drawInFileOrder = std::string(child.attribute("draworder").value()) == "index";
             if (!parseObjectGroup(child, info, group)) return false;

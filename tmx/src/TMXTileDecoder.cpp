@@ -161,9 +161,11 @@ std::optional<std::vector<uint32_t>> TMXTileDecoder::decodeBase64(std::string_vi
     }
     // Straight into the layer's words: no second copy of a large layer.
     std::vector<uint32_t> gids(count);
-    const bool ok = compression.empty() ? (std::memcpy(gids.data(), bytes->data(), count * 4), true)
-                    : deflated          ? inflateInto(*bytes, gids.data(), count * 4)
-                                        : zstdInto(*bytes, gids.data(), count * 4);
+    bool ok = true;
+    if (compression.empty())
+        std::memcpy(gids.data(), bytes->data(), count * 4);
+    else
+        ok = deflated ? inflateInto(*bytes, gids.data(), count * 4) : zstdInto(*bytes, gids.data(), count * 4);
     if (!ok) {
         error = "bad " + std::string(compression) + " tile data";
         return std::nullopt;
