@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/GameContext.h"
+#include "app/GameNode.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -50,6 +51,18 @@ TEST_F(GameContextTest, PausingTheBattlePausesOnlyTheGameSchedulersTargets) {
     EXPECT_EQ(battleTicks, 1);
     GameContext::rootScheduler->unscheduleUpdate(menu.get());
     GameContext::gameScheduler->unscheduleUpdate(battle.get());
+}
+
+TEST_F(GameContextTest, ABattleNodeAndEverythingAddedToItRunOnTheGameScheduler) {
+    engine::RefPtr<zol::GameNode> node(zol::GameNode::create());
+    ASSERT_TRUE(node);
+    engine::Node* child = engine::Node::create();
+    node->addChild(child);
+    engine::Node* grandchild = engine::Node::create();
+    child->addChild(grandchild);
+    EXPECT_EQ(node->getScheduler(), GameContext::gameScheduler.get());
+    EXPECT_EQ(child->getScheduler(), GameContext::gameScheduler.get());
+    EXPECT_EQ(grandchild->getScheduler(), GameContext::gameScheduler.get());
 }
 
 }  // namespace
