@@ -51,6 +51,11 @@ engine::Vec2 translationAt(const BoneTimeline* t, double time) {
     return {v[0], v[1]};
 }
 
+// How far an entry has mixed in, 0 to 1.
+float mixFraction(const TrackEntry& e) {
+    return e.mixDuration > 0.0 ? static_cast<float>(std::min(1.0, e.mixTime / e.mixDuration)) : 1.f;
+}
+
 }  // namespace
 
 double TrackEntry::animationTime() const {
@@ -232,8 +237,9 @@ void AnimationState::update(float delta) {
             const double overshoot = current->trackLast - next->delay;
             current->next = nullptr;
             current->trackTime += currentDelta;
-            next->trackTime =
-                current->timeScale == 0.f ? 0.0 : (overshoot / current->timeScale + stateDelta) * next->timeScale;
+            next->trackTime = current->timeScale == 0.f
+                                  ? 0.0
+                                  : (overshoot / current->timeScale + stateDelta) * next->timeScale;
             next->delay = 0.0;
             setCurrent(static_cast<int>(i), next, true);
             for (TrackEntry* e = next; e->mixingFrom; e = e->mixingFrom) e->mixTime += stateDelta;
@@ -269,7 +275,8 @@ void AnimationState::advance(TrackEntry& entry, double until) {
     forEachPass(entry, last, until, [&](double from, double to, int pass, bool completed) {
         if (events) events->collect(from, to, [&](const Event& e) { queue(Kind::EVENT, entry, 0, &e); });
         if (completed) queue(Kind::COMPLETE, entry, pass + 1);
-        if (motion) _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.0))) * entry.alpha;
+        if (motion)
+            _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.0))) * entry.alpha;
     });
 }
 
@@ -306,8 +313,7 @@ bool AnimationState::keyedBefore(const TrackEntry& entry, long propertyId) const
 void AnimationState::applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float mix) {
     TrackEntry& from = *to.mixingFrom;
     if (from.mixingFrom) {
-        float fromMix = from.mixDuration > 0.0 ? static_cast<float>(std::min(1.0, from.mixTime / from.mixDuration)) : 1.f;
-        applyMixingFrom(from, skeleton, fromMix);
+        applyMixingFrom(from, skeleton, mixFraction(from));
     }
     const double time = from.animationTime();
     const auto& timelines = from.animation->timelines();
@@ -353,7 +359,8 @@ void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, float alp
         // On the lowest track a property before its first key blends toward the setup pose: a
         // crossfade into a later key starts from there, not from the outgoing pose.
         if (t.type() == TimelineType::ROTATE && alpha < 1.f)
-            static_cast<const BoneTimeline&>(t).mixRotation(skeleton, time, alpha, lowest, entry._rotations[k]);
+            static_cast<const BoneTimeline&>(t).mixRotation(skeleton, time, alpha, lowest,
+                                                            entry._rotations[k]);
         else if (keyed)
             t.apply(skeleton, time, alpha);
         else if (lowest)
@@ -373,8 +380,7 @@ void AnimationState::pose(Skeleton& skeleton) {
         if (!current || current->delay > 0.0) continue;
         float mix = 1.f;
         if (current->mixingFrom) {
-            mix = current->mixDuration > 0.0 ? static_cast<float>(std::min(1.0, current->mixTime / current->mixDuration))
-                                             : 1.f;
+            mix = mixFraction(*current);
             applyMixingFrom(*current, skeleton, mix);
         }
         applyEntry(*current, skeleton, current->alpha * mix);

@@ -78,7 +78,9 @@ void BoneTimeline::toSetup(Skeleton& skeleton, float alpha) const {
     if (!bone.active) return;
     const BoneData& s = bone.data();
     switch (type()) {
-        case TimelineType::ROTATE: bone.rotation += math::wrapDegrees(s.rotation - bone.rotation) * alpha; break;
+        case TimelineType::ROTATE:
+            bone.rotation += math::wrapDegrees(s.rotation - bone.rotation) * alpha;
+            break;
         case TimelineType::TRANSLATE:
             bone.x += (s.x - bone.x) * alpha;
             bone.y += (s.y - bone.y) * alpha;

@@ -329,13 +329,20 @@ TEST_F(State, AQueuedEntryStartsInTheFrameAfterItsDelayWasReached) {
     const std::vector<QueueCase> cases = {
         // Delay 0 after a loop: its end at 1.0. That frame still shows the next pass's start and
         // reports its key at 0; the queued entry runs from the frame after, 0.25 in.
-        {"loop end", 0.f,
-         {{"loop:a"}, {"loop:b"}, {}, {"loop:c", "complete:loop:1", "loop:a"},
+        {"loop end",
+         0.f,
+         {{"loop:a"},
+          {"loop:b"},
+          {},
+          {"loop:c", "complete:loop:1", "loop:a"},
           {"interrupt:loop", "end:loop", "start:other", "other:x"}},
          0.25},
         // Delay 0.6: reached by the pose at 0.75, so the switch is one frame later, 0.15 + 0.25 in;
         // the old entry's key at 0.9 is never reached.
-        {"delay", 0.6f, {{"loop:a"}, {"loop:b"}, {}, {"interrupt:loop", "end:loop", "start:other", "other:x"}}, 0.4},
+        {"delay",
+         0.6f,
+         {{"loop:a"}, {"loop:b"}, {}, {"interrupt:loop", "end:loop", "start:other", "other:x"}},
+         0.4},
     };
     for (const QueueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +391,9 @@ TEST(StateTime, AKeyAtTheLoopEndFiresInTheFrameThatReachesIt) {
     AnimatedSkeleton anim(data);
     std::vector<std::string> log;
     anim.state().listener.event = [&](TrackEntry&, const Event& e) { log.push_back(e.name()); };
-    anim.state().listener.complete = [&](TrackEntry&, int n) { log.push_back("complete " + std::to_string(n)); };
+    anim.state().listener.complete = [&](TrackEntry&, int n) {
+        log.push_back("complete " + std::to_string(n));
+    };
     anim.setAnimation(0, "tick", true);
     // Sixty steps of 1/60 pass 1.0 (60 x 0.016666668 = 1.00000005): the key at the end and the
     // loop's completion belong to frame 60, not 61.

@@ -117,7 +117,8 @@ TEST(Curve, LinearSteppedAndBezier) {
     for (const auto& c : curves) {
         Curve b = Curve::bezier(c[0], c[1], c[2], c[3]);
         for (float p = 0.f; p <= 1.f; p += 0.0125f)
-            EXPECT_NEAR(b.apply(p), tenSegments(c, p), 2e-5f) << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " p=" << p;
+            EXPECT_NEAR(b.apply(p), tenSegments(c, p), 2e-5f)
+                << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " p=" << p;
         for (int i = 1; i < 10; ++i) {
             const float t = static_cast<float>(i) / 10.f;
             EXPECT_NEAR(b.apply(bezierCoord(t, c[0], c[2])), bezierCoord(t, c[1], c[3]), 2e-5f);

@@ -31,8 +31,8 @@ class FrameRenderer {
 public:
     using EventSink = std::function<void(float frameTime, const skel::Event&)>;
 
-    FrameRenderer(engine::GLContext& context, std::shared_ptr<const skel::SkeletonData> data, std::string skin,
-                  engine::Color4F background);
+    FrameRenderer(engine::GLContext& context, std::shared_ptr<const skel::SkeletonData> data,
+                  std::string skin, engine::Color4F background);
     ~FrameRenderer();
 
     // Sizes the cell around what the animations show at their sample times, plus a margin.

@@ -76,7 +76,8 @@ public:
     void toSetup(Skeleton& skeleton, float alpha) const override;
     // A rotation blended by alpha that turns the way `kept` turned on its first frame. Before the
     // first key it turns toward the setup rotation when setupBeforeKeys, else does nothing.
-    void mixRotation(Skeleton& skeleton, double time, float alpha, bool setupBeforeKeys, RotationMix& kept) const;
+    void mixRotation(Skeleton& skeleton, double time, float alpha, bool setupBeforeKeys,
+                     RotationMix& kept) const;
 };
 
 // COLOR: r, g, b, a. TWO_COLOR: r, g, b, a, dark r, g, b.

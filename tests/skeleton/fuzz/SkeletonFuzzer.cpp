@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     skel::Atlas::listPageNames(atlasText);
     const auto atlas = skel::Atlas::parse(atlasText);
-    const std::shared_ptr<const skel::SkeletonData> skeleton = skel::SkeletonJson(atlas.get()).readSkeletonData(json);
+    const std::shared_ptr<const skel::SkeletonData> skeleton =
+        skel::SkeletonJson(atlas.get()).readSkeletonData(json);
     if (!skeleton) return 0;
 
     skel::AnimatedSkeleton animated(skeleton);
