@@ -412,8 +412,9 @@ constexpr const char* MIXING = R"({
 "skins": [ { "name": "default", "attachments": { "s": { "one": {}, "two": {} }, "t": { "eye": {} } } } ],
 "animations": {
   "hold": { "bones": { "b": { "rotate": [ { "angle": 0 } ], "translate": [ { "x": 10 } ] } },
-            "slots": { "s": { "attachment": [ { "name": "two" } ] } } },
-  "late": { "bones": { "b": { "translate": [ { "time": 0.5, "x": 20 }, { "time": 1, "x": 20 } ] } } },
+            "slots": { "s": { "attachment": [ { "name": "two" } ], "color": [ { "color": "ff0000ff" } ] } } },
+  "late": { "bones": { "b": { "translate": [ { "time": 0.5, "x": 20 }, { "time": 1, "x": 20 } ] } },
+            "slots": { "s": { "color": [ { "time": 0.5, "color": "0000ffff" } ] } } },
   "spin": { "bones": { "b": { "rotate": [ { "angle": 170 }, { "time": 1, "angle": 190 } ] } } },
   "wink": { "bones": { "b": { "rotate": [ { "time": 0 }, { "time": 1 } ] } },
             "slots": { "t": { "attachment": [ { "time": 0.5, "name": "eye" } ] } } }
@@ -447,10 +448,16 @@ protected:
 
 TEST_F(Mixing, BeforeTheIncomingFirstKeyTheMixBlendsTowardTheSetupPose) {
     mixInto("late");
-    anim->update(0.25f);  // mix 0.25; `late` keys x only from 0.5
+    const engine::Color4F& c = anim->findSlot("s")->color;
+    anim->update(0.25f);  // mix 0.25; `late` keys x and the colour only from 0.5
     EXPECT_NEAR(bone().x, 10.f * 0.75f, 1e-4f);
-    anim->update(0.5f);  // mix 0.75, keyed: 20 over the held 10
+    EXPECT_NEAR(c.r, 1.f, 1e-4f);  // red toward the setup white
+    EXPECT_NEAR(c.g, 0.25f, 1e-4f);
+    anim->update(0.5f);  // mix 0.75, keyed: 20 over the held 10, blue over the held red
     EXPECT_NEAR(bone().x, 10.f + 10.f * 0.75f, 1e-4f);
+    EXPECT_NEAR(c.r, 0.25f, 1e-4f);
+    EXPECT_NEAR(c.g, 0.f, 1e-4f);
+    EXPECT_NEAR(c.b, 0.75f, 1e-4f);
 }
 
 TEST_F(Mixing, ARotationKeepsTheWayRoundItStartedWith) {
