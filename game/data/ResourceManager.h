@@ -18,6 +18,7 @@ class GLProgram;
 }
 namespace skel {
 class SkeletonNode;
+struct SkeletonData;
 }
 
 namespace zol {
@@ -46,12 +47,16 @@ public:
     std::string getPreLoadConfig(int id) const;
 
     // Skeleton cache: package name -> skeleton. The first skeleton stored under a name stays.
+    // Releasing an entry leaves the nodes made from it drawing: each shares the whole asset.
     bool isSkelDataLoaded(const std::string& name) const;
     void loadSkelData(const std::string& name, std::unique_ptr<SkeletonAsset> data);
     void releaseSkelData(const std::string& name);
     // The cached skeleton; an uncached name gets one load attempt from its package. Null when that
     // fails.
     const SkeletonAsset* getSkeletonData(const std::string& name);
+    // The same skeleton data as a share in the whole asset (its atlas lives as long), for whatever
+    // draws it beyond the cache's say; null when there is none.
+    std::shared_ptr<const skel::SkeletonData> shareSkeletonData(const std::string& name);
     // A new animation node (autoreleased) sharing the named skeleton, or null.
     skel::SkeletonNode* makeSkeletonAnimation(const std::string& name);
 
@@ -153,7 +158,7 @@ private:
     std::map<std::string, std::string> _configData;
     std::map<int, std::string> _preloadConfig;
     std::map<int, bool> _loadedLevels;
-    std::map<std::string, std::unique_ptr<SkeletonAsset>> _skeletons;
+    std::map<std::string, std::shared_ptr<SkeletonAsset>> _skeletons;  // nodes share what they draw
     std::map<int, engine::RefPtr<engine::GLProgram>> _shaders;
 
     std::map<int, SkillData> _skills;

@@ -33,9 +33,17 @@ const SkeletonAsset* ResourceManager::getSkeletonData(const std::string& name) {
     return it == _skeletons.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const skel::SkeletonData> ResourceManager::shareSkeletonData(const std::string& name) {
+    if (!getSkeletonData(name)) return nullptr;
+    // Points at the data but owns the whole asset, so the atlas its attachments use lives as long.
+    const std::shared_ptr<SkeletonAsset>& asset = _skeletons.find(name)->second;
+    if (!asset->data) return nullptr;
+    return std::shared_ptr<const skel::SkeletonData>(asset, asset->data.get());
+}
+
 skel::SkeletonNode* ResourceManager::makeSkeletonAnimation(const std::string& name) {
-    const SkeletonAsset* asset = getSkeletonData(name);
-    return asset ? skel::SkeletonNode::createWithData(asset->data.get()) : nullptr;
+    std::shared_ptr<const skel::SkeletonData> data = shareSkeletonData(name);
+    return data ? skel::SkeletonNode::createWithData(std::move(data)) : nullptr;
 }
 
 void ResourceManager::loadShaders() {

@@ -8,6 +8,9 @@
 #include "data/ResourceManager.h"
 #include "data/SkeletonAsset.h"
 #include "engine/PackageArchive.h"
+#include "engine/RefPtr.h"
+#include "skel/SkeletonJson.h"
+#include "skel/SkeletonNode.h"
 
 namespace zol {
 namespace {
@@ -154,6 +157,26 @@ TEST_F(PackageLoaderTest, LoadSkelDataKeepsTheFirstAndIgnoresNull) {
     rm.loadSkelData("y", nullptr);
     EXPECT_EQ(rm.getSkeletonData("x"), kept);
     EXPECT_FALSE(rm.isSkelDataLoaded("y"));
+}
+
+TEST_F(PackageLoaderTest, ANodeKeepsItsSkeletonAfterTheCacheLetsGo) {
+    // Nodes outlive cache purges (a level unloads while its last effects still play out): the
+    // node shares the data, so releasing the entry leaves nothing dangling.
+    ResourceManager rm;
+    auto asset = std::make_unique<SkeletonAsset>();
+    asset->data = skel::SkeletonJson().readSkeletonData(kSkeleton);
+    ASSERT_TRUE(asset->data);
+    rm.loadSkelData("hero", std::move(asset));
+    engine::RefPtr<skel::SkeletonNode> node(rm.makeSkeletonAnimation("hero"));
+    ASSERT_TRUE(node);
+    rm.releaseSkelData("hero");
+    EXPECT_FALSE(rm.isSkelDataLoaded("hero"));
+    ASSERT_TRUE(node->setAnimation(0, "idle", false));
+    for (int i = 0; i < 30; ++i) node->update(1.f / 60);
+    const skel::Bone* hip = node->findBone("hip");
+    ASSERT_TRUE(hip);
+    EXPECT_NEAR(hip->rotation, 15.f, 1e-3f);
+    EXPECT_EQ(node->data().animations.size(), 1u);
 }
 
 TEST_F(PackageLoaderTest, UIPackageWithoutGLAddsNoSheets) {

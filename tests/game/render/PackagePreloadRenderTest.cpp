@@ -151,6 +151,34 @@ TEST_F(PackagePreloadRenderTest, SkeletonPackageIsReadOnce) {
     EXPECT_TRUE(hasTexture("hero_page.png"));
 }
 
+TEST_F(PackagePreloadRenderTest, ANodeDrawsItsSkeletonAfterThePackageIsReleased) {
+    ASSERT_TRUE(writeSkeletonPackage("hero"));
+    ResourceManager& rm = manager();
+    engine::RefPtr<skel::SkeletonNode> node(rm.makeSkeletonAnimation("hero"));
+    ASSERT_TRUE(node);
+    // The cache and the texture cache both let go; the node's share keeps data, atlas and page.
+    rm.releaseSkelData("hero");
+    engine::TextureCache::instance().removeTextureForKey("hero_page.png");
+    ASSERT_FALSE(rm.isSkelDataLoaded("hero"));
+    ASSERT_TRUE(node->setAnimation(0, "idle", true));
+    node->setPosition(32, 32);
+    engine::Renderer& renderer = *gl->renderer;
+    renderer.setProjection(engine::Mat4::orthographic(0, 64, 0, 64, -1, 1));
+    for (int i = 0; i < 10; ++i) {
+        node->update(1.f / 60);
+        renderer.clear(engine::Color4F(0, 0, 0, 1));
+        node->visit(renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        renderer.flush();
+    }
+    EXPECT_EQ(node->lastBatchCount(), 1u);
+    // The 8 x 8 body around the origin, in the page's colour (red 90, green 40, blue 200).
+    const std::vector<uint8_t> rgba = engine::GLContext::readPixels(32, 32, 1, 1);
+    ASSERT_EQ(rgba.size(), 4u);
+    EXPECT_NEAR(rgba[0], 90, 3);
+    EXPECT_NEAR(rgba[1], 40, 3);
+    EXPECT_NEAR(rgba[2], 200, 3);
+}
+
 TEST_F(PackagePreloadRenderTest, SkeletonWithoutPackageIsNullAfterOneAttempt) {
     ResourceManager& rm = manager();
     EXPECT_EQ(rm.getSkeletonData("ghost"), nullptr);
