@@ -23,7 +23,7 @@ namespace {
 std::unique_ptr<engine::PackageArchive> openPackage(const std::string& fileName, const char* what) {
     const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
-        engine::log("data: %s not found in the search paths; %s", fileName.c_str(), what);
+        engine::log("data: %s is missing from the search paths; %s", fileName.c_str(), what);
         return nullptr;
     }
     return engine::PackageArchive::open(path);

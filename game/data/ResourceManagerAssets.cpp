@@ -16,7 +16,7 @@ ResourceManager::~ResourceManager() = default;
 bool ResourceManager::loadPreLoadConfig() {
     auto* files = engine::FileUtils::getInstance();
     if (files->fullPathForFilename("preLoad.json").empty()) {
-        engine::log("data: preLoad.json not found in the search paths; no package is listed");
+        engine::log("data: preLoad.json is missing from the search paths; no package is listed");
         return false;
     }
     return loadPreLoadConfig(files->getStringFromFile("preLoad.json"));

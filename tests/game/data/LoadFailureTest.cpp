@@ -212,7 +212,7 @@ TEST_F(LoadFailureTest, GameLinesCarryTheDataTag) {
     EXPECT_FALSE(PackageLoader::instance().loadTables(rm));
     ASSERT_EQ(log.count(), 1u);
     EXPECT_EQ(log.lines()[0].tag, "data");
-    EXPECT_EQ(log.lines()[0].message, "data.zol not found in the search paths; the game has no tables");
+    EXPECT_EQ(log.lines()[0].message, "data.zol is missing from the search paths; the game has no tables");
 }
 
 }  // namespace

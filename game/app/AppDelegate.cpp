@@ -1,0 +1,49 @@
+#include "app/AppDelegate.h"
+
+#include "app/AssetSearchPaths.h"
+#include "app/DesignResolution.h"
+#include "data/PackageLoader.h"
+#include "data/ResourceManager.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace zol {
+
+AppDelegate::AppDelegate() : _tables(ResourceManager::instance()) {}
+
+bool AppDelegate::launch() {
+    auto* director = engine::Director::getInstance();
+    DesignResolution::apply();
+    director->setContentScaleFactor(1.f);
+    director->setAnimationInterval(FRAME_INTERVAL);
+    director->setDisplayStats(false);
+    engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
+    if (!loadTables()) return false;
+    // The welcome screen takes this place when it arrives.
+    director->runWithScene(engine::Scene::create());
+    return true;
+}
+
+bool AppDelegate::loadTables() {
+    // The loaders name the file that is missing or broken; this line says what it means.
+    if (PackageLoader::instance().loadTables(_tables)) return true;
+    engine::log("launch: the game cannot start without its data (assets in %s)",
+                engine::FileUtils::getInstance()->getAssetRoot().c_str());
+    return false;
+}
+
+void AppDelegate::frameResized() { DesignResolution::apply(); }
+
+void AppDelegate::enterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    // Music and effects pause here, and the save store is flushed, once the game has them.
+}
+
+void AppDelegate::enterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    // Music and effects resume here once the game has them.
+}
+
+}  // namespace zol

@@ -1,0 +1,18 @@
+#include "app/DesignResolution.h"
+
+namespace zol {
+
+engine::ResolutionPolicy DesignResolution::policyForFrame(float width, float height) {
+    // Single precision on purpose: an exact 5:3 frame rounds onto the threshold and counts as wide.
+    // A NaN ratio (a 0 x 0 frame) compares false and takes the narrow policy.
+    const float ratio = width / height;
+    return ratio >= 1.6666666f ? engine::ResolutionPolicy::FIXED_HEIGHT : engine::ResolutionPolicy::FIXED_WIDTH;
+}
+
+void DesignResolution::apply() {
+    auto* director = engine::Director::getInstance();
+    const engine::Size& frame = director->getFrameSize();
+    director->setDesignResolutionSize(WIDTH, HEIGHT, policyForFrame(frame.width, frame.height));
+}
+
+}  // namespace zol
