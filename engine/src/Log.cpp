@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -54,7 +55,7 @@ size_t tagLength(std::string_view format) {
     return format[0] == ' ' ? 0 : end;
 }
 
-std::string formatLine(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) std::string formatLine(const char* format, va_list args) {
     char small[512];
     va_list again;
     va_copy(again, args);
@@ -79,13 +80,16 @@ void log(const char* format, ...) {
     const size_t tagged = tagLength(format);
     va_list args;
     va_start(args, format);
-    const std::string text = formatLine(format + (tagged ? tagged + 2 : 0), args);
+    const std::string text = formatLine(format, args);
     va_end(args);
+    // The tag holds no conversion, so it comes out of the formatting as it went in.
     const std::string_view tag = tagged ? std::string_view(format, tagged) : kDefaultTag;
+    const std::string_view message =
+        std::string_view(text).substr(std::min(text.size(), tagged ? tagged + 2 : 0));
     if (auto sink = currentSink())
-        (*sink)(tag, text);
+        (*sink)(tag, message);
     else
-        writeToStderr(tag, text);
+        writeToStderr(tag, message);
 }
 
 LogSink setLogSink(LogSink sink) {

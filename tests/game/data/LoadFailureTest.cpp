@@ -75,66 +75,28 @@ TEST_F(LoadFailureTest, EachBrokenDataFolderFailsWithOneLineNamingTheFile) {
         };
     };
     const std::vector<Case> cases = {
-        {"no preLoad.json",
-         [this, good]() {
-             writeData(good);
-             std::filesystem::remove(assetPath("preLoad.json"));
-         },
-         "preLoad.json"},
-        {"preLoad.json empty",
-         [this, good]() {
-             writeData(good);
-             writeAsset("preLoad.json", "");
-         },
-         "preLoad.json"},
-        {"preLoad.json not JSON",
-         [this, good]() {
-             writeData(good);
-             writeAsset("preLoad.json", R"([{"id":0,"file":"skill|)");
-         },
+        {"no preLoad.json", [this]() { std::filesystem::remove(assetPath("preLoad.json")); }, "preLoad.json"},
+        {"preLoad.json empty", [this]() { writeAsset("preLoad.json", ""); }, "preLoad.json"},
+        {"preLoad.json not JSON", [this]() { writeAsset("preLoad.json", R"([{"id":0,"file":"skill|)"); },
          "preLoad.json"},
         {"preLoad.json an object, not a list",
-         [this, good]() {
-             writeData(good);
-             writeAsset("preLoad.json", R"({"id":0,"file":")" + listed(good) + "\"}");
-         },
+         [this, good]() { writeAsset("preLoad.json", R"({"id":0,"file":")" + listed(good) + "\"}"); },
          "preLoad.json"},
         {"preLoad.json entry with a text id",
-         [this, good]() {
-             writeData(good);
-             writeAsset("preLoad.json", R"([{"id":"0","file":")" + listed(good) + "\"}]");
-         },
+         [this, good]() { writeAsset("preLoad.json", R"([{"id":"0","file":")" + listed(good) + "\"}]"); },
          "preLoad.json"},
         {"preLoad.json lists no tables",
-         [this, good]() {
-             writeData(good);
-             writeAsset("preLoad.json", R"([{"id":3,"file":"menu"}])");
-         },
-         "preLoad.json"},
-        {"no data.zol",
-         [this, good]() {
-             writeData(good);
-             std::filesystem::remove(assetPath("data.zol"));
-         },
-         "data.zol"},
+         [this]() { writeAsset("preLoad.json", R"([{"id":3,"file":"menu"}])"); }, "preLoad.json"},
+        {"no data.zol", [this]() { std::filesystem::remove(assetPath("data.zol")); }, "data.zol"},
         {"data.zol not a zip",
-         [this, good]() {
-             writeData(good);
-             writeAsset("data.zol", "these bytes are a note, not an archive of tables");
-         },
+         [this]() { writeAsset("data.zol", "these bytes are a note, not an archive of tables"); },
          "data.zol"},
-        {"data.zol cut in half",
-         [this, good]() {
-             writeData(good);
-             halve("data.zol");
-         },
-         "data.zol"},
+        {"data.zol cut in half", [this]() { halve("data.zol"); }, "data.zol"},
         {"a table not JSON", withTable("skill", R"([{"id":1,"name":)"), "skill.json"},
         {"a table not a list", withTable("mob", R"({"id":1})"), "mob.json"},
         {"a table empty", withTable("lang", ""), "lang.json"},
         {"a listed table absent from data.zol",
          [this, good]() {
-             writeData(good);
              TableTexts without = good;
              without.erase("weapon");
              writePackage("data.zol", without);
@@ -149,15 +111,13 @@ TEST_F(LoadFailureTest, EachBrokenDataFolderFailsWithOneLineNamingTheFile) {
          },
          "fashion.json"},
         {"a table whose entry delivers less than it states",
-         [this, good]() {
-             writeData(good);
-             ASSERT_TRUE(test::inflateStatedSize(assetPath("data.zol"), "rank.json", 40));
-         },
+         [this]() { ASSERT_TRUE(test::inflateStatedSize(assetPath("data.zol"), "rank.json", 40)); },
          "rank.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
+        writeData(good);  // each case then breaks one thing
         c.make();
         LogCapture log;
         ResourceManager rm;
