@@ -26,7 +26,8 @@ namespace zol {
 struct SkeletonAsset;
 
 // The static tables of the data package, loaded once and read-only afterwards. Getters hand out
-// records owned here (null when no record has the id).
+// records owned here (null when no record has the id). Content that cannot be used logs one line
+// (tag "data") naming its file, and the load reports it in its result.
 class ResourceManager {
 public:
     static ResourceManager& instance();
@@ -41,9 +42,12 @@ public:
     std::string getConfigData(const std::string& fileName) const;
 
     // Preload configuration: entry id -> "|"-separated names, from "preLoad.json" found through the
-    // search paths. At most the first 100 elements count; the first element of an id stays.
-    void loadPreLoadConfig();
-    void loadPreLoadConfig(std::string_view text);
+    // search paths (the text overload takes that file's text). At most the first 100 elements count;
+    // the first element of an id stays. False when the file is missing, is not JSON, or is not an
+    // array of objects each with an integer "id" and a string "file"; the elements that are well
+    // formed are kept even then.
+    bool loadPreLoadConfig();
+    bool loadPreLoadConfig(std::string_view text);
     std::string getPreLoadConfig(int id) const;
 
     // Skeleton cache: package name -> skeleton. The first skeleton stored under a name stays.
@@ -66,8 +70,9 @@ public:
     void getAvatarResName(int levelId, std::vector<std::string>& out) const;
     void getSkillResName(int levelId, std::vector<std::string>& out) const;
 
-    // Every table in the launch order (shaders apart).
-    void loadAllTables();
+    // Every table in the launch order (shaders apart). False when a table has no stored text (the data
+    // package load names those) or its text is not a JSON array (named here); the others still load.
+    bool loadAllTables();
     // The files those loaders read ("skill.json", ...), in the same order.
     static const std::vector<std::string>& tableFileNames();
 
@@ -152,10 +157,11 @@ public:
 private:
     // The stored text of a table, or an empty view.
     std::string_view configText(const std::string& fileName) const;
-    // Parses a stored table; a missing or invalid text gives an empty array.
-    void parseConfig(const std::string& fileName, rapidjson::Document& doc) const;
+    // Parses a stored table; a missing or invalid text gives an empty array and counts as a failure.
+    void parseConfig(const std::string& fileName, rapidjson::Document& doc);
 
     std::map<std::string, std::string> _configData;
+    int _tableFailures = 0;  // tables parseConfig could not give, since loadAllTables began
     std::map<int, std::string> _preloadConfig;
     std::map<int, bool> _loadedLevels;
     std::map<std::string, std::shared_ptr<SkeletonAsset>> _skeletons;  // nodes share what they draw

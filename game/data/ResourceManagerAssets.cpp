@@ -4,6 +4,7 @@
 #include "data/SkeletonAsset.h"
 #include "engine/FileUtils.h"
 #include "engine/GLProgram.h"
+#include "engine/Log.h"
 #include "skel/SkeletonNode.h"
 
 namespace zol {
@@ -12,8 +13,13 @@ namespace zol {
 ResourceManager::ResourceManager() = default;
 ResourceManager::~ResourceManager() = default;
 
-void ResourceManager::loadPreLoadConfig() {
-    loadPreLoadConfig(engine::FileUtils::getInstance()->getStringFromFile("preLoad.json"));
+bool ResourceManager::loadPreLoadConfig() {
+    auto* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("preLoad.json").empty()) {
+        engine::log("data: preLoad.json is missing from the search paths; no package is listed");
+        return false;
+    }
+    return loadPreLoadConfig(files->getStringFromFile("preLoad.json"));
 }
 
 bool ResourceManager::isSkelDataLoaded(const std::string& name) const { return _skeletons.count(name) != 0; }

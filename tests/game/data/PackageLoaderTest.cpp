@@ -105,7 +105,7 @@ TEST_F(PackageLoaderTest, EntryThatDeliversFewerBytesThanItsSizeIsSkipped) {
         ASSERT_TRUE(test::inflateStatedSize(path, "lang.json", 100));
         auto package = engine::PackageArchive::open(path);
         ASSERT_TRUE(package);  // the directory is consistent; only the data falls short
-        EXPECT_FALSE(PackageLoader::readEntry(*package, "lang.json").has_value());
+        EXPECT_FALSE(PackageLoader::readText(*package, "lang.json").has_value());
         auto intact = PackageLoader::readText(*package, "skill.json");
         ASSERT_TRUE(intact.has_value());
         EXPECT_EQ(*intact, R"([{"id":10100}])");
@@ -118,20 +118,22 @@ TEST_F(PackageLoaderTest, EntryThatDeliversFewerBytesThanItsSizeIsSkipped) {
     }
 }
 
-TEST_F(PackageLoaderTest, ReadEntryTerminatesTheBufferAndHandlesEmptyEntries) {
+TEST_F(PackageLoaderTest, ReadTextStopsAtTheFirstZeroAndHandlesEmptyEntries) {
     const std::string path = assetPath("p.zol");
-    ASSERT_TRUE(makeZip(path, {{"empty.json", {}}, {"abc.txt", textBytes("abc")}}));
+    ASSERT_TRUE(makeZip(path, {{"empty.json", {}},
+                               {"abc.txt", textBytes("abc")},
+                               {"cut.txt", textBytes(std::string("ab\0cd", 5))}}));
     auto package = engine::PackageArchive::open(path);
     ASSERT_TRUE(package);
-    auto empty = PackageLoader::readEntry(*package, "empty.json");
+    auto empty = PackageLoader::readText(*package, "empty.json");
     ASSERT_TRUE(empty.has_value());
-    EXPECT_EQ(empty->size(), 1u);
-    EXPECT_EQ((*empty)[0], 0);
-    auto abc = PackageLoader::readEntry(*package, "abc.txt");
+    EXPECT_EQ(*empty, "");
+    auto abc = PackageLoader::readText(*package, "abc.txt");
     ASSERT_TRUE(abc.has_value());
-    EXPECT_EQ(std::string(abc->begin(), abc->end()), std::string("abc") + '\0');
-    EXPECT_FALSE(PackageLoader::readEntry(*package, "absent").has_value());
-    EXPECT_FALSE(PackageLoader::readEntry(*package, "../abc.txt").has_value());
+    EXPECT_EQ(*abc, "abc");
+    EXPECT_EQ(PackageLoader::readText(*package, "cut.txt"), std::optional<std::string>("ab"));
+    EXPECT_FALSE(PackageLoader::readText(*package, "absent").has_value());
+    EXPECT_FALSE(PackageLoader::readText(*package, "../abc.txt").has_value());
 }
 
 TEST_F(PackageLoaderTest, SkeletonPackagesNeedTheirPageTextures) {

@@ -56,9 +56,7 @@ protected:
         assets.emplace(dir, zol::assetSearchPaths());
         context = engine::GLContext::createHeadless(64, 64);
         ASSERT_TRUE(context) << "no headless GL context";
-        tables.loadPreLoadConfig();
-        zol::PackageLoader::instance().loadDataPackage(tables);
-        tables.loadAllTables();
+        ASSERT_TRUE(zol::PackageLoader::instance().loadTables(tables));
     }
 
     void TearDown() override {
