@@ -1,0 +1,38 @@
+#include "battle/LevelFactory.h"
+
+#include "battle/BonusDungeonLevel.h"
+#include "battle/BossDungeonLevel.h"
+#include "battle/MobDungeonLevel.h"
+#include "battle/NormalLevel.h"
+#include "battle/PKDungeonLevel.h"
+#include "data/ResourceManager.h"
+#include "engine/Log.h"
+
+namespace zol {
+
+std::unique_ptr<Level> LevelFactory::make(const LevelData* record, const ResourceManager& tables) {
+    if (!record) return nullptr;
+    const LevelData* content = record;
+    if (record->link != 0) {
+        content = tables.getLevelData(record->link);
+        if (!content) {
+            engine::log("level: level %d links to level %d, which level.json and dungeon.json lack", record->id,
+                        record->link);
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Level> level;
+    switch (record->id / 100) {
+        case 10: level = std::make_unique<MobDungeonLevel>(*record, *content); break;
+        case 11: level = std::make_unique<BossDungeonLevel>(*record, *content); break;
+        case 12: level = std::make_unique<PKDungeonLevel>(*record, *content); break;
+        case 13: level = std::make_unique<BonusDungeonLevel>(*record, *content); break;
+        default: level = std::make_unique<NormalLevel>(*record, *content); break;
+    }
+    if (!level->init()) return nullptr;
+    return level;
+}
+
+std::unique_ptr<Level> LevelFactory::make(const LevelData* record) { return make(record, ResourceManager::instance()); }
+
+}  // namespace zol

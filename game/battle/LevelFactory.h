@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "battle/Level.h"
+
+namespace zol {
+
+class ResourceManager;
+
+// Builds the level class a record's id selects: id / 100 of 10 a mob dungeon, 11 a boss dungeon,
+// 12 a duel, 13 a bonus dungeon, anything else a story level.
+class LevelFactory {
+public:
+    // Follows the record's link through `tables` (keeping the record's own id and name) and runs the
+    // level's init. Null for no record, a link to a missing record (one log line) or a failed init.
+    static std::unique_ptr<Level> make(const LevelData* record, const ResourceManager& tables);
+    // The same through the game's tables.
+    static std::unique_ptr<Level> make(const LevelData* record);
+};
+
+}  // namespace zol
