@@ -14,6 +14,8 @@ void BossDungeonLevel::start() {
     for (const SpawnMob& entry : first) spawn(entry);
 }
 
-bool BossDungeonLevel::updateFinishCondition() { return _aliveCount <= 0; }
+bool BossDungeonLevel::updateFinishCondition() {
+    return _aliveCount <= 0;
+}
 
 }  // namespace zol

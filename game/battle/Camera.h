@@ -6,9 +6,9 @@ namespace zol {
 
 // What the camera reads of the battle each frame; the game scene fills it.
 struct CameraInput {
-    bool hasFocus = false;    // a hero to follow; without one the camera stays put
-    float focusX = 0.f;       // the hero's x
-    float actMinX = 0.f;      // the map's act area along x
+    bool hasFocus = false;  // a hero to follow; without one the camera stays put
+    float focusX = 0.f;     // the hero's x
+    float actMinX = 0.f;    // the map's act area along x
     float actMaxX = 0.f;
     bool heroEntered = false;  // the hero is inside the current section
     int section = 0;           // the current section, 0 to 2

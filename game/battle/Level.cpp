@@ -7,13 +7,21 @@ namespace zol {
 Level::Level(const LevelData& record, const LevelData& content, Type type)
     : _type(type), _data(&content), _levelId(record.id), _levelName(record.name) {}
 
-bool Level::init() { return true; }
+bool Level::init() {
+    return true;
+}
 
-std::string Level::getNextStep() const { return {}; }
+std::string Level::getNextStep() const {
+    return {};
+}
 
-bool Level::isLastStep() const { return getNextStep().empty(); }
+bool Level::isLastStep() const {
+    return getNextStep().empty();
+}
 
-const std::vector<SpawnMob>* Level::getBattleInfo() const { return nullptr; }
+const std::vector<SpawnMob>* Level::getBattleInfo() const {
+    return nullptr;
+}
 
 int Level::calcGrade(const BattleStatistics& s) const {
     // Each missed threshold costs a grade; three misses and more are all the worst grade.
@@ -32,13 +40,17 @@ void Level::mobDie(int, int mobDataId) {
     ++_killTotal;
 }
 
-bool Level::isBoss(int mobDataId) const { return mobDataId == _data->arg1; }
+bool Level::isBoss(int mobDataId) const {
+    return mobDataId == _data->arg1;
+}
 
 bool Level::updateFinishCondition() {
     return _data->condType == 1 && getKillCount(_data->arg1) >= _data->arg2;
 }
 
-int Level::getCurrentStepType() const { return isCutSceneStep(_currentStep) ? 1 : 0; }
+int Level::getCurrentStepType() const {
+    return isCutSceneStep(_currentStep) ? 1 : 0;
+}
 
 int Level::getCutSceneId() const {
     auto it = _data->cutScenes.find(_currentStep);
@@ -50,7 +62,9 @@ int Level::getKillCount(int mobDataId) const {
     return it == _killCounts.end() ? 0 : it->second;
 }
 
-bool Level::isCutSceneStep(const std::string& step) { return step.find("cutScene") != std::string::npos; }
+bool Level::isCutSceneStep(const std::string& step) {
+    return step.find("cutScene") != std::string::npos;
+}
 
 void Level::spawn(const SpawnMob& entry, MobSpawner::Facing facing) {
     if (_spawner) _spawner->spawnMob(entry, facing);

@@ -16,23 +16,35 @@ std::unique_ptr<Level> LevelFactory::make(const LevelData* record, const Resourc
     if (record->link != 0) {
         content = tables.getLevelData(record->link);
         if (!content) {
-            engine::log("level: level %d links to level %d, which level.json and dungeon.json lack", record->id,
-                        record->link);
+            engine::log("level: level %d links to level %d, which level.json and dungeon.json lack",
+                        record->id, record->link);
             return nullptr;
         }
     }
     std::unique_ptr<Level> level;
     switch (record->id / 100) {
-        case 10: level = std::make_unique<MobDungeonLevel>(*record, *content); break;
-        case 11: level = std::make_unique<BossDungeonLevel>(*record, *content); break;
-        case 12: level = std::make_unique<PKDungeonLevel>(*record, *content); break;
-        case 13: level = std::make_unique<BonusDungeonLevel>(*record, *content); break;
-        default: level = std::make_unique<NormalLevel>(*record, *content); break;
+        case 10:
+            level = std::make_unique<MobDungeonLevel>(*record, *content);
+            break;
+        case 11:
+            level = std::make_unique<BossDungeonLevel>(*record, *content);
+            break;
+        case 12:
+            level = std::make_unique<PKDungeonLevel>(*record, *content);
+            break;
+        case 13:
+            level = std::make_unique<BonusDungeonLevel>(*record, *content);
+            break;
+        default:
+            level = std::make_unique<NormalLevel>(*record, *content);
+            break;
     }
     if (!level->init()) return nullptr;
     return level;
 }
 
-std::unique_ptr<Level> LevelFactory::make(const LevelData* record) { return make(record, ResourceManager::instance()); }
+std::unique_ptr<Level> LevelFactory::make(const LevelData* record) {
+    return make(record, ResourceManager::instance());
+}
 
 }  // namespace zol

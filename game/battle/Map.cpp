@@ -6,9 +6,13 @@ namespace zol {
 
 namespace {
 
-float property(const tmx::TMXObjectInfo& object, const char* key) { return object.getProperty(key).asFloat(); }
+float property(const tmx::TMXObjectInfo& object, const char* key) {
+    return object.getProperty(key).asFloat();
+}
 
-engine::Vec2 pointOf(const tmx::TMXObjectInfo& object) { return {property(object, "x"), property(object, "y")}; }
+engine::Vec2 pointOf(const tmx::TMXObjectInfo& object) {
+    return {property(object, "x"), property(object, "y")};
+}
 
 }  // namespace
 
@@ -16,11 +20,15 @@ Map::Map(int mapId) : _tmxMap(tmx::TMXTiledMap::create(fileName(mapId))) {
     if (_tmxMap) readObjects(_tmxMap->getMapInfo());
 }
 
-Map::Map(const tmx::TMXMapInfo& info) { readObjects(info); }
+Map::Map(const tmx::TMXMapInfo& info) {
+    readObjects(info);
+}
 
 Map::~Map() = default;
 
-std::string Map::fileName(int mapId) { return "map_" + std::to_string(mapId) + ".tmx"; }
+std::string Map::fileName(int mapId) {
+    return "map_" + std::to_string(mapId) + ".tmx";
+}
 
 void Map::readObjects(const tmx::TMXMapInfo& info) {
     // Missing groups or objects leave their points absent; the battle spawns nothing there.

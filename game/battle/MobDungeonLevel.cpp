@@ -36,6 +36,8 @@ void MobDungeonLevel::mobDie(int instanceId, int mobDataId) {
     if (_aliveCount > 0) --_aliveCount;
 }
 
-bool MobDungeonLevel::updateFinishCondition() { return _aliveCount <= 0 && _groupIndex >= _groupCount; }
+bool MobDungeonLevel::updateFinishCondition() {
+    return _aliveCount <= 0 && _groupIndex >= _groupCount;
+}
 
 }  // namespace zol

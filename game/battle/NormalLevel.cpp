@@ -14,7 +14,8 @@ const std::array<const char*, 10> kStoryOrder = {
 
 }  // namespace
 
-NormalLevel::NormalLevel(const LevelData& record, const LevelData& content) : Level(record, content, TYPE_NORMAL) {}
+NormalLevel::NormalLevel(const LevelData& record, const LevelData& content)
+    : Level(record, content, TYPE_NORMAL) {}
 
 std::string NormalLevel::getNextStep() const {
     const LevelData& data = *getData();

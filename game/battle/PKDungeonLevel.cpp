@@ -12,10 +12,16 @@ void PKDungeonLevel::start() {
     for (const SpawnMob& entry : getData()->mobGroups.front()) spawn(entry, MobSpawner::Facing::LEFT);
 }
 
-void PKDungeonLevel::mobDie(int, int) { _finished = true; }
+void PKDungeonLevel::mobDie(int, int) {
+    _finished = true;
+}
 
-bool PKDungeonLevel::isBoss(int) const { return true; }
+bool PKDungeonLevel::isBoss(int) const {
+    return true;
+}
 
-bool PKDungeonLevel::updateFinishCondition() { return _finished; }
+bool PKDungeonLevel::updateFinishCondition() {
+    return _finished;
+}
 
 }  // namespace zol

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameContext.h"
 #include "engine/Scheduler.h"
 
 namespace zol {
@@ -12,6 +13,8 @@ namespace {
 constexpr float kMaxExtension = 0.2f;
 
 }  // namespace
+
+SlowMotion::SlowMotion() : SlowMotion(GameContext::rootScheduler) {}
 
 SlowMotion::SlowMotion(engine::Scheduler* scheduler) : _scheduler(scheduler) {}
 

@@ -12,6 +12,8 @@ class SlowMotion {
 public:
     enum Type : int { SLOWMO_NONE = -1, SLOWMO_LIGHT = 0, SLOWMO_MEDIUM = 1, SLOWMO_HEAVY = 2 };
 
+    // On the engine's main scheduler (GameContext::rootScheduler), which every battle node runs under.
+    SlowMotion();
     // Not owned; null slows nothing but still keeps the time.
     explicit SlowMotion(engine::Scheduler* scheduler);
 

@@ -11,7 +11,8 @@
 namespace zol {
 namespace {
 
-CameraInput follow(float focusX, float minX = 0.f, float maxX = 2688.f, bool entered = false, int section = 0) {
+CameraInput follow(float focusX, float minX = 0.f, float maxX = 2688.f, bool entered = false,
+                   int section = 0) {
     CameraInput in;
     in.hasFocus = true;
     in.focusX = focusX;
@@ -64,14 +65,14 @@ TEST(CameraTest, FramesTheSectionOnceTheHeroIsInIt) {
         float expectedX;
     };
     const std::vector<Case> cases = {
-        {1, true, 500.f, 900.f, 510.f},      // left of [896, 1792]: ten to the right
-        {1, false, 500.f, 900.f, 500.f},     // not entered: the camera follows freely
-        {0, true, 96.f, 2000.f, 96.f},       // right edge held at 896 against the hero's pull
-        {0, true, 200.f, 600.f, 190.f},      // right edge past 896: ten to the left
-        {2, true, 1000.f, 1400.f, 1010.f},   // section 2 starts at 1792
-        {7, true, 1000.f, 1400.f, 1010.f},   // any other section frames like section 2
-        {1, true, 1000.f, 1400.f, 990.f},    // inside on the left, right edge 1800 past 1792
-        {1, true, 992.f, 1392.f, 992.f},     // exactly inside: no framing move
+        {1, true, 500.f, 900.f, 510.f},     // left of [896, 1792]: ten to the right
+        {1, false, 500.f, 900.f, 500.f},    // not entered: the camera follows freely
+        {0, true, 96.f, 2000.f, 96.f},      // right edge held at 896 against the hero's pull
+        {0, true, 200.f, 600.f, 190.f},     // right edge past 896: ten to the left
+        {2, true, 1000.f, 1400.f, 1010.f},  // section 2 starts at 1792
+        {7, true, 1000.f, 1400.f, 1010.f},  // any other section frames like section 2
+        {1, true, 1000.f, 1400.f, 990.f},   // inside on the left, right edge 1800 past 1792
+        {1, true, 992.f, 1392.f, 992.f},    // exactly inside: no framing move
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section * 100000 + c.startX);

@@ -30,7 +30,8 @@ struct StepCase {
 class StoryStepTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(StoryStepTest, WalksTheDefinedSteps) {
-    const std::string levels = std::string("[{\"id\":1,\"name\":\"L\",\"mapID\":1,") + GetParam().record + "}]";
+    const std::string levels =
+        std::string("[{\"id\":1,\"name\":\"L\",\"mapID\":1,") + GetParam().record + "}]";
     test::LevelTables tables(levels);
     auto level = tables.make(1);
     ASSERT_TRUE(level);
@@ -39,22 +40,27 @@ TEST_P(StoryStepTest, WalksTheDefinedSteps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, StoryStepTest,
-    ::testing::Values(
-        StepCase{"first section only, no cut scene", R"("s1-1":"1,0,0,0","s1-2":"2,0,0,0")",
-                 {"cutScene1", "s1-1", "s1-2"}},
-        StepCase{"first section with its cut scene", R"("cutScene1":7,"s1-1":"1,0,0,0","s1-2":"2,0,0,0")",
-                 {"cutScene1", "s1-1", "s1-2"}},
-        StepCase{"s2-1 without cutScene2", R"("s1-1":"1,0,0,0","s1-2":"2,0,0,0","s2-1":"3,0,0,0")",
-                 {"cutScene1", "s1-1", "s1-2", "s2-1"}},
-        StepCase{"every step", R"("cutScene1":1,"s1-1":"1,0,0,0","s1-2":"1,0,0,0","cutScene2":2,
+    ::testing::Values(StepCase{"first section only, no cut scene",
+                               R"("s1-1":"1,0,0,0","s1-2":"2,0,0,0")",
+                               {"cutScene1", "s1-1", "s1-2"}},
+                      StepCase{"first section with its cut scene",
+                               R"("cutScene1":7,"s1-1":"1,0,0,0","s1-2":"2,0,0,0")",
+                               {"cutScene1", "s1-1", "s1-2"}},
+                      StepCase{"s2-1 without cutScene2",
+                               R"("s1-1":"1,0,0,0","s1-2":"2,0,0,0","s2-1":"3,0,0,0")",
+                               {"cutScene1", "s1-1", "s1-2", "s2-1"}},
+                      StepCase{"every step",
+                               R"("cutScene1":1,"s1-1":"1,0,0,0","s1-2":"1,0,0,0","cutScene2":2,
                  "s2-1":"1,0,0,0","s2-2":"1,0,0,0","cutScene3":3,"s3-1":"1,0,0,0","s3-2":"1,0,0,0","cutScene4":4)",
-                 {"cutScene1", "s1-1", "s1-2", "cutScene2", "s2-1", "s2-2", "cutScene3", "s3-1", "s3-2",
-                  "cutScene4"}},
-        StepCase{"gaps skipped, an empty section text still a step",
-                 R"("s1-1":"1,0,0,0","cutScene3":9,"s3-2":"","cutScene4":0)",
-                 {"cutScene1", "s1-1", "cutScene3", "s3-2"}},
-        StepCase{"ends on cutScene4", R"("s2-2":"1,0,0,0","cutScene4":5)", {"cutScene1", "s2-2", "cutScene4"}},
-        StepCase{"nothing defined", R"("cutScene1":0)", {"cutScene1"}}),
+                               {"cutScene1", "s1-1", "s1-2", "cutScene2", "s2-1", "s2-2", "cutScene3", "s3-1",
+                                "s3-2", "cutScene4"}},
+                      StepCase{"gaps skipped, an empty section text still a step",
+                               R"("s1-1":"1,0,0,0","cutScene3":9,"s3-2":"","cutScene4":0)",
+                               {"cutScene1", "s1-1", "cutScene3", "s3-2"}},
+                      StepCase{"ends on cutScene4",
+                               R"("s2-2":"1,0,0,0","cutScene4":5)",
+                               {"cutScene1", "s2-2", "cutScene4"}},
+                      StepCase{"nothing defined", R"("cutScene1":0)", {"cutScene1"}}),
     [](const ::testing::TestParamInfo<StepCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(StoryLevelTest, AStepOutsideTheOrderLooksFromTheStart) {
@@ -68,7 +74,8 @@ TEST(StoryLevelTest, AStepOutsideTheOrderLooksFromTheStart) {
 }
 
 TEST(StoryLevelTest, CutSceneIdsAndSpawnListsOfTheCurrentStep) {
-    test::LevelTables tables(R"([{"id":3,"mapID":4,"cutScene2":22,"s1-1":"101,0,0,0\n102,3,1,1.5","s2-1":""}])");
+    test::LevelTables tables(
+        R"([{"id":3,"mapID":4,"cutScene2":22,"s1-1":"101,0,0,0\n102,3,1,1.5","s2-1":""}])");
     auto level = tables.make(3);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->getType(), Level::TYPE_NORMAL);
@@ -99,7 +106,8 @@ TEST(StoryLevelTest, CutSceneIdsAndSpawnListsOfTheCurrentStep) {
 }
 
 TEST(StoryLevelTest, StateKillsAndTheKillCondition) {
-    test::LevelTables tables(R"([{"id":4,"condType":1,"arg1":1003,"arg2":2},{"id":5,"condType":0,"arg1":1003,"arg2":1}])");
+    test::LevelTables tables(
+        R"([{"id":4,"condType":1,"arg1":1003,"arg2":2},{"id":5,"condType":0,"arg1":1003,"arg2":1}])");
     auto level = tables.make(4);
     EXPECT_EQ(level->getLevelState(), Level::LEVEL_IDLE);
     level->setLevelState(Level::LEVEL_RUNNING);

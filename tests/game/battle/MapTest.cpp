@@ -12,11 +12,15 @@ namespace {
 std::unique_ptr<tmx::TMXMapInfo> parse(const std::string& objectGroups) {
     const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0">)" + objectGroups + "</map>";
-    return tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
+     tileheight="32" infinite="0">)" +
+                            objectGroups + "</map>";
+    return tmx::TMXMapParser::parseString(xml, "map/test.tmx",
+                                          [](const std::string&) { return std::nullopt; });
 }
 
-TEST(MapTest, FileNameFollowsTheMapId) { EXPECT_EQ(Map::fileName(7), "map_7.tmx"); }
+TEST(MapTest, FileNameFollowsTheMapId) {
+    EXPECT_EQ(Map::fileName(7), "map_7.tmx");
+}
 
 TEST(MapTest, BuiltMapOneHasItsAreaAndPointsInLayerSpace) {
     const std::string root = content_test::builtAssetDir("map/map_1.tmx");

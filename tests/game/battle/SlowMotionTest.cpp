@@ -2,7 +2,12 @@
 // the restored scale.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "app/GameContext.h"
 #include "battle/SlowMotion.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
 
@@ -16,8 +21,10 @@ protected:
 };
 
 TEST_F(SlowMotionTest, TimeScaleTable) {
-    const std::pair<int, float> table[] = {{-1, 1.f}, {-7, 1.f}, {0, 0.6f}, {1, 0.4f}, {2, 0.2f}, {3, 0.2f}, {40, 0.2f}};
-    for (const auto& [type, scale] : table) EXPECT_FLOAT_EQ(SlowMotion::getSlowMotionTimeScale(type), scale) << type;
+    const std::pair<int, float> table[] = {{-1, 1.f}, {-7, 1.f}, {0, 0.6f}, {1, 0.4f},
+                                           {2, 0.2f}, {3, 0.2f}, {40, 0.2f}};
+    for (const auto& [type, scale] : table)
+        EXPECT_FLOAT_EQ(SlowMotion::getSlowMotionTimeScale(type), scale) << type;
 }
 
 TEST_F(SlowMotionTest, AWeakerStartDuringAStrongerOneOnlyExtendsItBriefly) {
@@ -81,6 +88,29 @@ TEST_F(SlowMotionTest, NoneIsIgnored) {
     EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 0.9f);
     slow.doUpdate(1.f);
     EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 0.9f);
+}
+
+TEST(SlowMotionGameTest, SlowsEveryBattleNodeThroughTheMainScheduler) {
+    GameContext::init();
+    std::vector<float> steps;
+    engine::RefPtr<engine::Node> battleNode(engine::Node::create());
+    GameContext::gameScheduler->scheduleUpdate(battleNode.get(), 0, false,
+                                               [&](float dt) { steps.push_back(dt); });
+
+    SlowMotion slow;
+    slow.start(SlowMotion::SLOWMO_HEAVY, 0.04f);
+    GameContext::rootScheduler->update(0.1f);
+    slow.doUpdate(steps.back());
+    GameContext::rootScheduler->update(0.1f);
+    slow.doUpdate(steps.back());  // 0.04 s of game time gone
+    GameContext::rootScheduler->update(0.1f);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[0], 0.02f);
+    EXPECT_FLOAT_EQ(steps[1], 0.02f);
+    EXPECT_FLOAT_EQ(steps[2], 0.1f);
+
+    GameContext::gameScheduler->unscheduleUpdate(battleNode.get());
+    engine::Director::getInstance()->reset();
 }
 
 }  // namespace
