@@ -852,8 +852,9 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
             e.intValue = getInt(k, "int", d->intValue);
             e.floatValue = getFloat(k, "float", d->floatValue);
             e.stringValue = getString(k, "string", d->stringValue);
-            e.volume = getFloat(k, "volume", d->volume);
-            e.balance = getFloat(k, "balance", d->balance);
+            // A key plays its own volume and balance, full and centred unless it names them.
+            e.volume = getFloat(k, "volume", 1.f);
+            e.balance = getFloat(k, "balance", 0.f);
             duration = std::max(duration, e.time);
             list.push_back(std::move(e));
         }

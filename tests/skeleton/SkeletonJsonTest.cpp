@@ -344,3 +344,23 @@ TEST(SkeletonJson, WeightedVerticesKeepTheirBonesWhenABoneIsSkipped) {
     EXPECT_EQ(onArm->bones, (std::vector<int>{1, arm, 1, arm, 2, 0, arm}));
     EXPECT_EQ(attachmentAs<MeshAttachment>(*data, "default", "s", "onStray"), nullptr);
 }
+
+// An audio key that names no volume or balance plays at full volume in the middle, not at the
+// event's own values.
+TEST(SkeletonJson, AudioEventKeysDefaultToFullVolumeAndCentre) {
+    auto data = skeltest::load(R"({"bones":[{"name":"root"}],
+        "events":{"hit":{"audio":"hit.ogg","volume":0.5,"balance":-0.25}},
+        "animations":{"a":{"events":[{"time":0,"name":"hit"},{"time":0.5,"name":"hit","volume":0.3,"balance":0.75}]}}})");
+    ASSERT_TRUE(data);
+    const EventData* hit = data->findEvent("hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->audioPath, "hit.ogg");
+    EXPECT_FLOAT_EQ(hit->volume, 0.5f);
+    EXPECT_FLOAT_EQ(hit->balance, -0.25f);
+    const auto& keys = data->findAnimation("a")->eventTimeline()->events();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FLOAT_EQ(keys[0].volume, 1.f);
+    EXPECT_FLOAT_EQ(keys[0].balance, 0.f);
+    EXPECT_FLOAT_EQ(keys[1].volume, 0.3f);
+    EXPECT_FLOAT_EQ(keys[1].balance, 0.75f);
+}
