@@ -131,7 +131,7 @@ void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     Slot& slot = *skeleton.slots()[target()];
     Attachment* att = slot.attachment();
     if (!att || (att->type() != AttachmentType::MESH && att->type() != AttachmentType::BOUNDING_BOX &&
-                 att->type() != AttachmentType::CLIPPING))
+                 att->type() != AttachmentType::CLIPPING && att->type() != AttachmentType::PATH))
         return;
     const auto* va = static_cast<const VertexAttachment*>(att);
     if (va->deformAttachment != _attachment) return;
