@@ -62,7 +62,10 @@ void PathPositions::compute(const PathAttachment& path, const Slot& slot, const 
     _curveLengths.resize(static_cast<size_t>(_curveCount));
     if (path.constantSpeed) {
         float total = 0.f;
-        for (int c = 0; c < _curveCount; ++c) _curveLengths[static_cast<size_t>(c)] = total += chordLength(c, COARSE_STEPS, nullptr);
+        for (int c = 0; c < _curveCount; ++c) {
+            total += chordLength(c, COARSE_STEPS, nullptr);
+            _curveLengths[static_cast<size_t>(c)] = total;
+        }
     } else {
         std::copy_n(path.lengths.begin(), _curveCount, _curveLengths.begin());
     }

@@ -20,7 +20,8 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(data) {
     for (const IkConstraintData& d : data.ikConstraints) _ik.push_back(std::make_unique<IkConstraint>(d, *this));
     for (const TransformConstraintData& d : data.transformConstraints)
         _transform.push_back(std::make_unique<TransformConstraint>(d, *this));
-    for (const PathConstraintData& d : data.pathConstraints) _path.push_back(std::make_unique<PathConstraint>(d, *this));
+    for (const PathConstraintData& d : data.pathConstraints)
+        _path.push_back(std::make_unique<PathConstraint>(d, *this));
     for (size_t i = 0; i < _ik.size(); ++i) _constraintOrder.push_back({Step::Kind::IK, static_cast<int>(i)});
     for (size_t i = 0; i < _transform.size(); ++i)
         _constraintOrder.push_back({Step::Kind::TRANSFORM, static_cast<int>(i)});
@@ -159,27 +160,18 @@ void Skeleton::updateActive() {
         bool own = !d.skinRequired || (_skin && listed(_skin->bones, d.index));
         bone->active = own && (!bone->parent() || bone->parent()->active);
     }
-    for (size_t i = 0; i < _ik.size(); ++i) {
-        IkConstraint& c = *_ik[i];
-        bool own = !c.data().skinRequired || (_skin && listed(_skin->ikConstraints, static_cast<int>(i)));
-        c.active = own && c.target->active && std::all_of(c.bones.begin(), c.bones.end(), [](Bone* b) {
-                       return b->active;
-                   });
-    }
-    for (size_t i = 0; i < _transform.size(); ++i) {
-        TransformConstraint& c = *_transform[i];
-        bool own = !c.data().skinRequired || (_skin && listed(_skin->transformConstraints, static_cast<int>(i)));
-        c.active = own && c.target->active && std::all_of(c.bones.begin(), c.bones.end(), [](Bone* b) {
-                       return b->active;
-                   });
-    }
-    for (size_t i = 0; i < _path.size(); ++i) {
-        PathConstraint& c = *_path[i];
-        bool own = !c.data().skinRequired || (_skin && listed(_skin->pathConstraints, static_cast<int>(i)));
-        c.active = own && c.target->bone().active && std::all_of(c.bones.begin(), c.bones.end(), [](Bone* b) {
-                       return b->active;
-                   });
-    }
+    // A constraint runs while its skin (if it needs one) is on and every bone it reads or moves is active.
+    auto activate = [&](auto& constraints, std::vector<int> Skin::*skinList, auto targetActive) {
+        for (size_t i = 0; i < constraints.size(); ++i) {
+            auto& c = *constraints[i];
+            bool own = !c.data().skinRequired || (_skin && listed(_skin->*skinList, static_cast<int>(i)));
+            c.active = own && targetActive(c) &&
+                       std::all_of(c.bones.begin(), c.bones.end(), [](const Bone* b) { return b->active; });
+        }
+    };
+    activate(_ik, &Skin::ikConstraints, [](const IkConstraint& c) { return c.target->active; });
+    activate(_transform, &Skin::transformConstraints, [](const TransformConstraint& c) { return c.target->active; });
+    activate(_path, &Skin::pathConstraints, [](const PathConstraint& c) { return c.target->bone().active; });
 }
 
 }  // namespace skel

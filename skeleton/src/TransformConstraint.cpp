@@ -130,7 +130,7 @@ void TransformConstraint::applyAbsoluteLocal() {
             x += (t.ax - x + _data.offsetX) * translateMix;
             y += (t.ay - y + _data.offsetY) * translateMix;
         }
-        // A scale of zero stays: it has no direction to grow back along.
+        // A scale of zero is kept: the bone was collapsed on purpose.
         float sx = bone->ascaleX, sy = bone->ascaleY;
         if (scaleMix != 0.f) {
             if (std::fabs(sx) > 0.00001f) sx += (t.ascaleX - sx + _data.offsetScaleX) * scaleMix;

@@ -103,7 +103,8 @@ TEST(IkConstraint, TwoBonesUnderAMirroredShoulder) {
         const Bone& lower = *s.findBone("lower");
         expectNear({lower.worldX, lower.worldY}, positive ? 10.f : 0.f, positive ? 0.f : 10.f);
         expectNear(tip(lower), 10, 10);
-        EXPECT_LT(s.findBone("upper")->a * s.findBone("upper")->d - s.findBone("upper")->b * s.findBone("upper")->c, 0.f);
+        const Bone& upper = *s.findBone("upper");
+        EXPECT_LT(upper.a * upper.d - upper.b * upper.c, 0.f);  // still mirrored
     }
 }
 
@@ -127,8 +128,8 @@ TEST(IkConstraint, OneBonePointsAtTheTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.parentPose) + " " + c.mode);
-        auto data = skeltest::load(std::string(R"({"bones":[{"name":"root"},{"name":"p","parent":"root","x":3,"y":4,)") +
-                                   c.parentPose +
+        auto data = skeltest::load(std::string(R"({"bones":[{"name":"root"},
+            {"name":"p","parent":"root","x":3,"y":4,)") + c.parentPose +
                                    R"(},{"name":"b","parent":"p","x":5,"length":10,"transform":")" + c.mode +
                                    R"("},{"name":"t","parent":"root","x":-20,"y":30}],
             "ik":[{"name":"k","bones":["b"],"target":"t"}]})");
@@ -147,8 +148,10 @@ TEST(IkConstraint, OneBonePointsAtTheTarget) {
 TEST(IkConstraint, OneBoneStretchesToTheTarget) {
     for (const char* mode : {"normal", "noScale", "noScaleOrReflection"}) {
         SCOPED_TRACE(mode);
-        auto data = skeltest::load(std::string(R"({"bones":[{"name":"root"},{"name":"p","parent":"root","scaleX":2,"scaleY":2},
-            {"name":"b","parent":"p","length":10,"transform":")") + mode + R"("},{"name":"t","parent":"root","x":0,"y":30}],
+        auto data = skeltest::load(std::string(R"({"bones":[{"name":"root"},
+            {"name":"p","parent":"root","scaleX":2,"scaleY":2},
+            {"name":"b","parent":"p","length":10,"transform":")") + mode +
+                                   R"("},{"name":"t","parent":"root","x":0,"y":30}],
             "ik":[{"name":"k","bones":["b"],"target":"t","stretch":true}]})");
         ASSERT_TRUE(data);
         Skeleton s(*data);

@@ -197,7 +197,8 @@ TEST(PathConstraint, WeightedPathsFollowTheirBones) {
         {"name":"end","parent":"root"},{"name":"b","parent":"root","length":10}],
       "slots":[{"name":"path","bone":"root","attachment":"line"}],
       "skins":[{"name":"default","attachments":{"path":{"line":{"type":"path","lengths":[100,200],"vertexCount":6,
-        "vertices":[1,1,-33.333333,0,1, 1,1,0,0,1, 1,1,33.333333,0,1, 1,2,66.666667,0,1, 1,2,100,0,1, 1,2,133.333333,0,1]}}}}],
+        "vertices":[1,1,-33.333333,0,1, 1,1,0,0,1, 1,1,33.333333,0,1,
+                    1,2,66.666667,0,1, 1,2,100,0,1, 1,2,133.333333,0,1]}}}}],
       "path":[{"name":"follow","bones":["b"],"target":"path","position":0.5}]})");
     ASSERT_TRUE(data);
     const auto* line = static_cast<const PathAttachment*>(data->defaultSkin->getAttachment(0, "line"));

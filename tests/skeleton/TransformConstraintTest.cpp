@@ -52,7 +52,8 @@ TEST(TransformConstraint, LocalAbsoluteMixesLocalValues) {
                            number(c.offsetRotation) + R"(,"x":)" + number(c.offsetX) + R"(,"scaleX":)" +
                            number(c.offsetScaleX) + R"(,"scaleY":)" + number(c.offsetScaleX) + R"(,"shearY":)" +
                            number(c.offsetShearY) + R"(,"rotateMix":)" + number(c.mix) + R"(,"translateMix":)" +
-                           number(c.mix) + R"(,"scaleMix":)" + number(c.mix) + R"(,"shearMix":)" + number(c.mix) + "}]}";
+                           number(c.mix) + R"(,"scaleMix":)" + number(c.mix) + R"(,"shearMix":)" + number(c.mix) +
+                           "}]}";
         auto data = skeltest::load(json);
         ASSERT_TRUE(data);
         Skeleton s(*data);
