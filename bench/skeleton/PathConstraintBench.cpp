@@ -13,9 +13,18 @@ namespace {
 // loop's knots weighted to two bones so the path is rebuilt from them every pose.
 std::string rig(int bones, bool constantSpeed, const char* rotateMode) {
     std::string j = R"({"bones":[{"name":"root"},{"name":"w0","parent":"root"},{"name":"w1","parent":"root","x":5})";
-    for (int i = 0; i < bones; ++i)
-        j += ",{\"name\":\"t" + std::to_string(i) + "\",\"parent\":\"" + (i ? "t" + std::to_string(i - 1) : "root") +
-             "\",\"length\":12" + (i ? ",\"x\":12" : "") + "}";
+    for (int i = 0; i < bones; ++i) {
+        j += R"(,{"name":"t)";
+        j += std::to_string(i);
+        j += R"(","parent":")";
+        if (i) {
+            j += 't';
+            j += std::to_string(i - 1);
+        } else {
+            j += "root";
+        }
+        j += i ? R"(","length":12,"x":12})" : R"(","length":12})";
+    }
     j += R"(],"slots":[{"name":"path","bone":"root","attachment":"loop"}],)"
          R"("skins":[{"name":"default","attachments":{"path":{"loop":{"type":"path","closed":true,"constantSpeed":)";
     j += constantSpeed ? "true" : "false";
@@ -26,13 +35,28 @@ std::string rig(int bones, bool constantSpeed, const char* rotateMode) {
         float tx = -std::sin(a), ty = std::cos(a);
         for (float h : {-k, 0.f, k}) {
             if (n || h != -k) j += ',';
-            j += "2,1," + std::to_string(x + tx * h) + "," + std::to_string(y + ty * h) + ",0.5,2," +
-                 std::to_string(x + tx * h - 5) + "," + std::to_string(y + ty * h) + ",0.5";
+            // Half on w0 at the origin, half on w1 at (5, 0): together the point itself.
+            j += "2,1,";
+            j += std::to_string(x + tx * h);
+            j += ',';
+            j += std::to_string(y + ty * h);
+            j += ",0.5,2,";
+            j += std::to_string(x + tx * h - 5);
+            j += ',';
+            j += std::to_string(y + ty * h);
+            j += ",0.5";
         }
     }
     j += R"(]}}}}],"path":[{"name":"follow","bones":[)";
-    for (int i = 0; i < bones; ++i) j += std::string(i ? "," : "") + "\"t" + std::to_string(i) + "\"";
-    j += R"(],"target":"path","rotateMode":")" + std::string(rotateMode) + R"(","position":0.1}]})";
+    for (int i = 0; i < bones; ++i) {
+        if (i) j += ',';
+        j += "\"t";
+        j += std::to_string(i);
+        j += '"';
+    }
+    j += R"(],"target":"path","rotateMode":")";
+    j += rotateMode;
+    j += R"(","position":0.1}]})";
     return j;
 }
 
