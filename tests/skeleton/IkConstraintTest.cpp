@@ -92,19 +92,28 @@ TEST(IkConstraint, TwoBonesUnderTheirOwnNonUniformScaleStillReach) {
     }
 }
 
-// A shoulder mirrored on its own x bends the same way in the space above it.
-TEST(IkConstraint, TwoBonesUnderAMirroredShoulder) {
-    for (bool positive : {true, false}) {
-        SCOPED_TRACE(positive ? "bending positive" : "bending negative");
-        auto data = skeltest::load(twoBoneRig("", R"(,"scaleX":-1)", 10, 10, positive));
-        ASSERT_TRUE(data);
-        Skeleton s(*data);
-        s.updateWorldTransform();
-        const Bone& lower = *s.findBone("lower");
-        expectNear({lower.worldX, lower.worldY}, positive ? 10.f : 0.f, positive ? 0.f : 10.f);
-        expectNear(tip(lower), 10, 10);
-        const Bone& upper = *s.findBone("upper");
-        EXPECT_LT(upper.a * upper.d - upper.b * upper.c, 0.f);  // still mirrored
+// A shoulder mirrored on its own x bends the same way in the space above it; a sheared one
+// loses its shear, which the two-bone solution has no room for.
+TEST(IkConstraint, TwoBonesUnderAMirroredOrShearedShoulder) {
+    struct Shoulder {
+        const char* pose;
+        bool mirrored;
+    };
+    const Shoulder shoulders[] = {{R"(,"scaleX":-1)", true}, {R"(,"shearX":20,"shearY":30)", false}};
+    for (const Shoulder& shoulder : shoulders) {
+        for (bool positive : {true, false}) {
+            SCOPED_TRACE(std::string(shoulder.pose) + (positive ? " bending positive" : " bending negative"));
+            auto data = skeltest::load(twoBoneRig("", shoulder.pose, 10, 10, positive));
+            ASSERT_TRUE(data);
+            Skeleton s(*data);
+            s.updateWorldTransform();
+            const Bone& lower = *s.findBone("lower");
+            expectNear({lower.worldX, lower.worldY}, positive ? 10.f : 0.f, positive ? 0.f : 10.f);
+            expectNear(tip(lower), 10, 10);
+            const Bone& upper = *s.findBone("upper");
+            EXPECT_NEAR(upper.a * upper.b + upper.c * upper.d, 0.f, 1e-4f);  // axes at right angles
+            EXPECT_EQ(upper.a * upper.d - upper.b * upper.c < 0.f, shoulder.mirrored);
+        }
     }
 }
 
