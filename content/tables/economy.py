@@ -1,5 +1,10 @@
-"""Rewards: loot tables, chests, daily gifts, rank tiers and the listed opponents."""
+"""Rewards: loot tables, chests, daily gifts, rank tiers and the listed opponents.
+
+Every pool here is drawn by some rule of the game (rewards.py; the validator fails the build on
+one that is not).
+"""
 from common import r10
+from levels import bonus_links
 
 MONEY, SOUL1, SOUL2, IRON1, IRON2, HP_POTION, SP_POTION = 2000, 2100, 2101, 2110, 2111, 2200, 2210
 
@@ -38,38 +43,36 @@ def lotto_rows():
     rows.append(pool(7201, 0, [(MONEY, 40, 95), (HP_POTION, 1, 30), (SP_POTION, 1, 20)]))
     rows.append(pool(7202, 0, [(MONEY, 80, 95), (IRON1, 2, 60), (SOUL1, 2, 60)]))
     rows.append(pool(7203, 0, [(HP_POTION, 1, 100), (SP_POTION, 1, 60), (MONEY, 30, 80)]))
-    # Story mob drops by chapter: grunt 1, elite 2, boss 3.
+    # Story mob drops by chapter: grunt 1, elite 2. Bosses and leaders drop nothing (their fall
+    # ends the level), and chapter 1's elite is of grunt stock, so its chapter has no elite pool.
     for c in range(1, 6):
         m = grunt_money(c)
         rows.append(pool(7300 + 10 * c + 1, 0, [(MONEY, m, 56), (HP_POTION, 1, 6),
                                                  (IRON1, 1, 10), (SOUL1, 1, 10)]))
-        rows.append(pool(7300 + 10 * c + 2, 0, [(MONEY, 3 * m, 91), (IRON1, 2, 40),
-                                                 (SOUL1, 2, 40), (IRON2 if c % 2 else SOUL2, 1, 30)]))
-        rows.append(pool(7300 + 10 * c + 3, 0, [(MONEY, 10 * m, 100), (HP_POTION, 1, 100),
-                                                 (IRON2, 1 + c, 70), (SOUL2, 1 + c, 70)]))
-    # Chests of the result panel: one prize each. 74xx: every win, 75xx: the best grade's extra draw.
+        if c > 1:
+            rows.append(pool(7300 + 10 * c + 2, 0, [(MONEY, 3 * m, 91), (IRON1, 2, 40),
+                                                     (SOUL1, 2, 40),
+                                                     (IRON2 if c % 2 else SOUL2, 1, 30)]))
+    # Chests of the result panel: one prize each. 74xx: every story win, 75xx: the best grade's
+    # second chest on a first win. The levels that borrow a bonus dungeon draw its pools instead.
     for n in range(1, 26):
+        if n in bonus_links():
+            continue
         rare = IRON2 if n % 2 else SOUL2
         rows.append(pool(7400 + n, 1, [(MONEY, chest_money(n), 40), (IRON1, 3 + n // 3, 15),
                                        (SOUL1, 3 + n // 3, 15), (rare, 1 + n // 6, 30)]))
         rows.append(pool(7500 + n, 1, [(MONEY, 2 * chest_money(n), 40), (IRON2, 2 + n // 6, 20),
                                        (SOUL2, 2 + n // 6, 20), (SOUL1, 6 + n // 2, 20)]))
+    # Dungeons: one chest per win (a dungeon never gives the second); hard 7600.., nightmare 7610...
+    # Rank duels open no chest: their reward is the score.
     for i in range(5):
         n = 5 * (i + 1) + 3
         rows.append(pool(7600 + i, 1, [(MONEY, 2 * chest_money(n), 40), (IRON1, 8 + 3 * i, 20),
                                        (SOUL1, 8 + 3 * i, 20), (IRON2, 2 + i, 20)]))
-        rows.append(pool(7650 + i, 1, [(MONEY, 3 * chest_money(n), 40), (IRON2, 3 + i, 20),
-                                       (SOUL2, 3 + i, 20), (SOUL1, 12 + 3 * i, 20)]))
         rows.append(pool(7610 + i, 1, [(IRON2, 4 + 2 * i, 35), (SOUL2, 4 + 2 * i, 35),
                                        (MONEY, 4 * chest_money(n), 30)]))
-        rows.append(pool(7660 + i, 1, [(IRON2, 6 + 2 * i, 35), (SOUL2, 6 + 2 * i, 35),
-                                       (MONEY, 6 * chest_money(n), 30)]))
-    # Rank duels: a chest of rare materials, richer with each tier.
-    for t in range(5):
-        rows.append(pool(7680 + t, 1, [(SOUL2, 2 + t, 35), (IRON2, 2 + t, 35),
-                                       (MONEY, 500 + 400 * t, 30)]))
-        rows.append(pool(7690 + t, 1, [(SOUL2, 4 + 2 * t, 35), (IRON2, 4 + 2 * t, 35),
-                                       (MONEY, 1000 + 800 * t, 30)]))
+    # Bonus dungeons, played through story levels 4, 13 and 22: 7620.. and, for the best grade,
+    # 7670...
     for j, n in enumerate((4, 13, 22)):
         rows.append(pool(7620 + j, 1, [(MONEY, 2 * chest_money(n), 80), (SOUL1, 5 + n // 2, 20)]))
         rows.append(pool(7670 + j, 1, [(MONEY, 4 * chest_money(n), 80), (SOUL2, 2 + n // 6, 20)]))

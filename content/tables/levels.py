@@ -204,7 +204,7 @@ def dungeons(mobs):
         row = {"id": 1000 + i, "name": name, "mapID": min(5, i + 1), "bgm": DUNGEON_BGM,
                "maxMobNum": 6 + i, "timeLimit": float(10 * round((80 + 6 * count) / 10)),
                "gradeDieNum": 0, "gradePassTime": 50 + 4 * count, "gradeComboNum": 30 + 5 * i,
-               "gradeHpPct": 40, "lottoId": 7600 + i, "lottoS": 7650 + i}
+               "gradeHpPct": 40, "lottoId": 7600 + i}
         if i == 0:
             row["cutScene1"] = 10001
         for g, size in enumerate(HARD_WAVES[:-1]):
@@ -219,7 +219,7 @@ def dungeons(mobs):
         ch = CHAPTERS[i + 1]
         row = {"id": 1100 + i, "name": name, "mapID": i + 1, "bgm": BOSS_BGM, "timeLimit": 300.0,
                "gradeDieNum": 0, "gradePassTime": 150, "gradeComboNum": 40 + 5 * i,
-               "gradeHpPct": 40, "lottoId": 7610 + i, "lottoS": 7660 + i}
+               "gradeHpPct": 40, "lottoId": 7610 + i}
         boss = mobs.mob(BOSSES[i], slot)
         escort = mobs.mob(ch["elite"], slot)
         row["group0"] = lines(["%d,4,2,0" % boss, "%d,0,0,0" % escort, "%d,3,0,0" % escort])
@@ -228,7 +228,7 @@ def dungeons(mobs):
         slot = 50 + t
         row = {"id": 1200 + t, "name": name, "mapID": 3 if t < 3 else 5, "bgm": DUEL_BGM,
                "timeLimit": 180.0, "gradeDieNum": 0, "gradePassTime": 90, "gradeComboNum": 30,
-               "gradeHpPct": 50, "lottoId": 7680 + t, "lottoS": 7690 + t}
+               "gradeHpPct": 50}
         row["group0"] = lines(["%d,0,0,0" % mobs.mob("duel%d" % t, slot)])
         rows.append(row)
     for j, (name, kinds, chapter) in enumerate(BONUS):

@@ -208,12 +208,17 @@ def chapter_of(slot):
     return min(5, mob_level(slot) // 7 + 1)
 
 
+# Families whose fall ends a story level (chapter bosses, leaders): the battle is over before
+# their loot would be drawn, so they carry none.
+LEVEL_ENDERS = (112, 117)
+
+
 def drop_pool(kind, slot):
     """Loot table of a mob. Story pools are per chapter; dungeon pools are in 7010..7100."""
     family = KINDS[kind]["family"]
     rank = 3 if family == 112 else 2 if family in (116, 117) or KINDS[kind]["hp"] >= 1.8 else 1
     if 1 <= slot <= 25:
-        return 7300 + chapter_of(slot) * 10 + rank
+        return 0 if family in LEVEL_ENDERS else 7300 + chapter_of(slot) * 10 + rank
     if 30 <= slot <= 34:
         return 7010 + slot - 30
     if 40 <= slot <= 44:

@@ -3,8 +3,11 @@
 An empty list means the tables are sound. The build refuses to write a package otherwise.
 Besides ids that must resolve, it checks the rules the game code relies on: behaviours that only
 work with certain skills, dungeon waves that must fit under their cap, props that must break to
-drop their loot, texts that must carry the placeholders the screens fill in.
+drop their loot, texts that must carry the placeholders the screens fill in, loot pools that
+the game's rules can actually draw (rewards.py).
 """
+import rewards
+from common import bitset, parse_spawns, pool_items
 
 # Language texts the program shows (chapter titles, subtitles, tiers, days and every fixed id).
 CODE_TEXT_IDS = sorted(set(
@@ -33,36 +36,6 @@ PICKUP_ITEMS = CURRENCIES | {2200, 2210}
 
 def by_id(rows, key="id"):
     return {r[key]: r for r in rows}
-
-
-def bitset(text):
-    out = set()
-    for piece in str(text or "").split(","):
-        if not piece:
-            continue
-        if not piece.strip().isdigit():
-            break
-        out.add(int(piece))
-    return out
-
-
-def parse_spawns(text):
-    out = []
-    for line in text.split("\n"):
-        if not line:
-            continue
-        fields = line.split(",")
-        out.append((int(fields[0]), int(fields[1]), int(fields[2]), float(fields[3]), fields))
-    return out
-
-
-def pool_items(p):
-    items = []
-    k = 0
-    while p.get("itemId%d" % k):
-        items.append((p["itemId%d" % k], p["itemNum%d" % k], p["itemChance%d" % k]))
-        k += 1
-    return items
 
 
 def validate(t):
@@ -242,8 +215,8 @@ def validate(t):
               "%s: its leader comes early and would end the level there" % where)
         check(lv.get("timeLimit", 0) == 0 or lv["timeLimit"] > lv["gradePassTime"],
               "%s: time limit below par" % where)
-        lotto_ok(lv["lotto"], where)
-        lotto_ok(lv["lottoS"], where)
+        lotto_ok(lv.get("lotto", 0), where)
+        lotto_ok(lv.get("lottoS", 0), where)
         for line in lv.get("reactors", "").split("\n"):
             if line:
                 rid, point, lotto = (int(x) for x in line.split(","))
@@ -263,8 +236,8 @@ def validate(t):
         check(1 <= d.get("mapID", 0) <= 5 and d.get("bgm", 0) > 0, "%s map or music" % where)
         cs = d.get("cutScene1", 0)
         check(cs == 0 or cs in scenes, "%s plays cut scene %d" % (where, cs))
-        lotto_ok(d["lottoId"], where)
-        lotto_ok(d["lottoS"], where)
+        lotto_ok(d.get("lottoId", 0), where)
+        lotto_ok(d.get("lottoS", 0), where)
         check("group0" in d, "%s has no group" % where)
         groups = []
         while "group%d" % len(groups) in d:
@@ -342,6 +315,11 @@ def validate(t):
                 # The result chest pays through the hero state, which ignores potions.
                 check(all(i in CURRENCIES for i, _, _ in pool_items(pool)),
                       "level %d chest %d holds a non-currency" % (lv["id"], pool["id"]))
+    # Every pool must be one the game's rules can draw, and no row may count on one they never do.
+    for pid in rewards.undrawn_pools(t):
+        problems.append("lotto %d is never drawn: no chest, drop, prop or gift reaches it" % pid)
+    for where, key, pid in rewards.dead_references(t):
+        problems.append("%s %s names pool %d, which the game never draws there" % (where, key, pid))
     check(7000 in lottos, "daily gift draw pool 7000 missing")
     check(sorted(r["id"] for r in t["dailyGift"]) == [0, 1, 2, 3, 4], "daily gifts 0..4")
     check(all(r["itemId"] in CURRENCIES and r["num"] > 0 for r in t["dailyGift"]), "daily gift items")

@@ -3,13 +3,11 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
-#include "DemoScene.h"
-#include "DesignResolution.h"
 #include "FramePacer.h"
 #include "HeadlessSurface.h"
 #include "QuitConfirmation.h"
@@ -41,6 +39,23 @@ bool hasDisplay() {
 }
 }  // namespace
 
+bool HostApp::useAssetFolder() {
+    auto* files = engine::FileUtils::getInstance();
+    if (_options.assets.empty()) {
+        if (!std::getenv("ZOL_ASSET_DIR")) files->setAssetRoot(ZOL_DEFAULT_ASSET_DIR);
+        return true;
+    }
+    // A folder named on the command line that is not there is a typing mistake, not a game
+    // without data.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(_options.assets, ec)) {
+        engine::log("host: the asset folder %s does not exist", _options.assets.c_str());
+        return false;
+    }
+    files->setAssetRoot(_options.assets);
+    return true;
+}
+
 std::unique_ptr<Surface> HostApp::createSurface() {
     if (!_options.headless) {
         if (!hasDisplay()) {
@@ -49,7 +64,7 @@ std::unique_ptr<Surface> HostApp::createSurface() {
             engine::log("host: SDL video unavailable (%s); running headless", SDL_GetError());
         } else {
             _sdlVideo = true;
-            if (auto window = WindowSurface::create(_options.width, _options.height)) return window;
+            if (auto window = WindowSurface::create(_options.width, _options.height, _lifecycle)) return window;
             engine::log("host: falling back to headless");
         }
         _options.headless = true;
@@ -67,13 +82,7 @@ bool HostApp::saveScreenshot(const Surface& surface) const {
 }
 
 int HostApp::run() {
-    auto* files = engine::FileUtils::getInstance();
-    if (!_options.assets.empty()) {
-        files->setAssetRoot(_options.assets);
-    } else if (!std::getenv("ZOL_ASSET_DIR")) {
-        files->setAssetRoot(ZOL_DEFAULT_ASSET_DIR);
-    }
-
+    if (!useAssetFolder()) return 1;
     std::unique_ptr<Surface> surface = createSurface();
     if (!surface) {
         engine::log("host: no GL surface at all");
@@ -84,52 +93,56 @@ int HostApp::run() {
     std::signal(SIGTERM, onSignal);
     engine::HostBridge::instance().setHost(QuitConfirmation::forHost(_options.headless));
 
-    auto* director = engine::Director::getInstance();
-    applyFrameSize(surface->width(), surface->height());
     auto sceneRenderer = std::make_unique<engine::SceneRenderer>();
     sceneRenderer->setClearColor(engine::Color4F(0.f, 0.f, 0.f, 1.f));
-    director->setFrameRenderer(std::move(sceneRenderer));
+    engine::Director::getInstance()->setFrameRenderer(std::move(sceneRenderer));
     surface->beginFrame();
-    director->runWithScene(DemoScene::create());
-
-    using Clock = FramePacer::Clock;
-    const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(director->getAnimationInterval()));
-    FramePacer pacer(interval, surface->hasVsync());
-    auto last = Clock::now();
-    int frame = 0;
-    bool ok = true;
-    while (!director->isEnded() && !g_interrupted) {
-        if (!surface->pollEvents()) break;
-        surface->beginFrame();
-        float dt = float(director->getAnimationInterval());
-        if (!_options.headless) {
-            const auto now = Clock::now();
-            pacer.frameStarted(now);
-            dt = std::min(0.25f, float(std::chrono::duration<double>(now - last).count()));
-            last = now;
-        }
-        director->mainLoop(dt);
-        ++frame;
-        if (_options.frames > 0 && frame >= _options.frames) {
-            if (!_options.screenshot.empty()) ok = saveScreenshot(*surface);
-            break;
-        }
-        surface->present();
-        if (!_options.headless) std::this_thread::sleep_until(pacer.framePresented(Clock::now()));
-    }
-    if (_options.frames == 0 && !_options.screenshot.empty()) {
-        // A window's back buffer is undefined once presented: draw the last state again to read it.
-        if (!_options.headless && !director->isEnded()) {
-            surface->beginFrame();
-            director->mainLoop(0.f);
-        }
-        ok = saveScreenshot(*surface) && ok;
+    bool ok = _lifecycle.surfaceReady(surface->width(), surface->height());
+    if (ok) {
+        runFrames(*surface, ok);
+    } else {
+        engine::log("host: the game did not start");
     }
     shutdown();
     surface.reset();
     if (_sdlVideo) SDL_Quit();
     return ok ? 0 : 1;
+}
+
+void HostApp::runFrames(Surface& surface, bool& ok) {
+    auto* director = engine::Director::getInstance();
+    using Clock = FramePacer::Clock;
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    FramePacer pacer(interval, surface.hasVsync());
+    engine::FrameClock clock;
+    int frame = 0;
+    while (!_lifecycle.isEnded() && !g_interrupted) {
+        if (!surface.pollEvents()) break;
+        surface.beginFrame();
+        float dt = float(director->getAnimationInterval());
+        if (!_options.headless) {
+            const auto now = Clock::now();
+            pacer.frameStarted(now);
+            dt = clock.tick(now);
+        }
+        _lifecycle.frame(dt);
+        ++frame;
+        if (_options.frames > 0 && frame >= _options.frames) {
+            if (!_options.screenshot.empty()) ok = saveScreenshot(surface);
+            return;
+        }
+        surface.present();
+        if (!_options.headless) std::this_thread::sleep_until(pacer.framePresented(Clock::now()));
+    }
+    if (_options.frames == 0 && !_options.screenshot.empty()) {
+        // A window's back buffer is undefined once presented: draw the last state again to read it.
+        if (!_options.headless && !_lifecycle.isEnded()) {
+            surface.beginFrame();
+            _lifecycle.frame(0.f);
+        }
+        ok = saveScreenshot(surface) && ok;
+    }
 }
 
 void HostApp::shutdown() {

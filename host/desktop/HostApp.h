@@ -4,23 +4,29 @@
 
 #include "HostOptions.h"
 #include "Surface.h"
+#include "engine/Application.h"
 
 namespace zolhost {
 
-// Runs the engine on a window or headless surface: sets up the director, runs the frame loop at
-// 60 frames a second and takes the screenshot. Headless frames advance by exactly 1/60 s.
+// The desktop platform around an application: the asset folder, a window or headless surface, the
+// frame loop at the application's frame interval, the quit confirmation and the screenshot. Headless
+// frames advance by exactly one interval and are not paced.
 class HostApp {
 public:
-    explicit HostApp(HostOptions options) : _options(std::move(options)) {}
-    // The process exit code.
+    HostApp(HostOptions options, engine::Application& app) : _options(std::move(options)), _lifecycle(app) {}
+    // The process exit code: 0, or 1 when the assets, the surface, the launch or the screenshot
+    // failed.
     int run();
 
 private:
+    bool useAssetFolder();
     std::unique_ptr<Surface> createSurface();
+    void runFrames(Surface& surface, bool& ok);
     bool saveScreenshot(const Surface& surface) const;
     void shutdown();
 
     HostOptions _options;
+    engine::AppLifecycle _lifecycle;
     bool _sdlVideo = false;
 };
 

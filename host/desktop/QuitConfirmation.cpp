@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/HostReplies.h"
 #include "engine/Log.h"
 
 namespace zolhost {
@@ -76,7 +77,7 @@ bool QuitConfirmation::callStaticVoidMethod(const std::string& name, const std::
     _source->ask([open = _open](bool quit) {
         // Posted before the confirmation closes, so a request made after the answer is handled
         // is never taken for one made while it was open.
-        engine::HostBridge::instance().postReply(engine::HostBridge::Reply::QUIT_INFO, quit ? "1" : "0");
+        engine::HostBridge::instance().postReply(zol::hostreply::QUIT_INFO, quit ? "1" : "0");
         open->store(false);
     });
     return true;

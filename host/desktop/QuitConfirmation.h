@@ -25,8 +25,8 @@ std::unique_ptr<QuitAnswerSource> messageBoxAnswers();
 std::unique_ptr<QuitAnswerSource> fixedAnswers(bool quit);
 
 // The desktop's side of the host bridge. The game's "quitGame" "()V" request opens the
-// confirmation and its answer comes back as the phone's reply does: QUIT_INFO with "1" (leave) or
-// "0" (stay), through the bridge, so the game handles it on the main thread at the next frame.
+// confirmation and its answer comes back as the phone's reply does: on the game's quit channel,
+// "1" (leave) or "0" (stay), through the bridge, so the game handles it on the main thread at the next frame.
 // A request while the confirmation is still open is taken but asks nothing more. Every other
 // method is missing.
 class QuitConfirmation : public engine::HostBridge::Host {

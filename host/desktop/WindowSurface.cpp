@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include "DesignResolution.h"
-#include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace zolhost {
@@ -17,14 +15,14 @@ SDL_GLContext makeContext(SDL_Window* window, bool desktop) {
 }
 }  // namespace
 
-std::unique_ptr<WindowSurface> WindowSurface::create(int width, int height) {
+std::unique_ptr<WindowSurface> WindowSurface::create(int width, int height, engine::AppLifecycle& lifecycle) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    std::unique_ptr<WindowSurface> surface(new WindowSurface());
+    std::unique_ptr<WindowSurface> surface(new WindowSurface(lifecycle));
     surface->_window = SDL_CreateWindow("zol", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!surface->_window) {
@@ -73,7 +71,7 @@ void WindowSurface::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The size-change event only comes with the next poll; this frame already has the new size.
-    applyFrameSize(width(), height());
+    _lifecycle.surfaceResized(width(), height());
 }
 
 void WindowSurface::handleInput(const SDL_Event& event) {
@@ -89,11 +87,11 @@ bool WindowSurface::pollEvents() {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    applyFrameSize(width(), height());
+                    _lifecycle.surfaceResized(width(), height());
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    engine::Director::getInstance()->stopAnimation();
+                    _lifecycle.pause();
                 } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    engine::Director::getInstance()->startAnimation();
+                    _lifecycle.resume();
                 }
                 break;
             case SDL_KEYDOWN:

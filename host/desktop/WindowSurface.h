@@ -6,15 +6,18 @@
 
 #include "InputRouter.h"
 #include "Surface.h"
+#include "engine/Application.h"
 
 namespace zolhost {
 
 // A resizable SDL window with a GL ES 2 context (desktop GL when that is all the system offers).
-// Resizing re-applies the design resolution; F11 toggles full screen.
+// Its size changes, and minimising and restoring it, go to the application's lifecycle; F11 toggles
+// full screen.
 class WindowSurface : public Surface {
 public:
     // Null when there is no display or no GL context can be made. SDL's video must be initialised.
-    static std::unique_ptr<WindowSurface> create(int width, int height);
+    // The lifecycle must outlive the surface.
+    static std::unique_ptr<WindowSurface> create(int width, int height, engine::AppLifecycle& lifecycle);
     ~WindowSurface() override;
 
     void beginFrame() override;
@@ -26,10 +29,11 @@ public:
     bool isDesktopGL() const { return _desktopGL; }
 
 private:
-    WindowSurface() = default;
+    explicit WindowSurface(engine::AppLifecycle& lifecycle) : _lifecycle(lifecycle) {}
     void toggleFullscreen();
     void handleInput(const SDL_Event& event);
 
+    engine::AppLifecycle& _lifecycle;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     bool _vsync = false;

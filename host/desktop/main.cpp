@@ -4,6 +4,7 @@
 
 #include "HostApp.h"
 #include "HostOptions.h"
+#include "app/AppDelegate.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         std::fputs(zolhost::hostUsage(), stdout);
         return 0;
     }
-    return zolhost::HostApp(*options).run();
+    zol::AppDelegate game;
+    return zolhost::HostApp(*options, game).run();
 }

@@ -1,13 +1,18 @@
-// The native half of the JVM harness: the Java main thread plays the engine's main thread, draining
-// the queue as the director does each frame, while Java threads call the bridge's native methods.
+// The native half of the JVM harness: the Java main thread plays the engine's main thread (the GL
+// thread), draining the queue as the director does each frame, while Java threads call the bridge's
+// native methods. The library's application is a stand-in that writes down what reaches it.
 #include <jni.h>
 
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "GameApplication.h"
+#include "app/HostReplies.h"
+#include "engine/Director.h"
 #include "engine/HostBridge.h"
 #include "engine/MainThreadQueue.h"
 
@@ -15,10 +20,37 @@ namespace {
 
 using engine::HostBridge;
 
+// The game's reply channels, in the order the sender threads cycle through them.
+const char* const CHANNELS[] = {zol::hostreply::RETURN_INFO, zol::hostreply::QUIT_INFO, zol::hostreply::SOUND_INFO};
+
 struct Received {
-    HostBridge::Reply kind;
+    int channel;
     std::string text;
     bool onMain;
+};
+
+std::string g_lifecycle;  // what reached the application, on the main thread
+
+std::string frameSize() {
+    const engine::Size& size = engine::Director::getInstance()->getFrameSize();
+    return std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
+}
+
+class RecordingApplication : public engine::Application {
+public:
+    bool launch() override {
+        g_lifecycle += "launch " + frameSize() + ";";
+        return true;
+    }
+    void frameResized() override { g_lifecycle += "resized " + frameSize() + ";"; }
+    void enterBackground() override {
+        g_lifecycle += "background;";
+        engine::Director::getInstance()->stopAnimation();
+    }
+    void enterForeground() override {
+        g_lifecycle += "foreground;";
+        engine::Director::getInstance()->startAnimation();
+    }
 };
 
 std::thread::id g_main;
@@ -40,13 +72,15 @@ std::string utf8(JNIEnv* env, jstring text) {
 
 }  // namespace
 
+std::unique_ptr<engine::Application> zolhost::createApplication() { return std::make_unique<RecordingApplication>(); }
+
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_zol_host_test_BridgeHarness_begin(JNIEnv*, jclass) {
     g_main = std::this_thread::get_id();
-    for (auto kind : {HostBridge::Reply::RETURN_INFO, HostBridge::Reply::QUIT_INFO, HostBridge::Reply::SOUND_INFO})
-        HostBridge::instance().setReplyHandler(kind, [kind](const std::string& text) {
-            g_received.push_back({kind, text, std::this_thread::get_id() == g_main});
+    for (int channel = 0; channel < 3; ++channel)
+        HostBridge::instance().setReplyHandler(CHANNELS[channel], [channel](const std::string& text) {
+            g_received.push_back({channel, text, std::this_thread::get_id() == g_main});
         });
 }
 
@@ -83,10 +117,10 @@ JNIEXPORT jstring JNICALL Java_org_zol_host_test_BridgeHarness_verify(JNIEnv* en
             if (j != next[size_t(t)]) failure("thread " + std::to_string(t) + ": got " + std::to_string(j) +
                                               ", expected " + std::to_string(next[size_t(t)]));
             next[size_t(t)] = j + 1;
-            if (int(r.kind) != j % 3) failure("reply " + r.text + " reached the wrong handler");
-        } else if (r.kind == HostBridge::Reply::SOUND_INFO && r.text == expectedUnicode) {
+            if (r.channel != j % 3) failure("reply " + r.text + " reached the wrong handler");
+        } else if (r.channel == 2 && r.text == expectedUnicode) {
             sawUnicode = true;
-        } else if (r.kind == HostBridge::Reply::QUIT_INFO && r.text == "1") {
+        } else if (r.channel == 1 && r.text == "1") {
             sawQuit = true;
         } else {
             failure("unexpected reply \"" + r.text + "\"");
@@ -99,6 +133,14 @@ JNIEXPORT jstring JNICALL Java_org_zol_host_test_BridgeHarness_verify(JNIEnv* en
     if (!sawQuit) failure("the quit answer did not arrive");
     std::lock_guard<std::mutex> lock(g_failureMutex);
     return env->NewStringUTF(g_failures.c_str());
+}
+
+// What reached the application so far and the frames the director ran.
+JNIEXPORT jstring JNICALL Java_org_zol_host_test_BridgeHarness_lifecycle(JNIEnv* env, jclass) {
+    if (std::this_thread::get_id() != g_main) failure("the lifecycle was read off the main thread");
+    const std::string text =
+        g_lifecycle + "frames " + std::to_string(engine::Director::getInstance()->getTotalFrames());
+    return env->NewStringUTF(text.c_str());
 }
 
 }  // extern "C"

@@ -8,9 +8,11 @@
 
 using engine::HostBridge;
 using engine::MainThreadQueue;
-using Reply = HostBridge::Reply;
 
 namespace {
+
+// Channels as a game would name them; the bridge has none of its own.
+const std::string CHANNELS[] = {"DeviceId", "QuitAnswer", "SoundSetting"};
 
 class HostBridgeTest : public testing::Test {
 protected:
@@ -18,8 +20,7 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         MainThreadQueue::instance().drain();
-        for (Reply kind : {Reply::RETURN_INFO, Reply::QUIT_INFO, Reply::SOUND_INFO})
-            HostBridge::instance().setReplyHandler(kind, nullptr);
+        for (const std::string& channel : CHANNELS) HostBridge::instance().setReplyHandler(channel, nullptr);
         HostBridge::instance().setHost(nullptr);
     }
 };
@@ -41,17 +42,17 @@ private:
 TEST_F(HostBridgeTest, RepliesFromOtherThreadsReachTheirHandlersOnTheMainThreadInOrder) {
     auto& bridge = HostBridge::instance();
     const auto mainThread = std::this_thread::get_id();
-    std::vector<std::pair<Reply, std::string>> seen;
+    std::vector<std::pair<int, std::string>> seen;
     bool onMain = true;
-    for (Reply kind : {Reply::RETURN_INFO, Reply::QUIT_INFO, Reply::SOUND_INFO})
-        bridge.setReplyHandler(kind, [&, kind](const std::string& text) {
+    for (int k = 0; k < 3; ++k)
+        bridge.setReplyHandler(CHANNELS[k], [&, k](const std::string& text) {
             onMain = onMain && std::this_thread::get_id() == mainThread;
-            seen.emplace_back(kind, text);
+            seen.emplace_back(k, text);
         });
     std::vector<std::thread> threads;
     for (int t = 0; t < 3; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 50; ++i) HostBridge::instance().postReply(Reply(t), std::to_string(i));
+            for (int i = 0; i < 50; ++i) HostBridge::instance().postReply(CHANNELS[t], std::to_string(i));
         });
     for (auto& thread : threads) thread.join();
     EXPECT_TRUE(seen.empty()) << "nothing runs before the main thread drains";
@@ -59,8 +60,7 @@ TEST_F(HostBridgeTest, RepliesFromOtherThreadsReachTheirHandlersOnTheMainThreadI
     ASSERT_EQ(seen.size(), 150u);
     EXPECT_TRUE(onMain);
     int next[3] = {0, 0, 0};
-    for (const auto& [kind, text] : seen) {
-        const int k = int(kind);
+    for (const auto& [k, text] : seen) {
         EXPECT_EQ(text, std::to_string(next[k])) << "kind " << k;
         ++next[k];
     }
@@ -69,20 +69,22 @@ TEST_F(HostBridgeTest, RepliesFromOtherThreadsReachTheirHandlersOnTheMainThreadI
 TEST_F(HostBridgeTest, HandlersAreLookedUpAtDeliveryAndMayBeReplaced) {
     auto& bridge = HostBridge::instance();
     std::vector<std::string> seen;
-    bridge.postReply(Reply::QUIT_INFO, "before any handler");
-    bridge.setReplyHandler(Reply::QUIT_INFO, [&](const std::string& text) {
+    const std::string& quit = CHANNELS[1];
+    bridge.postReply(quit, "before any handler");
+    bridge.setReplyHandler(quit, [&](const std::string& text) {
         seen.push_back("first " + text);
-        HostBridge::instance().setReplyHandler(Reply::QUIT_INFO,
-                                               [&](const std::string& t) { seen.push_back("second " + t); });
+        HostBridge::instance().setReplyHandler(quit, [&](const std::string& t) { seen.push_back("second " + t); });
     });
-    bridge.postReply(Reply::QUIT_INFO, "a");
-    bridge.postReply(Reply::QUIT_INFO, "b");
-    bridge.postReply(Reply::SOUND_INFO, "no handler for this kind");
+    bridge.postReply(quit, "a");
+    bridge.postReply(quit, "b");
+    bridge.postReply(CHANNELS[2], "no handler on this channel");
+    bridge.postReply("", "nor on the empty name");
+    bridge.postReply(quit + " ", "nor on a near miss");
     MainThreadQueue::instance().drain();
     EXPECT_EQ(seen, (std::vector<std::string>{"first before any handler", "second a", "second b"}));
 
-    bridge.setReplyHandler(Reply::QUIT_INFO, nullptr);
-    bridge.postReply(Reply::QUIT_INFO, "dropped");
+    bridge.setReplyHandler(quit, nullptr);
+    bridge.postReply(quit, "dropped");
     MainThreadQueue::instance().drain();
     EXPECT_EQ(seen.size(), 3u);
 }

@@ -1,5 +1,6 @@
-// Runs the real program headless and looks at the screenshot it writes.
+// Runs the real program headless and looks at what it writes: the screenshot and the log.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <sys/wait.h>
 
@@ -8,31 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include "ScopedAssetRoot.h"
 #include "engine/Image.h"
+#include "engine/KeyValueStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* SYSTEM_CJK_FONT = "/usr/share/fonts/truetype/arphic/ukai.ttc";
-
-struct Rgb {
-    int r, g, b;
-};
-
-bool close(const uint8_t* p, Rgb c, int tolerance) {
-    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
-}
-
-// Pixels near the colour in a rectangle of the image (top-left origin).
-int count(const engine::Image& image, int x0, int y0, int w, int h, Rgb c, int tolerance = 24) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            if (close(image.pixelAt(x, y), c, tolerance)) ++n;
-    return n;
+// Every pixel of the image is the clear colour: the first scene is plain for now.
+bool allBlack(const engine::Image& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const uint8_t* p = image.pixelAt(x, y);
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0 || p[3] != 255) return false;
+        }
+    return true;
 }
 
 class HostEndToEndTest : public ::testing::Test {
@@ -41,73 +36,109 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "zol-e2e-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(pattern.data()));
         dir = pattern;
-        // The demo's labels need a font in the assets: the built one, else the system font it is made from.
-        const char* built = std::getenv("ZOL_ASSET_DIR");
-        std::error_code ec;
-        if (built && fs::exists(fs::path(built) / "fonts" / "HKHLJ.ttf", ec)) {
-            assets = built;
-        } else if (fs::exists(SYSTEM_CJK_FONT, ec)) {
-            assets = (dir / "assets").string();
-            fs::create_directories(dir / "assets" / "fonts");
-            fs::create_symlink(SYSTEM_CJK_FONT, dir / "assets" / "fonts" / "ukai.ttc", ec);
-            haveFont = !ec;
-        } else {
-            haveFont = false;
-        }
+        assets = test_support::builtAssetDir("data/data.zol");
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
 
-    // The exit code of zol with the arguments (and the environment prefix, e.g. "env -u DISPLAY").
+    // The exit code of zol with the arguments (and the environment prefix, e.g. "env -u DISPLAY"),
+    // on the built assets unless the arguments name their own.
     int run(const std::string& args, const std::string& prefix = "") {
-        std::string command = prefix + " '" + std::string(ZOL_BINARY) + "' " + args;
-        if (!assets.empty()) command += " --assets '" + assets + "'";
+        // The saves go to the test's own folder, never to the user's.
+        std::string command = prefix + " env ZOL_WRITABLE_PATH='" + (dir / "saves").string() + "' '" +
+                              std::string(ZOL_BINARY) + "' " + args;
+        if (!assets.empty() && args.find("--assets") == std::string::npos) command += " --assets '" + assets + "'";
         command += " > '" + (dir / "log.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    std::string log() const {
+        std::ifstream in(dir / "log.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     fs::path dir;
     std::string assets;
-    bool haveFont = true;
 };
 
 }  // namespace
 
-TEST_F(HostEndToEndTest, HeadlessScreenshotOfTheDemoLooksRight) {
+#define REQUIRE_BUILT_ASSETS() \
+    if (assets.empty()) GTEST_SKIP() << "no built assets: the game cannot launch"
+
+TEST_F(HostEndToEndTest, TheSaveStoreHoldsEverySectionAfterTheProgramQuitsAndASecondRunKeepsThem) {
+    REQUIRE_BUILT_ASSETS();
+    ASSERT_EQ(run("--headless --frames 5"), 0) << log();
+    const std::string db = (dir / "saves" / "zol.db").string();
+    std::map<std::string, std::string> first;
+    {
+        auto store = engine::KeyValueStore::open(db);
+        ASSERT_TRUE(store);
+        for (const char* section : {"Hero", "Achieve", "Leaderboard", "Guide", "Suit"}) {
+            const std::string text = store->get(section);
+            rapidjson::Document doc;
+            doc.Parse(text.c_str());
+            ASSERT_TRUE(!doc.HasParseError() && doc.IsObject()) << section << ": " << text;
+            EXPECT_EQ(text.find_first_of(" \n"), std::string::npos) << section << " is not compact";
+            EXPECT_EQ(text.substr(text.size() - 12), "\"endMark\":0}") << section;
+            first[section] = text;
+        }
+        EXPECT_TRUE(store->get("Items").empty());
+    }
+    ASSERT_EQ(run("--headless --frames 5"), 0) << log();
+    auto store = engine::KeyValueStore::open(db);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAsidePath().empty());
+    for (const auto& [section, text] : first) EXPECT_EQ(store->get(section), text) << section;
+}
+
+TEST_F(HostEndToEndTest, HeadlessScreenshotOfTheFirstScene) {
+    REQUIRE_BUILT_ASSETS();
     const std::string shot = (dir / "shot.png").string();
-    ASSERT_EQ(run("--headless --frames 30 --size 800x480 --screenshot '" + shot + "'"), 0);
+    ASSERT_EQ(run("--headless --frames 30 --size 800x480 --screenshot '" + shot + "'"), 0) << log();
     engine::Image image;
     ASSERT_TRUE(image.initWithFile(shot));
     ASSERT_EQ(image.width(), 800);
     ASSERT_EQ(image.height(), 480);
-    // At 800 x 480 design units are pixels; y below is from the top (design y = 480 - y).
-    EXPECT_TRUE(close(image.pixelAt(200, 20), {242, 232, 208}, 6)) << "paper";
-    EXPECT_TRUE(close(image.pixelAt(690, 90), {179, 33, 33}, 8)) << "the red sun drawn as a dot";
-    // The clipped stripes: ink and paper inside the disc, paper just outside it.
-    EXPECT_GT(count(image, 110, 140, 80, 80, {34, 30, 28}), 1500);
-    EXPECT_GT(count(image, 110, 140, 80, 80, {242, 232, 208}), 1500);
-    EXPECT_TRUE(close(image.pixelAt(240, 180), {242, 232, 208}, 6)) << "outside the clipping disc";
-    // The radial timer, 37.5 % after half a second: the top-right quarter is lit, the top-left dim.
-    EXPECT_TRUE(close(image.pixelAt(450, 160), {214, 170, 92}, 10));
-    EXPECT_TRUE(close(image.pixelAt(410, 160), {75, 60, 32}, 10));
-    // The veil is dark with a hole in its middle.
-    EXPECT_LT(image.pixelAt(560, 290)[0], 80);
-    EXPECT_GT(image.pixelAt(640, 290)[0], 150);
-    if (!haveFont) GTEST_SKIP() << "no CJK font to draw the labels with";
-    EXPECT_GT(count(image, 480, 35, 160, 50, {178, 34, 34}, 30), 300) << "the red Chinese title";
-    EXPECT_GT(count(image, 480, 35, 160, 50, {34, 30, 28}, 30), 100) << "its dark outline";
-    EXPECT_GT(count(image, 150, 40, 220, 40, {250, 240, 220}, 12), 200) << "the light English title";
-    EXPECT_GT(count(image, 150, 40, 220, 40, {34, 30, 28}, 30), 200) << "its outline";
+    EXPECT_TRUE(allBlack(image)) << "a plain scene on the black clear colour";
+}
+
+TEST_F(HostEndToEndTest, HundredsOfHeadlessFramesRunToTheEnd) {
+    REQUIRE_BUILT_ASSETS();
+    const std::string shot = (dir / "long.png").string();
+    ASSERT_EQ(run("--headless --frames 400 --size 640x384 --screenshot '" + shot + "'"), 0) << log();
+    engine::Image image;
+    ASSERT_TRUE(image.initWithFile(shot));
+    EXPECT_EQ(image.width(), 640);
+    EXPECT_TRUE(allBlack(image));
+}
+
+TEST_F(HostEndToEndTest, ALaunchWithoutItsDataFailsAndSaysWhy) {
+    const fs::path empty = dir / "empty";
+    fs::create_directories(empty);
+    EXPECT_EQ(run("--headless --frames 1 --assets '" + empty.string() + "'"), 1);
+    EXPECT_NE(log().find("preLoad.json is missing"), std::string::npos) << log();
+    EXPECT_NE(log().find("the game did not start"), std::string::npos) << log();
+
+    const fs::path absent = dir / "does" / "not" / "exist";
+    EXPECT_EQ(run("--headless --frames 1 --assets '" + absent.string() + "'"), 1);
+    EXPECT_NE(log().find("asset folder " + absent.string() + " does not exist"), std::string::npos) << log();
+
+    const fs::path file = dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    EXPECT_EQ(run("--headless --frames 1 --assets '" + file.string() + "'"), 1);
+    EXPECT_NE(log().find("does not exist"), std::string::npos) << log();
 }
 
 TEST_F(HostEndToEndTest, WithoutADisplayItRunsHeadlessByItself) {
+    REQUIRE_BUILT_ASSETS();
     const std::string shot = (dir / "auto.png").string();
     ASSERT_EQ(run("--frames 3 --size 320x200 --screenshot '" + shot + "'",
                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"),
-              0);
+              0)
+        << log();
     engine::Image image;
     ASSERT_TRUE(image.initWithFile(shot));
     EXPECT_EQ(image.width(), 320);
@@ -115,25 +146,26 @@ TEST_F(HostEndToEndTest, WithoutADisplayItRunsHeadlessByItself) {
 }
 
 TEST_F(HostEndToEndTest, AWindowOnSdlsOffscreenDriverIsPacedAtSixtyFrames) {
+    REQUIRE_BUILT_ASSETS();
     // The offscreen driver accepts a swap interval but never waits: the host must pace by itself.
     const std::string shot = (dir / "window.png").string();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(run("--frames 20 --size 640x400 --screenshot '" + shot + "'",
                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"),
-              0);
+              0)
+        << log();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 19.0 / 60.0) << "20 frames at 60 a second";
-    std::ifstream log(dir / "log.txt");
-    const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text.find("headless"), std::string::npos) << "drawn in the window: " << text;
+    EXPECT_EQ(log().find("headless"), std::string::npos) << "drawn in the window: " << log();
     engine::Image image;
     ASSERT_TRUE(image.initWithFile(shot));
     EXPECT_EQ(image.width(), 640);
     EXPECT_EQ(image.height(), 400);
-    EXPECT_TRUE(close(image.pixelAt(320, 3), {242, 232, 208}, 6)) << "the demo's paper";
+    EXPECT_TRUE(allBlack(image));
 }
 
 TEST_F(HostEndToEndTest, WithoutAFrameCountTheScreenshotIsTakenOnQuitting) {
+    REQUIRE_BUILT_ASSETS();
     struct Case {
         const char* what;
         std::string prefix;
@@ -146,11 +178,11 @@ TEST_F(HostEndToEndTest, WithoutAFrameCountTheScreenshotIsTakenOnQuitting) {
     for (const Case& c : cases) {
         const std::string shot = (dir / "quit.png").string();
         fs::remove(shot);
-        EXPECT_EQ(run("--size 400x240 --screenshot '" + shot + "'", c.prefix), 0) << c.what;
+        EXPECT_EQ(run("--size 400x240 --screenshot '" + shot + "'", c.prefix), 0) << c.what << ": " << log();
         engine::Image image;
         ASSERT_TRUE(image.initWithFile(shot)) << c.what;
         EXPECT_EQ(image.width(), 400) << c.what;
-        EXPECT_TRUE(close(image.pixelAt(200, 3), {242, 232, 208}, 6)) << c.what << ": the demo's paper";
+        EXPECT_TRUE(allBlack(image)) << c.what;
     }
 }
 
@@ -158,5 +190,7 @@ TEST_F(HostEndToEndTest, BadArgumentsAndUnwritableScreenshotsFail) {
     EXPECT_EQ(run("--frames lots"), 2);
     EXPECT_EQ(run("--no-such-option"), 2);
     EXPECT_EQ(run("--help"), 0);
+    REQUIRE_BUILT_ASSETS();
     EXPECT_EQ(run("--headless --frames 1 --screenshot '" + (dir / "missing" / "x.png").string() + "'"), 1);
+    EXPECT_NE(log().find("cannot write the screenshot"), std::string::npos) << log();
 }

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "DesignResolution.h"
 #include "HostOptions.h"
 #include "InputRouter.h"
 #include "KeyMapping.h"
+#include "app/DesignResolution.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -59,29 +59,6 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
     EXPECT_TRUE(parseHostOptions({"--help"}, nullptr)->help);
 }
 
-TEST(DesignResolutionTest, PolicyFollowsTheAspect) {
-    using engine::ResolutionPolicy;
-    struct Case {
-        int w, h;
-        ResolutionPolicy policy;
-    } cases[] = {
-        {800, 480, ResolutionPolicy::FIXED_HEIGHT},  {1280, 720, ResolutionPolicy::FIXED_HEIGHT},
-        {2400, 1080, ResolutionPolicy::FIXED_HEIGHT}, {1024, 768, ResolutionPolicy::FIXED_WIDTH},
-        {480, 800, ResolutionPolicy::FIXED_WIDTH},   {1000, 601, ResolutionPolicy::FIXED_WIDTH},
-    };
-    for (const Case& c : cases) EXPECT_EQ(policyForFrame(c.w, c.h), c.policy) << c.w << "x" << c.h;
-
-    auto* director = engine::Director::getInstance();
-    applyFrameSize(1280, 720);
-    EXPECT_FLOAT_EQ(director->getVisibleSize().height, 480.f);
-    EXPECT_NEAR(director->getVisibleSize().width, 853.3f, 0.5f);
-    applyFrameSize(1024, 768);
-    EXPECT_FLOAT_EQ(director->getVisibleSize().width, 800.f);
-    EXPECT_NEAR(director->getVisibleSize().height, 600.f, 0.5f);
-    applyFrameSize(0, 768);  // ignored
-    EXPECT_FLOAT_EQ(director->getFrameSize().width, 1024.f);
-}
-
 TEST(KeyMappingTest, DeviceKeysLettersAndArrows) {
     using engine::KeyCode;
     struct Case {
@@ -104,7 +81,8 @@ TEST(KeyMappingTest, DeviceKeysLettersAndArrows) {
 class InputRouterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        applyFrameSize(1600, 960);  // twice the design size
+        engine::Director::getInstance()->setFrameSize(1600, 960);  // twice the design size
+        zol::DesignResolution::apply();
         auto* touches = engine::EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
             seen.push_back({'b', t->getId(), t->getLocation()});

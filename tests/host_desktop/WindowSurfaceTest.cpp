@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
-#include "DesignResolution.h"
 #include "WindowSurface.h"
+#include "app/DesignResolution.h"
+#include "engine/Application.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/GLProgramCache.h"
@@ -19,21 +21,44 @@ using engine::ResolutionPolicy;
 
 namespace {
 
+// Fits the game's design resolution as the game does and writes down the rest.
+class FittingApplication : public engine::Application {
+public:
+    bool launch() override {
+        zol::DesignResolution::apply();
+        return true;
+    }
+    void frameResized() override { zol::DesignResolution::apply(); }
+    void enterBackground() override { journal += "background "; }
+    void enterForeground() override { journal += "foreground "; }
+    std::string journal;
+};
+
 class WindowSurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::Director::getInstance()->reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        surface = WindowSurface::create(960, 480);
+        surface = WindowSurface::create(960, 480, lifecycle);
         if (!surface) GTEST_SKIP() << "no GL window on SDL's offscreen driver";
-        applyFrameSize(surface->width(), surface->height());
+        ASSERT_TRUE(lifecycle.surfaceReady(surface->width(), surface->height()));
     }
     void TearDown() override {
         engine::AutoreleasePool::instance().clear();
         engine::GLProgramCache::instance().clear();
         surface.reset();
         SDL_Quit();
+        engine::Director::getInstance()->reset();
+    }
+
+    void windowEvent(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = Uint8(id);
+        e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&e);
     }
 
     void press(SDL_Keycode key, bool repeat = false) {
@@ -47,6 +72,8 @@ protected:
         return (SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     }
 
+    FittingApplication app;
+    engine::AppLifecycle lifecycle{app};
     std::unique_ptr<WindowSurface> surface;
 };
 
@@ -120,6 +147,19 @@ TEST_F(WindowSurfaceTest, DrawsIntoTheWindowAndReadsTheFrameBack) {
     EXPECT_EQ(right[0], 0);
     EXPECT_EQ(right[2], 255);
     surface->present();
+}
+
+TEST_F(WindowSurfaceTest, MinimisingAndRestoringTakeTheGameToTheBackgroundAndBack) {
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(surface->pollEvents());
+    EXPECT_EQ(lifecycle.state(), engine::AppLifecycle::State::IN_BACKGROUND);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(surface->pollEvents());
+    EXPECT_EQ(lifecycle.state(), engine::AppLifecycle::State::RUNNING);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);  // also sent when a maximised window is restored
+    ASSERT_TRUE(surface->pollEvents());
+    EXPECT_EQ(app.journal, "background foreground ");
 }
 
 TEST_F(WindowSurfaceTest, ClosingTheWindowEndsTheLoop) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuitConfirmation.h"
+#include "app/HostReplies.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/HostBridge.h"
@@ -50,13 +51,13 @@ protected:
         engine::MainThreadQueue::instance().drain();
         const std::thread::id main = std::this_thread::get_id();
         HostBridge::instance().setReplyHandler(
-            HostBridge::Reply::QUIT_INFO, [this, main](const std::string& text) {
+            zol::hostreply::QUIT_INFO, [this, main](const std::string& text) {
                 handled.push_back({text, std::this_thread::get_id() == main});
             });
     }
     void TearDown() override {
         HostBridge::instance().setHost(nullptr);
-        HostBridge::instance().setReplyHandler(HostBridge::Reply::QUIT_INFO, nullptr);
+        HostBridge::instance().setReplyHandler(zol::hostreply::QUIT_INFO, nullptr);
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::instance().clear();
         unsetenv("ZOL_QUIT_ANSWER");

@@ -288,3 +288,27 @@ TEST(PathConstraint, NoPathNoChange) {
     EXPECT_NEAR(p.skeleton->findBone("b0")->worldY, 0.f, 1e-6f);
     EXPECT_NEAR(p.skeleton->findBone("b2")->worldX, 40.f, 1e-6f);
 }
+
+// Before their first key the timelines ease the constraint back toward its setup values.
+TEST(PathConstraint, TimelinesEaseBackToTheSetup) {
+    Posed p = pose(straightRig(R"(,"position":0.1,"spacing":4,"rotateMix":0.5,"translateMix":0.75)",
+                               R"({"late":{"path":{"follow":{"position":[{"time":1,"position":0.9}],
+          "spacing":[{"time":1,"spacing":20}],"mix":[{"time":1,"rotateMix":0,"translateMix":0}]}}}})"));
+    ASSERT_TRUE(p.skeleton);
+    const Animation* late = p.data->findAnimation("late");
+    ASSERT_TRUE(late);
+    PathConstraint& c = *p.skeleton->pathConstraints()[0];
+    c.position = 0.5f;
+    c.spacing = 10.f;
+    c.rotateMix = 1.f;
+    c.translateMix = 0.25f;
+    for (TimelineType type : {TimelineType::PATH_POSITION, TimelineType::PATH_SPACING, TimelineType::PATH_MIX}) {
+        const Timeline* t = late->findTimeline(type, 0);
+        ASSERT_TRUE(t);
+        t->toSetup(*p.skeleton, 0.5f);
+    }
+    EXPECT_NEAR(c.position, 0.3f, 1e-6f);
+    EXPECT_NEAR(c.spacing, 7.f, 1e-5f);
+    EXPECT_NEAR(c.rotateMix, 0.75f, 1e-6f);
+    EXPECT_NEAR(c.translateMix, 0.5f, 1e-6f);
+}

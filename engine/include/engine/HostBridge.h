@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,12 +10,10 @@ namespace engine {
 // Plain calls between the game and its host (the app's activity on a phone, the desktop program
 // here). Requests go out by method name; replies come back later, on whatever thread the host
 // uses, and are handed to the main thread through MainThreadQueue, so a reply handler runs between
-// frames like every other piece of game code.
+// frames like every other piece of game code. Replies travel on channels named by the game; the
+// bridge knows no channel of its own, and a reply on a channel nobody handles is dropped.
 class HostBridge {
 public:
-    enum class Reply { RETURN_INFO, QUIT_INFO, SOUND_INFO };
-    static constexpr size_t REPLY_KINDS = 3;
-
     using Handler = std::function<void(const std::string& text)>;
 
     // What carries requests to the host. Implemented by the JNI glue and the desktop program.
@@ -29,12 +27,12 @@ public:
 
     static HostBridge& instance();
 
-    // Main thread only. Replaces the handler of a kind; an empty handler drops replies of that kind.
-    void setReplyHandler(Reply kind, Handler handler);
+    // Main thread only. Replaces the handler of a channel; an empty handler closes the channel.
+    void setReplyHandler(const std::string& channel, Handler handler);
 
-    // Any thread: the text is copied and delivered to the kind's handler on the main thread at the
-    // next drain of MainThreadQueue, in the order posted. A reply with no handler then is dropped.
-    void postReply(Reply kind, std::string text);
+    // Any thread: the text is copied and delivered to the channel's handler on the main thread at
+    // the next drain of MainThreadQueue, in the order posted. A reply with no handler then is dropped.
+    void postReply(std::string channel, std::string text);
 
     // False when no host is installed or the host has no such method.
     bool callHostMethod(const std::string& name, const std::string& signature);
@@ -45,9 +43,9 @@ public:
 
 private:
     HostBridge() = default;
-    void deliver(Reply kind, const std::string& text);
+    void deliver(const std::string& channel, const std::string& text);
 
-    std::array<Handler, REPLY_KINDS> _handlers;
+    std::map<std::string, Handler, std::less<>> _handlers;
     std::unique_ptr<Host> _host;
 };
 

@@ -9,21 +9,26 @@ HostBridge& HostBridge::instance() {
     return bridge;
 }
 
-void HostBridge::setReplyHandler(Reply kind, Handler handler) {
-    const auto index = static_cast<size_t>(kind);
-    if (index < REPLY_KINDS) _handlers[index] = std::move(handler);
+void HostBridge::setReplyHandler(const std::string& channel, Handler handler) {
+    if (handler) {
+        _handlers[channel] = std::move(handler);
+    } else {
+        _handlers.erase(channel);
+    }
 }
 
-void HostBridge::postReply(Reply kind, std::string text) {
+void HostBridge::postReply(std::string channel, std::string text) {
     // Handlers are looked up at delivery, on the main thread, so they need no lock.
-    MainThreadQueue::instance().post([kind, text = std::move(text)] { instance().deliver(kind, text); });
+    MainThreadQueue::instance().post([channel = std::move(channel), text = std::move(text)] {
+        instance().deliver(channel, text);
+    });
 }
 
-void HostBridge::deliver(Reply kind, const std::string& text) {
-    const auto index = static_cast<size_t>(kind);
-    if (index >= REPLY_KINDS || !_handlers[index]) return;
+void HostBridge::deliver(const std::string& channel, const std::string& text) {
+    auto it = _handlers.find(channel);
+    if (it == _handlers.end()) return;
     // A copy, so a handler may replace itself.
-    Handler handler = _handlers[index];
+    Handler handler = it->second;
     handler(text);
 }
 

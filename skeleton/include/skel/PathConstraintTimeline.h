@@ -10,7 +10,8 @@ class PathConstraintTimeline : public CurveTimeline {
 public:
     PathConstraintTimeline(TimelineType type, int constraint)
         : CurveTimeline(type, constraint, type == TimelineType::PATH_MIX ? 2 : 1) {}
-    void apply(Skeleton& skeleton, float time, float alpha) const override;
+    void apply(Skeleton& skeleton, double time, float alpha) const override;
+    void toSetup(Skeleton& skeleton, float alpha) const override;
 };
 
 }  // namespace skel

@@ -1,12 +1,14 @@
 package org.zol.host.test;
 
 import org.zol.host.GameActivity;
+import org.zol.host.NativeApp;
 import org.zol.host.OrvanBridge;
 
 /**
- * Loads the native library given as the first argument, calls the bridge's native methods from
- * threads of its own while this thread drains the engine's main-thread queue, and asks the library
- * to call the stand-in activity. Exits 0 when every check holds.
+ * Loads the native library given as the first argument, drives its application through the
+ * lifecycle natives as a GL view would, calls the bridge's native methods from threads of its own
+ * while this thread drains the engine's main-thread queue, and asks the library to call the stand-in
+ * activity. Exits 0 when every check holds.
  */
 public final class BridgeHarness {
     static native void begin();
@@ -16,6 +18,8 @@ public final class BridgeHarness {
     static native boolean requestHost(String name, String signature);
 
     static native String verify(int threads, int perThread, String unicode);
+
+    static native String lifecycle();
 
     private static final int THREADS = 4;
     private static final int PER_THREAD = 300;
@@ -42,9 +46,31 @@ public final class BridgeHarness {
         return seen;
     }
 
+    /** The platform's calls out of order and repeated; the application sees them once each, in order. */
+    private static void driveLifecycle() {
+        check(NativeApp.onDrawFrame(), "a frame before the surface: the game has not ended");
+        NativeApp.onPause();
+        NativeApp.onResume();
+        check(lifecycle().equals("frames 0"), "nothing reaches the application before its surface: " + lifecycle());
+        check(NativeApp.onSurfaceCreated(800, 480), "the launch worked");
+        check(NativeApp.onSurfaceCreated(800, 480), "a surface made again");
+        NativeApp.onSurfaceChanged(1280, 720);
+        NativeApp.onSurfaceChanged(0, 720);
+        check(NativeApp.onDrawFrame() && NativeApp.onDrawFrame(), "two frames");
+        NativeApp.onPause();
+        NativeApp.onPause();
+        check(NativeApp.onDrawFrame(), "a frame in the background");
+        NativeApp.onResume();
+        NativeApp.onResume();
+        check(NativeApp.onDrawFrame(), "a frame after coming back");
+        String expected = "launch 800x480;resized 800x480;resized 1280x720;background;foreground;frames 3";
+        check(lifecycle().equals(expected), "lifecycle: " + lifecycle() + ", expected " + expected);
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         begin();
+        driveLifecycle();
         long deadline = System.nanoTime() + 30_000_000_000L;
 
         Thread[] senders = new Thread[THREADS];

@@ -1,0 +1,63 @@
+#include "app/AppDelegate.h"
+
+#include "app/ActionCaster.h"
+#include "app/AssetSearchPaths.h"
+#include "app/Audio.h"
+#include "app/DesignResolution.h"
+#include "app/GameContext.h"
+#include "app/PlatformInterface.h"
+#include "data/PackageLoader.h"
+#include "data/ResourceManager.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "progress/DataCenter.h"
+
+namespace zol {
+
+AppDelegate::AppDelegate() : _tables(ResourceManager::instance()) {}
+
+bool AppDelegate::launch() {
+    auto* director = engine::Director::getInstance();
+    DesignResolution::apply();
+    director->setContentScaleFactor(1.f);
+    director->setAnimationInterval(FRAME_INTERVAL);
+    director->setDisplayStats(false);
+    engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
+    if (!loadTables()) return false;
+    // Without a store the game still runs on its in-memory sections and retries at each flush.
+    DataCenter::instance().initDB();
+    ActionCaster::instance().init();
+    PlatformInterface::registerReplies();
+    GameContext::init();
+    PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
+    PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
+    // The welcome screen takes this place when it arrives.
+    director->runWithScene(engine::Scene::create());
+    return true;
+}
+
+bool AppDelegate::loadTables() {
+    // The loaders name the file that is missing or broken; this line says what it means.
+    if (PackageLoader::instance().loadTables(_tables)) return true;
+    engine::log("launch: the game cannot start without its data (assets in %s)",
+                engine::FileUtils::getInstance()->getAssetRoot().c_str());
+    return false;
+}
+
+void AppDelegate::frameResized() { DesignResolution::apply(); }
+
+void AppDelegate::enterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    Audio::pauseBackgroundMusic();
+    // An app in the background may be killed without another word.
+    DataCenter::instance().flush(false);
+}
+
+void AppDelegate::enterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    Audio::resumeBackgroundMusic();
+}
+
+}  // namespace zol

@@ -1,0 +1,22 @@
+package org.zol.host;
+
+/**
+ * The game's native side as the activity and its GL view drive it. Every method is called on the GL
+ * thread: the renderer's callbacks directly, the activity's pause and resume through the view's
+ * event queue.
+ */
+public final class NativeApp {
+    private NativeApp() {}
+
+    /** The GL surface exists; the first call launches the game. False when the game cannot start. */
+    public static native boolean onSurfaceCreated(int width, int height);
+
+    public static native void onSurfaceChanged(int width, int height);
+
+    /** One frame. False once the game has ended: the activity finishes then. */
+    public static native boolean onDrawFrame();
+
+    public static native void onPause();
+
+    public static native void onResume();
+}
