@@ -1,12 +1,24 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <utility>
 
 #include "engine/AutoreleasePool.h"
 
 namespace engine {
+
+namespace {
+
+RefId nextId() {
+    static std::atomic<uint64_t> counter{0};
+    return RefId{counter.fetch_add(1, std::memory_order_relaxed) + 1};
+}
+
+}  // namespace
+
+Ref::Ref() : _id(nextId()) {}
 
 Ref::~Ref() = default;
 

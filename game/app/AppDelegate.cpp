@@ -4,6 +4,7 @@
 #include "app/AssetSearchPaths.h"
 #include "app/Audio.h"
 #include "app/DesignResolution.h"
+#include "app/GameContext.h"
 #include "app/PlatformInterface.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -42,6 +43,7 @@ bool AppDelegate::launch() {
     DataCenter::instance().initDB();
     ActionCaster::instance().init();
     PlatformInterface::registerReplies();
+    GameContext::init();
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     // The welcome screen takes this place when it arrives.

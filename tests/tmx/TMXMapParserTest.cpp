@@ -59,7 +59,8 @@ TEST(TMXMapParser, EveryLayerEncodingGivesTheSameTilesAndFlips) {
     const uint32_t gids[3][4] = {{1, 2, 0, 4}, {4, 4, 4, 4}, {3, 0, 5, 6}};
     const uint32_t flags[3][4] = {{0, 0, 0, 0}, {H, V, D, H | V}, {0, 0, 0, 0}};
     auto read = TMXMapParser::directoryReader(DATA);
-    for (const char* name : {"maps/csv-plain.tmx", "maps/xml.tmx", "maps/base64.tmx", "maps/zlib.tmx", "maps/gzip.tmx"}) {
+    for (const char* name :
+         {"maps/csv-plain.tmx", "maps/xml.tmx", "maps/base64.tmx", "maps/zlib.tmx", "maps/gzip.tmx", "maps/zstd.tmx"}) {
         SCOPED_TRACE(name);
         auto info = TMXMapParser::parseFile(name, read);
         ASSERT_TRUE(info);
@@ -149,11 +150,16 @@ TEST(TMXMapParser, LayersKeepDrawOrderOffsetsOpacityAndVisibility) {
     EXPECT_EQ(info->getMapPixelSize(), engine::Size(64, 48));
 
     using Kind = tmx::TMXDrawLayer::Kind;
-    ASSERT_EQ(info->drawOrder.size(), 4u);
+    // Object groups take their place among the layers: tile objects draw there.
+    ASSERT_EQ(info->drawOrder.size(), 7u);
     EXPECT_EQ(info->drawOrder[0].kind, Kind::IMAGE);
     EXPECT_EQ(info->drawOrder[1].kind, Kind::TILES);
     EXPECT_EQ(info->drawOrder[1].index, 0u);
     EXPECT_EQ(info->drawOrder[3].index, 2u);
+    for (size_t i = 4; i < 7; ++i) {
+        EXPECT_EQ(info->drawOrder[i].kind, Kind::OBJECTS);
+        EXPECT_EQ(info->drawOrder[i].index, i - 4);
+    }
 
     ASSERT_EQ(info->imageLayers.size(), 1u);
     const auto& backdrop = info->imageLayers[0];
@@ -398,8 +404,27 @@ TEST(TMXMapParser, MalformedMapsFailWithOneLogLine) {
             <data encoding="base64">AQAA*AAB</data></layer>)"), "bad base64"},
         {"broken zlib", mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1">
             <data encoding="base64" compression="zlib">eJxjZGBgYGKA</data></layer>)"), "bad zlib"},
-        {"zstd", mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1">
-            <data encoding="base64" compression="zstd">AQAAAAEAAAA=</data></layer>)"), "zstd"},
+        {"broken zstd", mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1">
+            <data encoding="base64" compression="zstd">AQAAAAEAAAA=</data></layer>)"), "bad zstd"},
+        {"4096 x 4096 map", "<map width=\"4096\" height=\"4096\" tilewidth=\"8\" tileheight=\"8\"/>", "too large"},
+        // Each layer within the limit, together beyond it: refused before any data is read.
+        {"layers beyond the limit together",
+         R"(<map width="2048" height="2048" tilewidth="8" tileheight="8">
+            <layer id="1" name="a" width="2048" height="2048"><data encoding="csv"/></layer>
+            <group id="2"><layer id="3" name="b" width="2048" height="2048"><data encoding="csv"/></layer></group></map>)",
+         "too large"},
+        {"bad tint", mapWith(std::string(SHEET) + layer2.substr(0, 6) + " tintcolor=\"#ff00\"" + layer2.substr(6)),
+         "tint colour"},
+        {"bad group tint", mapWith(R"(<group id="1" tintcolor="red"></group>)"), "tint colour"},
+        {"bad transparent colour",
+         mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><image source="t.png" trans="#ff00ff00"/>
+            </tileset>)"), "transparent colour"},
+        {"bad animation frame",
+         mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><tile id="0"><animation>
+            <frame tileid="x" duration="100"/></animation></tile></tileset>)"), "animation frame"},
+        {"negative frame duration",
+         mapWith(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8"><tile id="0"><animation>
+            <frame tileid="0" duration="-5"/></animation></tile></tileset>)"), "animation frame"},
         {"unknown encoding", mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1">
             <data encoding="hex">01</data></layer>)"), "unknown encoding"},
         {"no data", mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1"/>)"), "no <data>"},
@@ -427,6 +452,81 @@ TEST(TMXMapParser, MalformedMapsFailWithOneLogLine) {
     }
     // The same small map without the fault loads, so the cases above fail for their own reason.
     EXPECT_TRUE(TMXMapParser::parseString(mapWith(std::string(SHEET) + layer2), "maps/ok.tmx", nullptr));
+}
+
+TEST(TMXMapParser, TintsTransparentColoursAnimationsAndObjectDrawOrderAreRead) {
+    const std::string xml = mapWith(R"(
+ <tileset firstgid="1" name="keyed" tilewidth="8" tileheight="8" tilecount="2">
+  <image source="t.png" trans="FF00ff"/>
+  <tile id="1"><animation><frame tileid="0" duration="100"/><frame tileid="1" duration="0"/></animation></tile>
+ </tileset>
+ <tileset firstgid="3" name="hashed" tilewidth="8" tileheight="8"><image source="u.png" trans="#102030"/></tileset>
+ <group id="1" tintcolor="#80ff8000">
+  <group id="2" tintcolor="#ffffff">
+   <layer id="3" name="inner" width="2" height="1" tintcolor="#ffff0000"><data encoding="csv">1,2</data></layer>
+  </group>
+  <objectgroup id="4" name="things" draworder="index"/>
+ </group>
+ <layer id="5" name="plain" width="2" height="1"><data encoding="csv">0,0</data></layer>
+ <imagelayer id="6" name="sky" tintcolor="#00ff00"><image source="t.png" trans="000000"/></imagelayer>
+ <objectgroup id="7" name="default order"/>)");
+    auto info = TMXMapParser::parseString(xml, "maps/m.tmx", nullptr);
+    ASSERT_TRUE(info);
+    const auto& keyed = info->tilesets[0];
+    // No size written: known only once the picture is decoded.
+    EXPECT_EQ(keyed.imageSize, engine::Size(0, 0));
+    EXPECT_EQ(keyed.columns, 0);
+    EXPECT_EQ(keyed.transparentColor, engine::Color3B(255, 0, 255));
+    EXPECT_EQ(info->tilesets[1].transparentColor, engine::Color3B(0x10, 0x20, 0x30));
+    ASSERT_TRUE(keyed.tileForGid(2));
+    const auto& frames = keyed.tileForGid(2)->animation;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].tileId, 0u);
+    EXPECT_EQ(frames[0].durationMs, 100u);
+    EXPECT_EQ(frames[1].tileId, 1u);
+    EXPECT_EQ(frames[1].durationMs, 0u);
+    // Tints multiply down through the groups, alpha too; #RRGGBB is opaque.
+    EXPECT_EQ(info->getLayer("inner")->tint, engine::Color4B(255, 0, 0, 128));
+    EXPECT_EQ(info->getLayer("plain")->tint, engine::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(info->imageLayers[0].tint, engine::Color4B(0, 255, 0, 255));
+    EXPECT_EQ(info->imageLayers[0].transparentColor, engine::Color3B(0, 0, 0));
+    EXPECT_EQ(info->getObjectGroup("things")->tint, engine::Color4B(255, 128, 0, 128));
+    EXPECT_TRUE(info->getObjectGroup("things")->drawInFileOrder);
+    EXPECT_FALSE(info->getObjectGroup("default order")->drawInFileOrder);
+}
+
+TEST(TMXMapParser, LayersLargerThanTheMapAreCutToItWithOneLogLine) {
+    struct Case {
+        const char* what;
+        int width, height;
+        const char* csv;
+        std::vector<uint32_t> kept;  // the 2 x 1 map's cells
+    };
+    const Case cases[] = {
+        {"wider", 3, 1, "1,2,3", {1, 2}},
+        {"taller", 2, 2, "4,5,6,7", {4, 5}},
+        {"both", 3, 2, "1,2,3,4,5,6", {1, 2}},
+    };
+    for (const auto& c : cases) {
+        const std::string xml = mapWith(std::string(SHEET) + "<layer id=\"1\" name=\"big\" width=\"" +
+                                        std::to_string(c.width) + "\" height=\"" + std::to_string(c.height) +
+                                        "\"><data encoding=\"csv\">" + c.csv + "</data></layer>");
+        std::string logged;
+        auto info = parseLogged(xml, "maps/big.tmx", nullptr, logged);
+        ASSERT_TRUE(info) << c.what << ": " << logged;
+        EXPECT_EQ(lineCount(logged), 1u) << c.what << ": " << logged;
+        EXPECT_NE(logged.find("maps/big.tmx"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("\"big\""), std::string::npos) << logged;
+        const auto& layer = info->layers.at(0);
+        EXPECT_EQ(layer.width, 2) << c.what;
+        EXPECT_EQ(layer.height, 1) << c.what;
+        EXPECT_EQ(layer.tiles, c.kept) << c.what;
+    }
+    // A layer of the map's own size says nothing.
+    std::string logged;
+    EXPECT_TRUE(parseLogged(mapWith(std::string(SHEET) + R"(<layer id="1" name="l" width="2" height="1">
+        <data encoding="csv">1,1</data></layer>)"), "maps/ok.tmx", nullptr, logged));
+    EXPECT_EQ(logged, "");
 }
 
 TEST(TMXMapParser, MissingMapFileIsOneLogLine) {

@@ -35,6 +35,7 @@ TEST(TMXTileDecoder, Base64LayersInEachCompression) {
         {"", "AQAAAAIAAAAAAAAABAAAAAQAAIAEAABABAAAIAQAAMADAAAAAAAAAAUAAAAGAAAA"},
         {"zlib", "eJxjZGBgYGKAABYIbgBiByBWAOIDzFA5ViBmA2IAJ3gBxg=="},
         {"gzip", "H4sIAAAAAAACA2NkYGBgYoAAFghuAGIHIFYA4gPMUDlWIGYDYgCbZIGRMAAAAA=="},
+        {"zstd", "KLUv/QRoBQEAAgMHD9ClMQAAFOAoQrVFiNx7pw8H/ypPvPHI+/70CQA+f6nX"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -49,4 +50,17 @@ TEST(TMXTileDecoder, Base64LayersInEachCompression) {
     EXPECT_FALSE(TMXTileDecoder::decodeBase64("eJxjZGBgYGKAABYIbgBiByBWAOIDzFA5ViBm", "zlib", 12, error));
     EXPECT_FALSE(TMXTileDecoder::decodeBase64("AQAAAA==", "zstd", 1, error));
     EXPECT_NE(error.find("zstd"), std::string::npos);
+}
+
+TEST(TMXTileDecoder, DeflatedDataClaimingMoreThanItsBytesCanHoldIsRefusedUnallocated) {
+    // 12 gids in 35 bytes of zlib; deflate cannot reach a billion bytes from that.
+    std::string error;
+    EXPECT_FALSE(TMXTileDecoder::decodeBase64("eJxjZGBgYGKAABYIbgBiByBWAOIDzFA5ViBmA2IAJ3gBxg==", "zlib",
+                                              size_t(1) << 28, error));
+    EXPECT_NE(error.find("cannot hold"), std::string::npos) << error;
+    EXPECT_FALSE(TMXTileDecoder::inflate("x", size_t(1) << 30));
+    // A broken zstd frame is refused by name.
+    error.clear();
+    EXPECT_FALSE(TMXTileDecoder::decodeBase64("KLUv/QRoBQEAAgMHD9ClMQAA", "zstd", 12, error));
+    EXPECT_NE(error.find("zstd"), std::string::npos) << error;
 }

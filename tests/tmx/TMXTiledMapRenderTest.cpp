@@ -255,3 +255,182 @@ TEST_F(TMXTiledMapRender, MissingMapsAndImagesFailWithOneLogLine) {
     EXPECT_EQ(engine::TextureCache::instance().getTextureForKey("maps/fake.png"), nullptr);
     fs::remove_all(root);
 }
+
+namespace {
+
+const Color4B K{0, 0, 0, 255}, W{255, 255, 255, 255}, R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255};
+
+// A spot in a rendered picture (y down from its top) and the colour the editor shows there.
+struct Spot {
+    int x, y;
+    Color4B expected;
+    const char* what;
+};
+
+void expectSpots(const std::vector<uint8_t>& px, int width, std::initializer_list<Spot> spots) {
+    for (const auto& spot : spots) {
+        const uint8_t* p = px.data() + (size_t(spot.y) * width + spot.x) * 4;
+        const Color4B got{p[0], p[1], p[2], p[3]};
+        EXPECT_TRUE(near(got, spot.expected))
+            << spot.what << " at " << spot.x << "," << spot.y << ": " << describe(got) << " expected "
+            << describe(spot.expected);
+    }
+}
+
+}  // namespace
+
+// The expected colours below are what the editor's own renderer draws of these fixtures.
+TEST_F(TMXTiledMapRender, TransparentColoursAreKeyedOutAndSheetsWithoutASizeTakeThePictures) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/keyed.tmx"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getMapInfo().tilesets[0].imageSize, engine::Size(16, 8));
+    auto px = render(*map, 16, 16);
+    const Color4B GRAY{128, 128, 128, 255}, YELLOW{255, 255, 0, 255}, CYAN{0, 255, 255, 255},
+        MAGENTA{255, 0, 255, 255};
+    expectSpots(px, 16, {
+                            {1, 1, GRAY, "the key colour, as ff00ff, shows the backdrop"},
+                            {5, 1, YELLOW, "the rest of the keyed tile"},
+                            {9, 1, CYAN, "the sheet's second tile"},
+                            {1, 9, GRAY, "the key colour, as #FF00FF"},
+                            {5, 9, YELLOW, "the rest of that tile"},
+                            {9, 9, MAGENTA, "the same picture without a key keeps its colour"},
+                        });
+}
+
+TEST_F(TMXTiledMapRender, LayerTintsMultiplyTheirTilesWithTheirGroups) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/tint.tmx"));
+    ASSERT_TRUE(map);
+    auto px = render(*map, 64, 16);
+    // Each cell shows tile 4: white, red, green and blue quadrants.
+    expectSpots(px, 64, {
+                            {4, 4, W, "untinted white"},
+                            {12, 12, B, "untinted blue"},
+                            {20, 4, {255, 128, 128, 255}, "#ff8080 on white"},
+                            {28, 4, R, "#ff8080 on red"},
+                            {20, 12, {0, 128, 0, 255}, "#ff8080 on green"},
+                            {28, 12, {0, 0, 128, 255}, "#ff8080 on blue"},
+                            // A tint's alpha scales colour and coverage: 255 x 0.5 x 0.5 over black.
+                            {36, 4, {0, 64, 0, 255}, "half-alpha white in a green group"},
+                            {44, 4, K, "half-alpha white in a green group, on red"},
+                            {36, 12, {0, 64, 0, 255}, "half-alpha white in a green group, on green"},
+                            {52, 4, G, "yellow in a green group on white"},
+                            {60, 4, K, "yellow in a green group on red"},
+                            {60, 12, K, "yellow in a green group on blue"},
+                        });
+    // The node's own colour still multiplies on top.
+    map->setColor({255, 0, 0});
+    px = render(*map, 64, 16);
+    expectSpots(px, 64, {{4, 4, R, "white under a red node"}, {20, 12, K, "green under a red node"}});
+}
+
+TEST_F(TMXTiledMapRender, AnimatedTilesShowEachFrameForItsDuration) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/animated.tmx"));
+    ASSERT_TRUE(map);
+    // Frames: tile 1 (red) 100 ms, tile 2 (green) 200 ms, tile 4 (quadrants) 50 ms; a tile object
+    // of the same tile plays along.
+    const struct {
+        float step;  // seconds of update before the picture
+        Color4B cell, object;
+        const char* what;
+    } steps[] = {
+        {0.f, R, R, "first frame"},
+        {0.05f, R, R, "still the first frame"},
+        {0.05f, G, G, "second frame after 100 ms"},
+        {0.199f, G, G, "second frame for its 200 ms"},
+        {0.002f, W, W, "third frame (its white quadrant)"},
+        {0.05f, R, R, "round again after 350 ms"},
+    };
+    for (const auto& step : steps) {
+        map->update(step.step);
+        auto px = render(*map, 48, 16);
+        expectSpots(px, 48, {{4, 4, step.cell, step.what}, {24, 8, B, "a still tile"}, {36, 4, step.object, step.what}});
+    }
+}
+
+TEST_F(TMXTiledMapRender, TileObjectsDrawAtTheirPlaceSizedFlippedAndInTheirGroupsOrder) {
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/tileobjects.tmx"));
+    ASSERT_TRUE(map);
+    auto px = render(*map, 64, 48);
+    ASSERT_TRUE(engine::Image::savePNG(TMX_OBJECTS_SCREENSHOT, 64, 48, px.data()));
+    expectSpots(px, 64, {
+                            {4, 20, W, "plain: its bottom-left corner at the object's x, y"},
+                            {12, 20, R, "plain, top right"},
+                            {4, 28, G, "plain, bottom left"},
+                            {12, 28, B, "plain, bottom right"},
+                            {20, 20, R, "mirrored: red to the left"},
+                            {28, 20, W, "mirrored: white to the right"},
+                            {20, 28, B, "mirrored: blue bottom left"},
+                            {36, 20, G, "upside down: green on top"},
+                            {36, 28, W, "upside down: white below"},
+                            {8, 40, R, "stretched to 32 wide"},
+                            {24, 40, R, "stretched, second half"},
+                            {40, 40, K, "a hidden object draws nothing"},
+                            {56, 4, B, "top-down order: the lower object over the higher"},
+                            {56, 12, B, "top-down order, lower half"},
+                            {56, 40, R, "the layer after the group covers its object"},
+                            {4, 4, K, "nothing above the objects"},
+                        });
+}
+
+TEST_F(TMXTiledMapRender, ZstdLayersDrawAsTheOtherEncodings) {
+    engine::RefPtr<TMXTiledMap> zstd(TMXTiledMap::create("maps/zstd.tmx"));
+    engine::RefPtr<TMXTiledMap> plain(TMXTiledMap::create("maps/base64.tmx"));
+    ASSERT_TRUE(zstd);
+    ASSERT_TRUE(plain);
+    const auto a = render(*zstd, 64, 48);
+    const auto b = render(*plain, 64, 48);
+    EXPECT_EQ(a, b);
+    expectSpots(a, 64, {{4, 4, R, "tile 1"}, {20, 4, G, "tile 2"}});
+}
+
+TEST_F(TMXTiledMapRender, GidsNoTilesetHoldsAreLeftEmptyWithOneLogLine) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / "tmx-bad-gid";
+    fs::create_directories(root / "maps");
+    fs::copy_file(fs::path(TMX_TEST_DATA) / "images/tiles.png", root / "maps/tiles.png",
+                  fs::copy_options::overwrite_existing);
+    // Tiles 1 to 4 exist; 9 and 77 are past the sheet, also as a tile object.
+    std::ofstream(root / "maps/bad-gid.tmx") << R"(<map orientation="orthogonal" width="4" height="1" tilewidth="16" tileheight="16">
+        <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" spacing="2" margin="2" tilecount="4" columns="2">
+        <image source="tiles.png" width="38" height="38"/></tileset>
+        <layer id="1" name="ground" width="4" height="1"><data encoding="csv">1,9,2,77</data></layer>
+        <objectgroup id="2" name="props"><object id="3" gid="9" x="0" y="16"/></objectgroup></map>)";
+    engine::FileUtils::getInstance()->setAssetRoot(root.string());
+    testing::internal::CaptureStderr();
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/bad-gid.tmx"));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("maps/bad-gid.tmx"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("gid 9"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("3 tile"), std::string::npos) << logged;
+    auto px = render(*map, 64, 16);
+    expectSpots(px, 64, {{8, 8, R, "tile 1"}, {24, 8, K, "gid 9 left empty"}, {40, 8, G, "tile 2"},
+                         {56, 8, K, "gid 77 left empty"}});
+    EXPECT_EQ(map->getQuadCount(), 2u);
+    fs::remove_all(root);
+}
+
+TEST_F(TMXTiledMapRender, BigSparseMapsBuildGeometryOnlyForTheTilesInView) {
+    // 2048 x 1024 cells (32768 x 16384 px) holding three tiles: two at the bottom-left, one top-right.
+    engine::RefPtr<TMXTiledMap> map(TMXTiledMap::create("maps/sparse.tmx"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->getQuadCount(), 0u) << "nothing is built before it is seen";
+    auto px = render(*map, 64, 64);
+    EXPECT_EQ(map->getQuadCount(), 2u);
+    EXPECT_EQ(_gl->renderer->stats().drawCalls, 1u);
+    expectSpots(px, 64, {{8, 56, R, "the bottom-left tile"}, {24, 56, G, "its neighbour"}});
+
+    // Scrolled to the top-right corner: the first chunks go, the one in view is built.
+    const engine::Size size = map->getContentSize();
+    map->setPosition({64 - size.width, 64 - size.height});
+    px = render(*map, 64, 64);
+    EXPECT_EQ(map->getQuadCount(), 1u);
+    expectSpots(px, 64, {{56, 8, B, "the top-right tile"}, {8, 56, K, "empty map"}});
+
+    // Zoomed out far enough to see the whole map, every tile is built, still no empty cell.
+    map->setPosition({0, 0});
+    map->setScale(64.f / size.width);
+    render(*map, 64, 64);
+    EXPECT_EQ(map->getQuadCount(), 3u);
+}

@@ -1,5 +1,7 @@
 #include "tmx/TMXMapInfo.h"
 
+#include <algorithm>
+
 namespace tmx {
 
 const TMXTileInfo* TMXTilesetInfo::tileForGid(uint32_t gid) const {
@@ -18,6 +20,12 @@ engine::Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
     float y = float(margin) + float(local / uint32_t(columns)) * (tileSize.height + float(spacing));
     if (x + tileSize.width > imageSize.width || y + tileSize.height > imageSize.height) return engine::Rect::ZERO;
     return {x, y, tileSize.width, tileSize.height};
+}
+
+void TMXTilesetInfo::setImageSize(engine::Size size) {
+    imageSize = size;
+    if (columns == 0 && size.width > 0)
+        columns = std::max(0, (int(size.width) - 2 * margin + spacing) / (int(tileSize.width) + spacing));
 }
 
 uint32_t TMXLayerInfo::gidAt(int x, int y) const {

@@ -16,8 +16,6 @@ namespace tmx {
 
 namespace {
 
-// Layers larger than this are refused rather than allocated.
-constexpr size_t MAX_LAYER_TILES = size_t(1) << 24;
 constexpr int MAX_GROUP_DEPTH = 32;
 
 template <typename T>
@@ -52,6 +50,33 @@ std::optional<bool> boolAttr(const pugi::xml_node& node, const char* name, bool 
 std::string typeOf(const pugi::xml_node& node) {
     std::string type = node.attribute("type").value();
     return type.empty() ? node.attribute("class").value() : type;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#AARRGGBB", "#RRGGBB" (opaque), the '#' optional; nullopt for anything else.
+std::optional<engine::Color4B> parseColor(std::string_view text) {
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6 && text.size() != 8) return std::nullopt;
+    uint8_t bytes[4] = {255, 0, 0, 0};
+    uint8_t* out = text.size() == 8 ? bytes : bytes + 1;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        *out++ = uint8_t(hi * 16 + lo);
+    }
+    return engine::Color4B(bytes[1], bytes[2], bytes[3], bytes[0]);
+}
+
+uint8_t multiply(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+
+engine::Color4B multiply(const engine::Color4B& a, const engine::Color4B& b) {
+    return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b), multiply(a.a, b.a)};
 }
 
 std::optional<std::vector<engine::Vec2>> parsePoints(const char* text) {
@@ -135,7 +160,9 @@ bool TMXMapParser::parseMap(const pugi::xml_node& map, TMXMapInfo& info) {
     if (!width || !height || !tileWidth || !tileHeight || *width <= 0 || *height <= 0 || *tileWidth <= 0 ||
         *tileHeight <= 0)
         return fail("map size and tile size must be positive numbers");
-    if (size_t(*width) * size_t(*height) > MAX_LAYER_TILES) return fail("map is too large");
+    if (size_t(*width) * size_t(*height) > MAX_MAP_TILES)
+        return fail("map is too large: " + std::to_string(*width) + " x " + std::to_string(*height) +
+                    " tiles, at most " + std::to_string(MAX_MAP_TILES) + " may be loaded");
     info.width = *width;
     info.height = *height;
     info.tileSize = {float(*tileWidth), float(*tileHeight)};
@@ -153,7 +180,31 @@ bool TMXMapParser::parseMap(const pugi::xml_node& map, TMXMapInfo& info) {
         if (info.tilesets[i].firstGid == info.tilesets[i - 1].firstGid)
             return fail("two tilesets share first gid " + std::to_string(info.tilesets[i].firstGid));
 
-    return parseLayers(map, info.path, info, {}, 1.f, true);
+    // Refused before any tile data is decoded, so a short file cannot claim a huge allocation.
+    size_t cells = 0;
+    if (!countLayerTiles(map, info, cells)) return false;
+    _depth = 0;
+    return parseLayers(map, info.path, info, Inherited{});
+}
+
+bool TMXMapParser::countLayerTiles(const pugi::xml_node& parent, const TMXMapInfo& info, size_t& cells) {
+    if (++_depth > MAX_GROUP_DEPTH) return fail("layer groups nest too deeply");
+    for (const pugi::xml_node& child : parent.children()) {
+        if (!std::strcmp(child.name(), "group")) {
+            if (!countLayerTiles(child, info, cells)) return false;
+        } else if (!std::strcmp(child.name(), "layer")) {
+            // Layers beyond the map are cut to it (parseTileLayer), so the map bounds what each keeps.
+            auto width = numberAttr<int>(child, "width", 0), height = numberAttr<int>(child, "height", 0);
+            if (!width || !height || *width <= 0 || *height <= 0)
+                return fail(std::string("layer \"") + child.attribute("name").value() + "\": bad size");
+            cells += size_t(std::min(*width, info.width)) * size_t(std::min(*height, info.height));
+            if (cells > MAX_MAP_TILES)
+                return fail("map is too large: its layers hold more than " + std::to_string(MAX_MAP_TILES) +
+                            " tiles");
+        }
+    }
+    --_depth;
+    return true;
 }
 
 bool TMXMapParser::parseTilesetRef(const pugi::xml_node& node, const std::string& mapName, TMXTilesetInfo& out) {
@@ -200,9 +251,9 @@ bool TMXMapParser::parseTileset(const pugi::xml_node& node, const std::string& f
     }
     if (!parseProperties(node, out.properties)) return false;
     if (pugi::xml_node image = node.child("image")) {
-        if (!parseImage(image, fileName, out.image, out.imageSize)) return false;
-        if (out.columns == 0 && out.imageSize.width > 0)
-            out.columns = (int(out.imageSize.width) - 2 * out.margin + out.spacing) / (*tileWidth + out.spacing);
+        engine::Size size;
+        if (!parseImage(image, fileName, out.image, size, out.transparentColor)) return false;
+        out.setImageSize(size);
     }
     for (const pugi::xml_node& child : node.children("tile")) {
         TMXTileInfo tile;
@@ -212,7 +263,15 @@ bool TMXMapParser::parseTileset(const pugi::xml_node& node, const std::string& f
         tile.type = typeOf(child);
         if (!parseProperties(child, tile.properties)) return false;
         if (pugi::xml_node image = child.child("image"))
-            if (!parseImage(image, fileName, tile.image, tile.imageSize)) return false;
+            if (!parseImage(image, fileName, tile.image, tile.imageSize, tile.transparentColor)) return false;
+        for (const pugi::xml_node& frame : child.child("animation").children("frame")) {
+            auto tileId = numberAttr<uint32_t>(frame, "tileid", GID_MASK + 1);
+            auto duration = numberAttr<uint32_t>(frame, "duration", 0);
+            if (!tileId || *tileId > GID_MASK - out.firstGid || !duration)
+                return fail("tileset \"" + out.name + "\": tile " + std::to_string(tile.id) +
+                            " has a bad animation frame");
+            tile.animation.push_back({*tileId, *duration});
+        }
         // Newer editors let a collection tile show part of its image; the size defaults to the image's.
         if (child.attribute("x") || child.attribute("y") || child.attribute("width") || child.attribute("height")) {
             auto x = numberAttr<int>(child, "x", 0), y = numberAttr<int>(child, "y", 0);
@@ -229,7 +288,7 @@ bool TMXMapParser::parseTileset(const pugi::xml_node& node, const std::string& f
 }
 
 bool TMXMapParser::parseImage(const pugi::xml_node& image, const std::string& fileName, std::string& path,
-                              engine::Size& size) {
+                              engine::Size& size, std::optional<engine::Color3B>& transparent) {
     pugi::xml_attribute source = image.attribute("source");
     if (!source) return fail("image without a source (embedded images are not supported)");
     path = TMXPath::resolve(fileName, source.value());
@@ -237,11 +296,19 @@ bool TMXMapParser::parseImage(const pugi::xml_node& image, const std::string& fi
     auto width = numberAttr<int>(image, "width", 0), height = numberAttr<int>(image, "height", 0);
     if (!width || !height || *width < 0 || *height < 0) return fail("image \"" + path + "\": bad size");
     size = {float(*width), float(*height)};
+    if (pugi::xml_attribute trans = image.attribute("trans")) {
+        // RRGGBB only: a key colour has no alpha.
+        const std::string_view text = trans.value();
+        auto color = parseColor(text);
+        if (!color || text.size() - (text.front() == '#') != 6)
+            return fail("image \"" + path + "\": bad transparent colour \"" + trans.value() + "\"");
+        transparent = engine::Color3B(*color);
+    }
     return true;
 }
 
 bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& mapName, TMXMapInfo& info,
-                               engine::Vec2 offset, float opacity, bool visible) {
+                               const Inherited& from) {
     if (++_depth > MAX_GROUP_DEPTH) return fail("layer groups nest too deeply");
     for (const pugi::xml_node& child : parent.children()) {
         std::string kind = child.name();
@@ -251,33 +318,37 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
         auto layerVisible = boolAttr(child, "visible", true);
         auto id = numberAttr<int>(child, "id", 0);
         std::string name = child.attribute("name").value();
-        if (!offsetX || !offsetY || !layerOpacity || !layerVisible || !id)
-            return fail(kind + " \"" + name + "\": bad id, offset, opacity or visibility");
-        engine::Vec2 totalOffset = offset + engine::Vec2{*offsetX, *offsetY};
-        float totalOpacity = opacity * std::clamp(*layerOpacity, 0.f, 1.f);
-        bool totalVisible = visible && *layerVisible;
+        std::optional<engine::Color4B> tint = engine::Color4B::WHITE;
+        if (pugi::xml_attribute tintAttr = child.attribute("tintcolor")) tint = parseColor(tintAttr.value());
+        if (!offsetX || !offsetY || !layerOpacity || !layerVisible || !id || !tint)
+            return fail(kind + " \"" + name + "\": bad id, offset, opacity, visibility or tint colour");
+        const Inherited here{from.offset + engine::Vec2{*offsetX, *offsetY},
+                             from.opacity * std::clamp(*layerOpacity, 0.f, 1.f), from.visible && *layerVisible,
+                             multiply(from.tint, *tint)};
 
         if (kind == "group") {
-            if (!parseLayers(child, mapName, info, totalOffset, totalOpacity, totalVisible)) return false;
+            if (!parseLayers(child, mapName, info, here)) return false;
             continue;
         }
         if (kind == "layer") {
             TMXLayerInfo layer;
             layer.name = name;
             layer.id = *id;
-            layer.offset = totalOffset;
-            layer.opacity = totalOpacity;
-            layer.visible = totalVisible;
-            if (!parseProperties(child, layer.properties) || !parseTileLayer(child, layer)) return false;
+            layer.offset = here.offset;
+            layer.opacity = here.opacity;
+            layer.visible = here.visible;
+            layer.tint = here.tint;
+            if (!parseProperties(child, layer.properties) || !parseTileLayer(child, info, layer)) return false;
             info.drawOrder.push_back({TMXDrawLayer::Kind::TILES, info.layers.size()});
             info.layers.push_back(std::move(layer));
         } else if (kind == "imagelayer") {
             TMXImageLayerInfo layer;
             layer.name = name;
             layer.id = *id;
-            layer.offset = totalOffset;
-            layer.opacity = totalOpacity;
-            layer.visible = totalVisible;
+            layer.offset = here.offset;
+            layer.opacity = here.opacity;
+            layer.visible = here.visible;
+            layer.tint = here.tint;
             auto repeatX = boolAttr(child, "repeatx", false), repeatY = boolAttr(child, "repeaty", false);
             if (!repeatX || !repeatY) return fail("image layer \"" + name + "\": bad repeat flags");
             layer.repeatX = *repeatX;
@@ -285,17 +356,20 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
             if (!parseProperties(child, layer.properties)) return false;
             // An image layer may be left without an image in the editor; it then draws nothing.
             if (pugi::xml_node image = child.child("image"); image && image.attribute("source").value()[0])
-                if (!parseImage(image, mapName, layer.image, layer.imageSize)) return false;
+                if (!parseImage(image, mapName, layer.image, layer.imageSize, layer.transparentColor)) return false;
             info.drawOrder.push_back({TMXDrawLayer::Kind::IMAGE, info.imageLayers.size()});
             info.imageLayers.push_back(std::move(layer));
         } else {
             TMXObjectGroupInfo group;
             group.name = name;
             group.id = *id;
-            group.offset = totalOffset;
-            group.opacity = totalOpacity;
-            group.visible = totalVisible;
+            group.offset = here.offset;
+            group.opacity = here.opacity;
+            group.visible = here.visible;
+            group.tint = here.tint;
+            group.drawInFileOrder = std::string(child.attribute("draworder").value()) == "index";
             if (!parseObjectGroup(child, info, group)) return false;
+            info.drawOrder.push_back({TMXDrawLayer::Kind::OBJECTS, info.objectGroups.size()});
             info.objectGroups.push_back(std::move(group));
         }
     }
@@ -303,10 +377,12 @@ bool TMXMapParser::parseLayers(const pugi::xml_node& parent, const std::string& 
     return true;
 }
 
-bool TMXMapParser::parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out) {
+bool TMXMapParser::parseTileLayer(const pugi::xml_node& node, const TMXMapInfo& info, TMXLayerInfo& out) {
     auto width = numberAttr<int>(node, "width", 0), height = numberAttr<int>(node, "height", 0);
     if (!width || !height || *width <= 0 || *height <= 0) return fail("layer \"" + out.name + "\": bad size");
-    if (size_t(*width) * size_t(*height) > MAX_LAYER_TILES) return fail("layer \"" + out.name + "\" is too large");
+    // A layer bigger than its map holds more cells than it may: its data must still be whole, but
+    // only the part over the map is kept (all the editor shows). Bounded by the map's own limit.
+    if (size_t(*width) * size_t(*height) > MAX_MAP_TILES) return fail("layer \"" + out.name + "\" is too large");
     out.width = *width;
     out.height = *height;
     const size_t count = size_t(*width) * size_t(*height);
@@ -337,6 +413,18 @@ bool TMXMapParser::parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out)
     }
     if (!gids) return fail("layer \"" + out.name + "\": " + error);
     out.tiles = std::move(*gids);
+    if (out.width > info.width || out.height > info.height) {
+        engine::log("tmx: %s: layer \"%s\" is %d x %d tiles, larger than the %d x %d map; cut to the map",
+                    info.path.c_str(), out.name.c_str(), out.width, out.height, info.width, info.height);
+        const int keptWidth = std::min(out.width, info.width), keptHeight = std::min(out.height, info.height);
+        for (int row = 0; row < keptHeight; ++row)
+            std::copy_n(out.tiles.begin() + ptrdiff_t(row) * out.width, keptWidth,
+                        out.tiles.begin() + ptrdiff_t(row) * keptWidth);
+        out.tiles.resize(size_t(keptWidth) * size_t(keptHeight));
+        out.tiles.shrink_to_fit();
+        out.width = keptWidth;
+        out.height = keptHeight;
+    }
     return true;
 }
 

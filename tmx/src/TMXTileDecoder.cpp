@@ -1,8 +1,11 @@
 #include "tmx/TMXTileDecoder.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace tmx {
 
@@ -19,13 +22,44 @@ int base64Digit(char c) {
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-std::vector<uint32_t> littleEndianWords(const std::string& bytes) {
-    std::vector<uint32_t> gids(bytes.size() / 4);
-    for (size_t i = 0; i < gids.size(); ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + i * 4);
-        gids[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+// Deflate cannot shrink data by more than about 1032 to 1; a stream claiming more is refused before
+// the layer is allocated.
+constexpr size_t MAX_DEFLATE_RATIO = 1032;
+
+// The gids were stored little-endian; turn them into this machine's words in place.
+void fromLittleEndian(std::vector<uint32_t>& gids) {
+    if constexpr (std::endian::native == std::endian::little) return;
+    for (uint32_t& gid : gids) {
+        unsigned char p[4];
+        std::memcpy(p, &gid, 4);
+        gid = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
-    return gids;
+}
+
+// Inflates a zlib or gzip stream into exactly `size` bytes at out.
+bool inflateInto(std::string_view data, void* out, size_t size) {
+    if (size > data.size() * MAX_DEFLATE_RATIO + 64) return false;
+    z_stream stream{};
+    // 15 window bits plus 32: accept both zlib and gzip headers.
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = static_cast<Bytef*>(out);
+    stream.avail_out = static_cast<uInt>(size);
+    const int status = ::inflate(&stream, Z_FINISH);
+    const size_t produced = size - stream.avail_out;
+    inflateEnd(&stream);
+    // A full output with the stream not at its end means more data than the layer holds.
+    return status == Z_STREAM_END && produced == size;
+}
+
+// Decompresses zstd frames into exactly `size` bytes at out.
+bool zstdInto(std::string_view data, void* out, size_t size) {
+    const unsigned long long declared = ZSTD_getFrameContentSize(data.data(), data.size());
+    if (declared == ZSTD_CONTENTSIZE_ERROR) return false;
+    if (declared != ZSTD_CONTENTSIZE_UNKNOWN && declared != size) return false;
+    const size_t produced = ZSTD_decompress(out, size, data.data(), data.size());
+    return !ZSTD_isError(produced) && produced == size;
 }
 
 }  // namespace
@@ -63,23 +97,9 @@ std::optional<std::string> TMXTileDecoder::base64(std::string_view text) {
 }
 
 std::optional<std::string> TMXTileDecoder::inflate(std::string_view data, size_t expected) {
-    z_stream stream{};
-    // 15 window bits plus 32: accept both zlib and gzip headers.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) return std::nullopt;
+    if (expected > data.size() * MAX_DEFLATE_RATIO + 64) return std::nullopt;
     std::string out(expected, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int status = ::inflate(&stream, Z_FINISH);
-    size_t produced = expected - stream.avail_out;
-    if (status == Z_BUF_ERROR && stream.avail_out == 0) {
-        // Output full but the stream goes on: more data than the layer holds.
-        inflateEnd(&stream);
-        return std::nullopt;
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced != expected) return std::nullopt;
+    if (!inflateInto(data, out.data(), out.size())) return std::nullopt;
     return out;
 }
 
@@ -117,27 +137,41 @@ std::optional<std::vector<uint32_t>> TMXTileDecoder::decodeCsv(std::string_view 
 
 std::optional<std::vector<uint32_t>> TMXTileDecoder::decodeBase64(std::string_view text, std::string_view compression,
                                                                   size_t count, std::string& error) {
+    const bool deflated = compression == "zlib" || compression == "gzip";
+    if (!deflated && compression != "zstd" && !compression.empty()) {
+        error = "unsupported tile data compression \"" + std::string(compression) + "\"";
+        return std::nullopt;
+    }
     auto bytes = base64(text);
     if (!bytes) {
         error = "bad base64 tile data";
         return std::nullopt;
     }
-    if (compression == "zlib" || compression == "gzip") {
-        bytes = inflate(*bytes, count * 4);
-        if (!bytes) {
-            error = "bad " + std::string(compression) + " tile data";
+    if (compression.empty()) {
+        if (bytes->size() != count * 4) {
+            error = "base64 tile data has " + std::to_string(bytes->size()) + " bytes, expected " +
+                    std::to_string(count * 4);
             return std::nullopt;
         }
-    } else if (!compression.empty()) {
-        error = "unsupported tile data compression \"" + std::string(compression) + "\"";
+    } else if (deflated && count * 4 > bytes->size() * MAX_DEFLATE_RATIO + 64) {
+        // Checked before the layer is allocated: these bytes cannot inflate that far.
+        error = std::string(compression) + " tile data of " + std::to_string(bytes->size()) +
+                " bytes cannot hold " + std::to_string(count) + " tiles";
         return std::nullopt;
     }
-    if (bytes->size() != count * 4) {
-        error = "base64 tile data has " + std::to_string(bytes->size()) + " bytes, expected " +
-                std::to_string(count * 4);
+    // Straight into the layer's words: no second copy of a large layer.
+    std::vector<uint32_t> gids(count);
+    bool ok = true;
+    if (compression.empty())
+        std::memcpy(gids.data(), bytes->data(), count * 4);
+    else
+        ok = deflated ? inflateInto(*bytes, gids.data(), count * 4) : zstdInto(*bytes, gids.data(), count * 4);
+    if (!ok) {
+        error = "bad " + std::string(compression) + " tile data";
         return std::nullopt;
     }
-    return littleEndianWords(*bytes);
+    fromLittleEndian(gids);
+    return gids;
 }
 
 }  // namespace tmx

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
+#include "TMXTileImages.h"
+#include "TMXTileQuad.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/TextureCache.h"
 #include "tmx/TMXMapParser.h"
 
 namespace tmx {
@@ -16,25 +18,29 @@ using engine::Vec2;
 
 namespace {
 
-// One quad with its corners at rect (bottom-left origin, y up); uv spans the source rectangle in
-// normalised texture coordinates with v down. Flips follow the editor: diagonal, then horizontal,
-// then vertical.
-V3F_C4B_T2F_Quad makeQuad(const engine::Rect& rect, float u0, float v0, float u1, float v1, uint32_t flags) {
-    auto corner = [&](float px, float py) {
-        // (px, py): the displayed corner, x right and y down, in 0..1; find the source corner.
-        float qx = px, qy = py;
-        if (flags & FLIPPED_VERTICALLY) qy = 1.f - qy;
-        if (flags & FLIPPED_HORIZONTALLY) qx = 1.f - qx;
-        if (flags & FLIPPED_DIAGONALLY) std::swap(qx, qy);
-        engine::V3F_C4B_T2F v;
-        v.vertices = {rect.getMinX() + px * rect.size.width, rect.getMaxY() - py * rect.size.height, 0.f};
-        v.texCoords = {u0 + qx * (u1 - u0), v0 + qy * (v1 - v0)};
-        return v;
-    };
-    return {corner(0, 0), corner(0, 1), corner(1, 0), corner(1, 1)};
+TMXTexCoords texCoords(const TMXTileImages::Source& source) {
+    const float w = float(source.texture->getPixelsWide()), h = float(source.texture->getPixelsHigh());
+    return {source.rect.getMinX() / w, source.rect.getMinY() / h, source.rect.getMaxX() / w,
+            source.rect.getMaxY() / h};
+}
+
+void paint(V3F_C4B_T2F_Quad& quad, const engine::Color4B& color) {
+    quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = color;
+}
+
+// Quads by texture in order of first use, as a tile layer batches them.
+template <typename Batch>
+std::vector<V3F_C4B_T2F_Quad>& batchFor(std::vector<Batch>& batches, engine::Texture2D* texture) {
+    for (auto& batch : batches)
+        if (batch.texture.get() == texture) return batch.quads;
+    batches.push_back({texture, {}});
+    return batches.back().quads;
 }
 
 }  // namespace
+
+TMXTiledMap::TMXTiledMap() = default;
+TMXTiledMap::~TMXTiledMap() = default;
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     auto* map = new TMXTiledMap();
@@ -56,100 +62,151 @@ bool TMXTiledMap::initWithTMXFile(const std::string& tmxFile) {
     _info = TMXMapParser::parseFile(tmxFile, read);
     if (!_info) return false;
     setContentSize(_info->getMapPixelSize());
+    _images = std::make_unique<TMXTileImages>(*_info);
 
     for (const auto& entry : _info->drawOrder) {
         DrawLayer layer;
-        bool ok = entry.kind == TMXDrawLayer::Kind::TILES ? buildTileLayer(_info->layers[entry.index], layer)
-                                                          : buildImageLayer(_info->imageLayers[entry.index], layer);
+        layer.source = entry;
+        bool ok = true;
+        switch (entry.kind) {
+            case TMXDrawLayer::Kind::TILES:
+                layer.name = _info->layers[entry.index].name;
+                layer.visible = _info->layers[entry.index].visible;
+                ok = prepareTileLayer(_info->layers[entry.index]);
+                break;
+            case TMXDrawLayer::Kind::IMAGE:
+                ok = buildImageLayer(_info->imageLayers[entry.index], layer);
+                break;
+            case TMXDrawLayer::Kind::OBJECTS:
+                layer.name = _info->objectGroups[entry.index].name;
+                layer.visible = _info->objectGroups[entry.index].visible;
+                ok = prepareObjects(_info->objectGroups[entry.index]);
+                break;
+        }
         if (!ok) {
             _layers.clear();
+            _images.reset();
             _info.reset();
             return false;
         }
         _layers.push_back(std::move(layer));
     }
+    if (_missingTiles > 0)
+        engine::log("tmx: %s: %zu tile(s) name no tile of any tileset (first: %s); left empty", _info->path.c_str(),
+                    _missingTiles, _firstMissing.c_str());
     refreshColors();
+    for (auto& layer : _layers)
+        if (layer.source.kind == TMXDrawLayer::Kind::OBJECTS) buildObjects(layer);
+    if (_images->hasAnimations()) scheduleUpdate();
     return true;
 }
 
-engine::Texture2D* TMXTiledMap::texture(const std::string& path, bool tiles) {
-    // A missing image is named with its map here; an unreadable one is reported by the cache.
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
-        engine::log("tmx: %s: cannot read image \"%s\"", _info->path.c_str(), path.c_str());
-        return nullptr;
-    }
-    engine::Texture2D* tex = engine::TextureCache::instance().addImage(path);
-    // Linear filtering of a scaled map would blend in the sheet's neighbouring tiles and spacing
-    // along every tile edge.
-    if (tex && tiles) tex->setAntiAlias(false);
-    return tex;
+void TMXTiledMap::noteMissingTile(uint32_t gid, const std::string& where) {
+    if (_missingTiles++ == 0) _firstMissing = "gid " + std::to_string(gid & GID_MASK) + " " + where;
 }
 
-bool TMXTiledMap::buildTileLayer(const TMXLayerInfo& layer, DrawLayer& out) {
-    out.name = layer.name;
-    out.visible = layer.visible;
-    out.opacity = layer.opacity;
-    const float mapHeight = _info->getMapPixelSize().height;
-    const engine::Size grid = _info->tileSize;
-    // Batches by texture, in order of first use; tiles keep row order within each.
-    auto batchFor = [&out](engine::Texture2D* tex) -> Batch& {
-        for (auto& batch : out.batches)
-            if (batch.texture.get() == tex) return batch;
-        out.batches.push_back({tex, {}});
-        return out.batches.back();
-    };
-    for (int row = 0; row < layer.height; ++row) {
+bool TMXTiledMap::prepareTileLayer(const TMXLayerInfo& layer) {
+    // One pass over every cell at load: the pictures used are loaded and the bad gids counted, so
+    // building geometry later needs no file and no log.
+    uint32_t lastGood = 0;
+    for (int row = 0; row < layer.height; ++row)
         for (int col = 0; col < layer.width; ++col) {
             const uint32_t gid = layer.gidAt(col, row);
-            if (gid == 0) continue;
-            const TMXTilesetInfo* tileset = _info->tilesetForGid(gid);
-            if (!tileset) continue;
-            engine::Texture2D* tex = nullptr;
-            engine::Rect source;
-            if (tileset->isImageCollection()) {
-                const TMXTileInfo* tile = tileset->tileForGid(gid);
-                if (!tile || tile->image.empty()) continue;  // a tile the tileset no longer has
-                if (!(tex = texture(tile->image, true))) return false;
-                const engine::Rect whole{0, 0, float(tex->getPixelsWide()), float(tex->getPixelsHigh())};
-                source = tile->imageRect.size.isEmpty() ? whole : tile->imageRect;
-                // A part outside the picture shows nothing.
-                if (!whole.containsPoint(source.origin) ||
-                    !whole.containsPoint({source.getMaxX(), source.getMaxY()}))
-                    continue;
-            } else {
-                if (!(tex = texture(tileset->image, true))) return false;
-                source = tileset->rectForGid(gid);
-                if (source.size.isEmpty()) continue;
+            if (gid == 0 || gid == lastGood) continue;
+            switch (_images->prepare(gid)) {
+                case TMXTileImages::Prepared::OK: lastGood = gid; break;
+                case TMXTileImages::Prepared::FAILED: return false;
+                case TMXTileImages::Prepared::NO_TILE:
+                    noteMissingTile(gid, "in layer \"" + layer.name + "\" at column " + std::to_string(col) +
+                                             ", row " + std::to_string(row));
+                    break;
             }
-            const float texW = float(tex->getPixelsWide()), texH = float(tex->getPixelsHigh());
-            // Tiles sit on the bottom-left of their cell and may be larger than it.
-            Vec2 origin{col * grid.width + layer.offset.x + tileset->tileOffset.x,
-                        mapHeight - (row + 1) * grid.height - layer.offset.y - tileset->tileOffset.y};
-            // A diagonal flip turns a tall tile on its side: it shows as wide as the source is tall.
-            const uint32_t flags = layer.flagsAt(col, row);
-            engine::Size shown = source.size;
-            if (flags & FLIPPED_DIAGONALLY) std::swap(shown.width, shown.height);
-            engine::Rect rect{origin, shown};
-            batchFor(tex).quads.push_back(makeQuad(rect, source.getMinX() / texW, source.getMinY() / texH,
-                                                   source.getMaxX() / texW, source.getMaxY() / texH, flags));
+        }
+    return true;
+}
+
+bool TMXTiledMap::prepareObjects(const TMXObjectGroupInfo& group) {
+    for (const auto& object : group.objects) {
+        if (!object.gid) continue;
+        switch (_images->prepare(object.gid)) {
+            case TMXTileImages::Prepared::OK: break;
+            case TMXTileImages::Prepared::FAILED: return false;
+            case TMXTileImages::Prepared::NO_TILE:
+                noteMissingTile(object.gid, "in object group \"" + group.name + "\", object " + std::to_string(object.id));
+                break;
         }
     }
     return true;
 }
 
+TMXTiledMap::Chunk TMXTiledMap::buildChunk(const TMXLayerInfo& layer, const engine::Color4B& color, int chunkX,
+                                           int chunkY) const {
+    Chunk chunk;
+    const float mapHeight = _info->getMapPixelSize().height;
+    const engine::Size grid = _info->tileSize;
+    const int rowEnd = std::min(layer.height, (chunkY + 1) * CHUNK_TILES);
+    const int colEnd = std::min(layer.width, (chunkX + 1) * CHUNK_TILES);
+    for (int row = chunkY * CHUNK_TILES; row < rowEnd; ++row)
+        for (int col = chunkX * CHUNK_TILES; col < colEnd; ++col) {
+            const uint32_t gid = layer.gidAt(col, row);
+            TMXTileImages::Source source;
+            if (gid == 0 || !_images->current(gid, source)) continue;
+            // Tiles sit on the bottom-left of their cell and may be larger than it.
+            const Vec2 origin{col * grid.width + layer.offset.x + source.tileOffset.x,
+                              mapHeight - (row + 1) * grid.height - layer.offset.y - source.tileOffset.y};
+            // A diagonal flip turns a tall tile on its side: it shows as wide as the source is tall.
+            const uint32_t flags = layer.flagsAt(col, row);
+            engine::Size shown = source.rect.size;
+            if (flags & FLIPPED_DIAGONALLY) std::swap(shown.width, shown.height);
+            V3F_C4B_T2F_Quad quad = makeTileQuad({origin, shown}, texCoords(source), flags);
+            paint(quad, color);
+            batchFor(chunk.batches, source.texture).push_back(quad);
+            chunk.animated = chunk.animated || _images->isAnimated(gid);
+        }
+    return chunk;
+}
+
+void TMXTiledMap::buildObjects(DrawLayer& out) {
+    const TMXObjectGroupInfo& group = _info->objectGroups[out.source.index];
+    std::vector<const TMXObjectInfo*> tiles;
+    for (const auto& object : group.objects)
+        if (object.gid && object.visible) tiles.push_back(&object);
+    // The editor's "topdown" order: lower on the map draws later (y here grows upwards).
+    if (!group.drawInFileOrder)
+        std::stable_sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->y > b->y; });
+    out.batches.clear();
+    out.animated = false;
+    for (const TMXObjectInfo* object : tiles) {
+        TMXTileImages::Source source;
+        if (!_images->current(object->gid, source)) continue;
+        // (x, y) is the bottom-left corner; width and height scale the tile, zero keeps its size.
+        const engine::Size size{object->width > 0 ? object->width : source.rect.size.width,
+                                object->height > 0 ? object->height : source.rect.size.height};
+        const Vec2 pivot{object->x + group.offset.x, object->y - group.offset.y};
+        const Vec2 origin{pivot.x + source.tileOffset.x, pivot.y - source.tileOffset.y};
+        V3F_C4B_T2F_Quad quad = makeTileQuad({origin, size}, texCoords(source), object->gid & FLIP_FLAGS);
+        rotateQuad(quad, pivot, object->rotation);
+        paint(quad, out.color);
+        // Objects overlap, so their order beats batching: a new batch whenever the texture changes.
+        if (out.batches.empty() || out.batches.back().texture.get() != source.texture)
+            out.batches.push_back({source.texture, {}});
+        out.batches.back().quads.push_back(quad);
+        out.animated = out.animated || _images->isAnimated(object->gid);
+    }
+}
+
 bool TMXTiledMap::buildImageLayer(const TMXImageLayerInfo& layer, DrawLayer& out) {
     out.name = layer.name;
     out.visible = layer.visible;
-    out.opacity = layer.opacity;
     if (layer.image.empty()) return true;
-    engine::Texture2D* tex = texture(layer.image, false);
+    engine::Texture2D* tex = TMXTileImages::loadTexture(_info->path, layer.image, layer.transparentColor, false);
     if (!tex) return false;
     const engine::Size size = tex->getContentSize();
     if (size.isEmpty()) return true;
     const engine::Size mapSize = _info->getMapPixelSize();
     engine::Rect rect{layer.offset.x, mapSize.height - layer.offset.y - size.height, size.width, size.height};
     if (!layer.repeatX && !layer.repeatY) {
-        out.batches.push_back({tex, {makeQuad(rect, 0, 0, 1, 1, 0)}});
+        out.batches.push_back({tex, {makeTileQuad(rect, {}, 0)}});
         return true;
     }
     // A repeated image fills the map along its repeated axes, its copies cut at the map's edges
@@ -179,31 +236,133 @@ bool TMXTiledMap::buildImageLayer(const TMXImageLayerInfo& layer, DrawLayer& out
             // Texture v runs down from the image's top edge.
             const float u0 = (x0 - copy.getMinX()) / size.width, u1 = (x1 - copy.getMinX()) / size.width;
             const float v0 = (copy.getMaxY() - y1) / size.height, v1 = (copy.getMaxY() - y0) / size.height;
-            batch.quads.push_back(makeQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, 0));
+            batch.quads.push_back(makeTileQuad({x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1, v1}, 0));
         }
     out.batches.push_back(std::move(batch));
     return true;
 }
 
-void TMXTiledMap::onDisplayedColorChanged() { refreshColors(); }
-
-void TMXTiledMap::refreshColors() {
-    const engine::Color3B color = getDisplayedColor();
-    const float opacity = getDisplayedOpacity() / 255.f;
+void TMXTiledMap::update(float dt) {
+    if (!_images || !_images->advance(dt)) return;
+    // Chunks showing animated tiles are built again when next drawn.
     for (auto& layer : _layers) {
-        const engine::Color4B c(color, uint8_t(opacity * layer.opacity * 255.f + 0.5f));
-        for (auto& batch : layer.batches)
-            for (auto& quad : batch.quads) quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = c;
+        if (layer.source.kind == TMXDrawLayer::Kind::OBJECTS && layer.animated) buildObjects(layer);
+        if (layer.source.kind != TMXDrawLayer::Kind::TILES) continue;
+        std::erase_if(layer.chunks, [](const auto& entry) { return entry.second.animated; });
     }
 }
 
+void TMXTiledMap::onDisplayedColorChanged() { refreshColors(); }
+
+void TMXTiledMap::refreshColors() {
+    if (!_info) return;
+    const engine::Color3B node = getDisplayedColor();
+    const float nodeOpacity = getDisplayedOpacity() / 255.f;
+    for (auto& layer : _layers) {
+        float opacity = 1.f;
+        engine::Color4B tint{255, 255, 255, 255};
+        switch (layer.source.kind) {
+            case TMXDrawLayer::Kind::TILES:
+                opacity = _info->layers[layer.source.index].opacity;
+                tint = _info->layers[layer.source.index].tint;
+                break;
+            case TMXDrawLayer::Kind::IMAGE:
+                opacity = _info->imageLayers[layer.source.index].opacity;
+                tint = _info->imageLayers[layer.source.index].tint;
+                break;
+            case TMXDrawLayer::Kind::OBJECTS:
+                opacity = _info->objectGroups[layer.source.index].opacity;
+                tint = _info->objectGroups[layer.source.index].tint;
+                break;
+        }
+        // The editor scales a tinted pixel's colour by the tint's alpha as well as its alpha.
+        const float tintAlpha = tint.a / 255.f;
+        auto channel = [&](uint8_t a, uint8_t b) { return uint8_t(a * (b / 255.f) * tintAlpha + 0.5f); };
+        layer.color = {channel(node.r, tint.r), channel(node.g, tint.g), channel(node.b, tint.b),
+                       uint8_t(nodeOpacity * opacity * tintAlpha * 255.f + 0.5f)};
+        for (auto& batch : layer.batches)
+            for (auto& quad : batch.quads) paint(quad, layer.color);
+        for (auto& [index, chunk] : layer.chunks)
+            for (auto& batch : chunk.batches)
+                for (auto& quad : batch.quads) paint(quad, layer.color);
+    }
+}
+
+void TMXTiledMap::drawTileLayer(DrawLayer& layer, const engine::Rect& view, engine::Renderer& renderer,
+                                const engine::Mat4& transform) {
+    const TMXLayerInfo& info = _info->layers[layer.source.index];
+    const engine::Size grid = _info->tileSize;
+    const float mapHeight = _info->getMapPixelSize().height;
+    // Cells whose tiles may reach into the view, then the chunks holding them.
+    const float reach = _images->reach();
+    const float x0 = view.getMinX() - reach - info.offset.x, x1 = view.getMaxX() + reach - info.offset.x;
+    const float top = mapHeight - info.offset.y - view.getMaxY() - reach;
+    const float bottom = mapHeight - info.offset.y - view.getMinY() + reach;
+    auto clampCell = [](float v, int count) { return int(std::clamp(std::floor(v), -1.f, float(count))); };
+    const int col0 = std::max(0, clampCell(x0 / grid.width, info.width));
+    const int col1 = std::min(info.width - 1, clampCell(x1 / grid.width, info.width));
+    const int row0 = std::max(0, clampCell(top / grid.height, info.height));
+    const int row1 = std::min(info.height - 1, clampCell(bottom / grid.height, info.height));
+    if (col0 > col1 || row0 > row1) {
+        layer.chunks.clear();
+        return;
+    }
+    const int across = (info.width + CHUNK_TILES - 1) / CHUNK_TILES;
+    const int cx0 = col0 / CHUNK_TILES, cx1 = col1 / CHUNK_TILES, cy0 = row0 / CHUNK_TILES, cy1 = row1 / CHUNK_TILES;
+    // Geometry out of view goes; what comes into view is built.
+    std::erase_if(layer.chunks, [&](const auto& entry) {
+        const int cx = entry.first % across, cy = entry.first / across;
+        return cx < cx0 || cx > cx1 || cy < cy0 || cy > cy1;
+    });
+    std::vector<engine::Texture2D*> textures;
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            auto it = layer.chunks.find(cy * across + cx);
+            if (it == layer.chunks.end())
+                it = layer.chunks.emplace(cy * across + cx, buildChunk(info, layer.color, cx, cy)).first;
+            for (const auto& batch : it->second.batches)
+                if (std::find(textures.begin(), textures.end(), batch.texture.get()) == textures.end())
+                    textures.push_back(batch.texture.get());
+        }
+    // One run per texture over all visible chunks, so the renderer merges them into one draw call.
+    for (engine::Texture2D* texture : textures)
+        for (const auto& [index, chunk] : layer.chunks)
+            for (const auto& batch : chunk.batches)
+                if (batch.texture.get() == texture)
+                    renderer.addQuads(texture, nullptr, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                                      batch.quads.data(), batch.quads.size(), transform);
+}
+
 void TMXTiledMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t) {
-    for (const auto& layer : _layers) {
+    // The part of the map the projection shows, from clip space back into the node.
+    const engine::Mat4 toNode = (renderer.getProjection() * transform).inverse();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{1, 1}}) {
+        const Vec2 p = toNode.transformPoint(corner);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const engine::Rect view{minX, minY, maxX - minX, maxY - minY};
+    for (auto& layer : _layers) {
         if (!layer.visible) continue;
+        if (layer.source.kind == TMXDrawLayer::Kind::TILES) {
+            drawTileLayer(layer, view, renderer, transform);
+            continue;
+        }
         for (const auto& batch : layer.batches)
             renderer.addQuads(batch.texture.get(), nullptr, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED,
                               batch.quads.data(), batch.quads.size(), transform);
     }
+}
+
+size_t TMXTiledMap::getQuadCount() const {
+    size_t count = 0;
+    for (const auto& layer : _layers) {
+        for (const auto& batch : layer.batches) count += batch.quads.size();
+        for (const auto& [index, chunk] : layer.chunks)
+            for (const auto& batch : chunk.batches) count += batch.quads.size();
+    }
+    return count;
 }
 
 engine::Value TMXTiledMap::getProperty(const std::string& key) const {

@@ -1,5 +1,7 @@
 #include "MapPreview.h"
 
+#include <algorithm>
+
 #include "engine/Color.h"
 #include "engine/DrawNode.h"
 #include "engine/GLContext.h"
@@ -57,11 +59,13 @@ void MapPreview::markerColor(size_t index, float rgb[3]) {
 }
 
 std::optional<MapPreview::Picture> MapPreview::render(engine::GLContext& context, engine::Renderer& renderer,
-                                                      const std::string& mapName, bool withObjects) {
+                                                      const std::string& mapName, bool withObjects, View view) {
     engine::RefPtr<tmx::TMXTiledMap> map(tmx::TMXTiledMap::create(mapName));
     if (!map)
         return std::nullopt;
-    const engine::Size size = map->getContentSize();
+    engine::Size size = map->getContentSize();
+    if (view.maxWidth > 0) size.width = std::min(size.width, float(view.maxWidth));
+    if (view.maxHeight > 0) size.height = std::min(size.height, float(view.maxHeight));
     Picture picture;
     picture.width = int(size.width);
     picture.height = int(size.height);

@@ -30,10 +30,17 @@ public:
     // The clear colour behind the map: a pixel of exactly this colour was left undrawn.
     static constexpr uint8_t CLEAR_RGB[3] = {255, 0, 255};
 
+    // The part of the map a picture shows: its bottom-left corner, at most this big; zero for the
+    // whole map (a screen-sized view of a huge map measures what a player's view costs).
+    struct View {
+        int maxWidth;
+        int maxHeight;
+    };
+
     // mapName is under the engine's asset root (e.g. "map/map_1.tmx"). Nullopt when the map does
     // not load or the framebuffer cannot take its size.
     static std::optional<Picture> render(engine::GLContext& context, engine::Renderer& renderer,
-                                         const std::string& mapName, bool withObjects);
+                                         const std::string& mapName, bool withObjects, View view = {0, 0});
 
     // Mob spawn points come in fives per section: right back, right front, left back, left front,
     // centre. The marker colour of point i.

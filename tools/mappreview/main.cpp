@@ -1,6 +1,7 @@
 // Renders level maps to PNG files through the game's map node, with and without their objects.
-//   mappreview [--assets DIR] [--out DIR] [map/map_1.tmx ...]
-// With no map names, every map/map_*.tmx under the asset folder is drawn.
+//   mappreview [--assets DIR] [--out DIR] [--view WxH] [map/map_1.tmx ...]
+// With no map names, every map/map_*.tmx under the asset folder is drawn; --view draws only the
+// map's bottom-left W x H pixels.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,14 +24,18 @@ int main(int argc, char** argv) {
     std::string assets = env ? env : "assets";
     std::string out = "map-previews";
     std::vector<std::string> maps;
+    zol::tools::MapPreview::View view{0, 0};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--assets" && i + 1 < argc)
             assets = argv[++i];
         else if (arg == "--out" && i + 1 < argc)
             out = argv[++i];
+        else if (arg == "--view" && i + 1 < argc &&
+                 std::sscanf(argv[i + 1], "%dx%d", &view.maxWidth, &view.maxHeight) == 2)
+            ++i;
         else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: mappreview [--assets DIR] [--out DIR] [map/map_1.tmx ...]\n");
+            std::printf("usage: mappreview [--assets DIR] [--out DIR] [--view WxH] [map/map_1.tmx ...]\n");
             return 0;
         } else
             maps.push_back(arg);
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
         for (const auto& name : maps) {
             const std::string stem = fs::path(name).stem().string();
             for (bool objects : {false, true}) {
-                auto picture = zol::tools::MapPreview::render(*context, renderer, name, objects);
+                auto picture = zol::tools::MapPreview::render(*context, renderer, name, objects, view);
                 // Each picture is a frame: what it autoreleased is freed now, not at exit.
                 engine::AutoreleasePool::instance().clear();
                 const std::string file = (fs::path(out) / (stem + (objects ? "_objects.png" : ".png"))).string();

@@ -44,7 +44,9 @@ public:
 // and before drawing; the scene going away exits (and, unless pushed down, is cleaned up) before the
 // new one enters. A pushed-down scene that leaves the stack without showing again (popped to the
 // root, or a pop followed by a replace in the same frame) is cleaned up then too; a scene pushed
-// and dropped between two frames never entered and is left as it is.
+// and dropped between two frames never entered and is left as it is. A cleaned-up scene that someone
+// kept and runs again gets its nodes' per-frame updates back, not their timers or actions (see
+// Node::cleanup); one that nobody holds dies with its nodes.
 //
 // Bad input, and what happens:
 // - A null scene: ignored. runWithScene while a scene runs: acts as replaceScene. Replacing with the

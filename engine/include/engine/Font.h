@@ -37,7 +37,8 @@ public:
 
     bool hasGlyph(char32_t codePoint) const;
     // Renders the glyph unhinted (so it scales evenly); the font's missing-glyph shape when it has
-    // none; an empty bitmap for spaces. False only when FreeType fails.
+    // none; an empty (0 x 0) bitmap for spaces and for strokes of no width or height. False only
+    // when FreeType fails.
     bool renderGlyph(char32_t codePoint, GlyphBitmap& out);
     float getKerning(char32_t left, char32_t right) const;
 

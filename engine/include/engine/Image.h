@@ -10,6 +10,9 @@ namespace engine {
 // A decoded picture: always 8-bit RGBA, rows top first, not premultiplied.
 class Image {
 public:
+    // Largest side accepted (GL ES 2 devices give at least this much texture size).
+    static constexpr int MAX_SIDE = 4096;
+
     // False (and one log line) for a missing, truncated or non-PNG input; the image stays empty.
     bool initWithFile(const std::string& path);
     bool initWithData(const uint8_t* data, size_t size);

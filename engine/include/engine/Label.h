@@ -56,11 +56,11 @@ struct TTFConfig {
 // (nothing drawn, zero size) and one log line; the text is kept and shows once a usable font is set.
 class Label : public Node {
 public:
-    // Autoreleased; never null.
+    // Autoreleased; never null. Both forms end with the alignment, then the line width.
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment alignment = TextHAlignment::LEFT, float maxLineWidth = 0.f);
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                float maxLineWidth = 0.f, TextHAlignment alignment = TextHAlignment::LEFT);
+                                TextHAlignment alignment = TextHAlignment::LEFT, float maxLineWidth = 0.f);
     static Label* create();
     ~Label() override;
 

@@ -27,8 +27,10 @@ enum NodeFlags : uint32_t {
 };
 
 // A scene-graph node. Children are kept in order of local z, then of arrival. A node runs its
-// updates, timers and actions on the scheduler it was given (by default the director's), and its
-// touch and key listeners follow its enter, exit, pause and resume.
+// updates, timers and actions on its scheduler, and its touch and key listeners follow its enter,
+// exit, pause and resume. The scheduler is the director's until one is set; setting one carries the
+// node's subtree along, and a child added later takes its parent's, except nodes that were given
+// a scheduler of their own (those keep it, and their subtrees follow them).
 //
 // Bad input, and what happens:
 // - addChild of null, of a node that already has a parent, of the node itself or of one of its
@@ -167,20 +169,26 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
-    // Drops actions, timers and updates of this node and of its children. Their event listeners stay
-    // registered, paused while the node is off stage, and are removed when the node is destroyed.
+    // Done with what the node was doing (a replaced scene, a node removed with cleanup): drops the
+    // actions and timers of this node and of its children, and takes their per-frame updates off
+    // the scheduler, so that nothing of a dropped subtree is held there. What a node is rather
+    // than does stays: a node that asked for scheduleUpdate (and did not unschedule it) gets its
+    // update back when it enters again, so a kept scene that runs again animates as before; its
+    // event listeners stay registered too, paused while the node is off stage, and go when it dies.
     virtual void cleanup();
     bool isRunning() const { return _running; }
 
     // --- time --------------------------------------------------------------------------------------
-    // Moves this node's updates, timers and actions to the given scheduler (and its action
-    // manager), keeping their state. Null is ignored.
+    // Gives this node its own scheduler: moves its updates, timers and actions to it (and its
+    // action manager), keeping their state, and does the same for every descendant that has not
+    // been given one of its own. Null is ignored.
     virtual void setScheduler(Scheduler* scheduler);
     Scheduler* getScheduler() const { return _scheduler.get(); }
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
-    // Per-frame update(dt) on the node's scheduler (priority 0 unless given).
+    // Per-frame update(dt) on the node's scheduler (priority 0 unless given), until
+    // unscheduleUpdate or unscheduleAllCallbacks; it survives cleanup (see there).
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
@@ -227,6 +235,8 @@ private:
     void detachChild(size_t index, bool cleanup);
     void markTransformDirty();
     bool isAncestorOf(const Node* node) const;
+    // Moves this node and the descendants without a scheduler of their own to `scheduler`.
+    void adoptScheduler(Scheduler* scheduler);
 
     Node* _parent = nullptr;
     std::vector<RefPtr<Node>> _children;
@@ -262,6 +272,9 @@ private:
 
     bool _running = false;
     RefPtr<Scheduler> _scheduler;
+    bool _ownScheduler = false;  // given by setScheduler, not taken from the parent
+    bool _wantsUpdate = false;   // scheduleUpdate was asked for: restored on enter after a cleanup
+    int _updatePriority = 0;
     EventDispatcher* _eventDispatcher = nullptr;
 };
 

@@ -22,7 +22,8 @@ public:
     // Uncompressed size in bytes as the archive's directory states it.
     uint64_t size() const { return _size; }
     // Reads up to n bytes; returns how many were read: fewer at the end, 0 at the end or on an
-    // error. The read that reaches the last byte verifies the checksum and gives 0 if it fails.
+    // error. The read that reaches the last byte verifies the checksum and gives 0 if it fails;
+    // bytes that end before the stated size are an error too.
     size_t read(void* buffer, size_t n);
     // True once a read has failed; later reads give 0.
     bool failed() const { return _failed; }
@@ -58,9 +59,11 @@ public:
     PackageArchive(const PackageArchive&) = delete;
     PackageArchive& operator=(const PackageArchive&) = delete;
 
-    // Null when the name is unsafe, missing, a directory or encrypted.
+    // Null when the name is unsafe, missing, a directory or encrypted, or when its stated size is
+    // more than its compressed bytes could hold (stored: exactly them; deflated: about 1032 times).
     std::unique_ptr<PackageFile> openFile(const std::string& name) const;
-    // The whole entry, checksum verified; empty optional on any failure.
+    // The whole entry, checksum verified; empty optional on any failure. Memory grows with the
+    // bytes as they arrive, not with what the directory claims.
     std::optional<std::vector<uint8_t>> readAll(const std::string& name) const;
     bool contains(const std::string& name) const;
     void close();

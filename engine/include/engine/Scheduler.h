@@ -38,9 +38,12 @@ public:
     static constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
 
     using Callback = std::function<void(float)>;
+    // Targets by identity, not by address: a target freed while a set is held, and a new object
+    // made at its address, are different members.
+    using TargetSet = std::set<RefId>;
 
+    // Autoreleased, like every factory's product; hold it in a RefPtr.
     static Scheduler* create();
-    Scheduler();
     ~Scheduler() override;
 
     // One tick: scales dt, ticks the action manager, the updates by priority, then the timers.
@@ -85,15 +88,17 @@ public:
     // Pauses every target that is running now (updates, timers or actions) and returns exactly the
     // set of targets it paused: targets already paused are not in it, so a second call before the
     // resume returns nothing new (a caller that may pause twice keeps the union of the sets).
-    std::set<Ref*> pauseAllTargets();
-    // Resumes the given targets that this scheduler still knows; unknown ones (moved away, or dead
-    // since they were paused) are skipped.
-    void resumeTargets(const std::set<Ref*>& targets);
+    TargetSet pauseAllTargets();
+    // Resumes the given targets that this scheduler still holds; the others (moved away, or dead
+    // since they were paused, even if a new target now lives at the same address) are skipped.
+    void resumeTargets(const TargetSet& targets);
 
     // Moves every update, timer and action of the target to another scheduler, keeping their state.
     void moveTarget(Ref* target, Scheduler& other);
 
 private:
+    Scheduler();
+
     struct UpdateEntry;
     struct TimerEntry;
     struct TargetEntry;

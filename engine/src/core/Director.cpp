@@ -19,7 +19,7 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director() : _scheduler(adoptRef(new Scheduler())), _eventDispatcher(std::make_unique<EventDispatcher>()) {
+Director::Director() : _scheduler(Scheduler::create()), _eventDispatcher(std::make_unique<EventDispatcher>()) {
     updateDesignResolution();
 }
 
@@ -170,7 +170,7 @@ void Director::reset() {
     _eventDispatcher->cancelAllTouches();
     _eventDispatcher->setEnabled(true);
     // A fresh root scheduler: nothing scheduled by an earlier run survives, system entries included.
-    _scheduler = adoptRef(new Scheduler());
+    _scheduler = Scheduler::create();
     _frameRenderer.reset();
     _animating = true;
     _nextDeltaTimeZero = false;

@@ -101,6 +101,7 @@ bool Node::isAncestorOf(const Node* node) const {
 void Node::insertChild(Node* child, int localZOrder) {
     _children.emplace_back(child);
     child->_parent = this;
+    if (!child->_ownScheduler) child->adoptScheduler(_scheduler.get());
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     child->markTransformDirty();
@@ -422,6 +423,8 @@ void Node::onEnter() {
     for (auto& child : children) {
         if (child->_parent == this && !child->_running) child->onEnter();
     }
+    // Back after a cleanup: scheduled paused here, running with the resume below.
+    if (_wantsUpdate && !_scheduler->isUpdateScheduled(this)) _scheduler->scheduleUpdate(this, _updatePriority, true);
     resume();
 }
 
@@ -460,19 +463,38 @@ void Node::cleanup() {
 // --- time ------------------------------------------------------------------------------------------
 
 void Node::setScheduler(Scheduler* scheduler) {
-    if (!scheduler || scheduler == _scheduler.get()) return;
+    if (!scheduler) return;
+    _ownScheduler = true;
+    adoptScheduler(scheduler);
+}
+
+void Node::adoptScheduler(Scheduler* scheduler) {
+    // A child without its own scheduler always shares its parent's: when this one already runs on
+    // `scheduler`, so does the rest of the subtree that follows it.
+    if (scheduler == _scheduler.get()) return;
     RefPtr<Scheduler> keep = _scheduler;
     _scheduler->moveTarget(this, *scheduler);
     _scheduler = scheduler;
+    std::vector<RefPtr<Node>> children = _children;
+    for (auto& child : children) {
+        if (!child->_ownScheduler) child->adoptScheduler(scheduler);
+    }
 }
 
 ActionManager* Node::getActionManager() const { return _scheduler->getActionManager(); }
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
-void Node::scheduleUpdateWithPriority(int priority) { _scheduler->scheduleUpdate(this, priority, !_running); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    _wantsUpdate = true;
+    _updatePriority = priority;
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
 
-void Node::unscheduleUpdate() { _scheduler->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    _wantsUpdate = false;
+    _scheduler->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -495,7 +517,10 @@ void Node::unschedule(const std::string& key) { _scheduler->unschedule(key, this
 
 bool Node::isScheduled(const std::string& key) const { return _scheduler->isScheduled(key, this); }
 
-void Node::unscheduleAllCallbacks() { _scheduler->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    _wantsUpdate = false;
+    _scheduler->unscheduleAllForTarget(this);
+}
 
 void Node::pause() {
     _scheduler->pauseTarget(this);

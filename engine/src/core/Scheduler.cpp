@@ -95,6 +95,7 @@ struct Scheduler::TimerEntry {
 };
 
 struct Scheduler::TargetEntry {
+    RefId id;  // read while the target is known to be alive (it registers itself)
     std::shared_ptr<TargetState> state = std::make_shared<TargetState>();
     UpdateEntry* update = nullptr;
     std::vector<TimerEntry*> timers;
@@ -114,7 +115,10 @@ void Scheduler::setTimeScale(float timeScale) { _timeScale = timeScale > 0.f ? t
 
 Scheduler::TargetEntry& Scheduler::targetEntry(Ref* target) {
     auto& slot = _targets[target];
-    if (!slot) slot = std::make_unique<TargetEntry>();
+    if (!slot) {
+        slot = std::make_unique<TargetEntry>();
+        slot->id = target->getId();
+    }
     return *slot;
 }
 
@@ -282,28 +286,36 @@ bool Scheduler::isTargetPaused(Ref* target) const {
     return false;
 }
 
-std::set<Ref*> Scheduler::pauseAllTargets() {
-    std::set<Ref*> paused;
+Scheduler::TargetSet Scheduler::pauseAllTargets() {
+    std::vector<Ref*> paused;
     for (auto& [target, entry] : _targets) {
         if (!entry->state->paused && (entry->update || !entry->timers.empty())) {
-            paused.insert(const_cast<Ref*>(target));
+            paused.push_back(const_cast<Ref*>(target));
         }
     }
     for (Node* node : _actionManager->getTargets()) {
-        if (!_actionManager->isTargetPaused(node) && !isTargetPaused(node)) paused.insert(node);
+        if (!_actionManager->isTargetPaused(node) && !isTargetPaused(node)) paused.push_back(node);
     }
-    for (Ref* target : paused) pauseTarget(target);
-    return paused;
+    TargetSet ids;
+    for (Ref* target : paused) {
+        pauseTarget(target);
+        ids.insert(target->getId());
+    }
+    return ids;
 }
 
-void Scheduler::resumeTargets(const std::set<Ref*>& targets) {
-    // A target in the set may have died since it was paused: compare addresses only, and touch a
-    // target (resumeTarget casts it) only once this scheduler is known to hold it.
-    std::set<const Ref*> actionTargets;
-    for (Node* node : _actionManager->getTargets()) actionTargets.insert(node);
-    for (Ref* target : targets) {
-        if (findTarget(target) || actionTargets.count(target)) resumeTarget(target);
+void Scheduler::resumeTargets(const TargetSet& targets) {
+    // Only targets this scheduler holds now are alive to be asked who they are; the set names the
+    // ones to resume by identity, so a newcomer at a freed target's address is not among them.
+    if (targets.empty()) return;
+    std::vector<Ref*> resumed;
+    for (auto& [target, entry] : _targets) {
+        if (targets.count(entry->id)) resumed.push_back(const_cast<Ref*>(target));
     }
+    for (Node* node : _actionManager->getTargets()) {
+        if (!findTarget(node) && targets.count(node->getId())) resumed.push_back(node);
+    }
+    for (Ref* target : resumed) resumeTarget(target);
 }
 
 // --- moving ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -18,6 +19,23 @@ struct PackageHandle {
 };
 
 namespace {
+
+// Deflate expands at most about 1032:1; the slack covers the few bytes of an empty stream.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1032;
+constexpr uint64_t DEFLATE_SLACK = 1024;
+// readAll grows its buffer by this much as bytes arrive, never by what the directory claims.
+constexpr size_t READ_CHUNK = 64 * 1024;
+constexpr uint64_t FIRST_RESERVE = 4u * 1024u * 1024u;
+
+// Why the stated size is more (or other) than the entry's compressed bytes can hold; null if it fits.
+const char* implausibleSize(const zip_stat_t& stat) {
+    if (!(stat.valid & ZIP_STAT_COMP_SIZE) || !(stat.valid & ZIP_STAT_COMP_METHOD)) return nullptr;
+    if (stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size)
+        return "a stored size unlike its bytes";
+    if (stat.comp_method == ZIP_CM_DEFLATE && stat.size > stat.comp_size * MAX_DEFLATE_RATIO + DEFLATE_SLACK)
+        return "a size its compressed bytes cannot inflate to";
+    return nullptr;
+}
 
 std::string zipErrorText(int code) {
     zip_error_t error;
@@ -41,6 +59,9 @@ size_t PackageFile::read(void* buffer, size_t n) {
     auto* file = static_cast<zip_file_t*>(_file);
     const zip_int64_t got = zip_fread(file, buffer, n);
     if (got < 0) return fail(zip_file_strerror(file));
+    // A read comes back short only at the end of the bytes; before the stated end, that is a lie.
+    if (static_cast<size_t>(got) < n && _position + static_cast<uint64_t>(got) < _size)
+        return fail("shorter than its directory entry");
     _position += static_cast<uint64_t>(got);
     if (_position > _size) return fail("longer than its directory entry");
     if (_position == _size && got > 0) {
@@ -141,6 +162,11 @@ std::unique_ptr<PackageFile> PackageArchive::openFile(const std::string& name) c
         log("package entry '%s' in '%s' is encrypted", name.c_str(), _label.c_str());
         return nullptr;
     }
+    if (const char* why = implausibleSize(stat)) {
+        log("package entry '%s' in '%s' states %s (%llu bytes from %llu)", name.c_str(), _label.c_str(), why,
+            static_cast<unsigned long long>(stat.size), static_cast<unsigned long long>(stat.comp_size));
+        return nullptr;
+    }
     zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
     if (!file) {
         log("cannot open package entry '%s' in '%s': %s", name.c_str(), _label.c_str(), zip_strerror(zip));
@@ -156,22 +182,18 @@ std::optional<std::vector<uint8_t>> PackageArchive::readAll(const std::string& n
         log("package entry '%s' in '%s' is too large", name.c_str(), _label.c_str());
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(file->size()));
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const size_t got = file->read(bytes.data() + filled, bytes.size() - filled);
+    // The read that finds the end also checks the length and the checksum (an empty entry too).
+    // Room is made as bytes arrive; only a first stretch is taken on the directory's word.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(file->size(), FIRST_RESERVE)));
+    for (;;) {
+        const size_t filled = bytes.size();
+        bytes.resize(filled + READ_CHUNK);
+        const size_t got = file->read(bytes.data() + filled, READ_CHUNK);
+        bytes.resize(filled + got);
         if (got == 0) break;
-        filled += got;
     }
     if (file->failed()) return std::nullopt;
-    if (filled != bytes.size()) {
-        log("package entry '%s' in '%s' is shorter than stated", name.c_str(), _label.c_str());
-        return std::nullopt;
-    }
-    if (bytes.empty()) {
-        uint8_t probe = 0;  // an empty entry still has a checksum and a length to confirm
-        if (file->read(&probe, 1) != 0 || file->failed()) return std::nullopt;
-    }
     return bytes;
 }
 

@@ -2,132 +2,88 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include "StoreConnection.h"
+#include "StoreFiles.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 namespace {
 
-enum class OpenResult { OK, DAMAGED, FAILED };
+using store::Connection;
+using store::OpenResult;
 
-bool isDamage(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-OpenResult classify(sqlite3* db, int code, const char* what) {
-    log("key-value store: %s failed: %s", what, sqlite3_errmsg(db));
-    return isDamage(code) ? OpenResult::DAMAGED : OpenResult::FAILED;
-}
-
-// Opens, switches to a write-ahead log with full syncs, verifies the pages and makes the table.
-OpenResult openChecked(const std::string& path, sqlite3** out) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        log("key-value store: cannot open '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return OpenResult::FAILED;
-    }
-    sqlite3_busy_timeout(db, KeyValueStore::BUSY_TIMEOUT_MS);
-    sqlite3_extended_result_codes(db, 1);
-
-    OpenResult result = OpenResult::OK;
-    const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"};
-    for (const char* sql : setup) {
-        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            result = classify(db, rc, sql);
-            break;
-        }
-    }
-    if (result == OpenResult::OK) {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(check);
-        if (rc == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-            if (!text || std::string(text) != "ok") {
-                log("key-value store: '%s' failed its check: %s", path.c_str(), text ? text : "?");
-                result = OpenResult::DAMAGED;
-            }
-        } else {
-            result = classify(db, rc, "quick_check");
-        }
-        sqlite3_finalize(check);
-    }
-    if (result == OpenResult::OK) {
-        rc =
-            sqlite3_exec(db,
-                         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-                         "WITHOUT ROWID",
-                         nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) result = classify(db, rc, "creating the table");
-    }
-    if (result != OpenResult::OK) {
-        sqlite3_close(db);
-        return result;
-    }
-    *out = db;
-    return OpenResult::OK;
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    return text;
-}
-
-// Renames the damaged file (and its log, which belongs to it) to a fresh name; drops the index.
-std::string moveAside(const std::string& path) {
+// A damaged store was set aside as `movedAside`. When it had a log, its database file alone may
+// still be whole, and then it holds every save up to the last checkpoint (every acknowledged
+// write): the new store starts from a copy of it. Otherwise (without a log the database file is
+// what failed) it starts from nothing.
+OpenResult startAfterDamage(const std::string& movedAside, const std::string& path, Connection& out) {
     namespace fs = std::filesystem;
-    const std::string base = path + ".corrupt-" + utcStamp();
-    std::string target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
-        target = base + "-" + std::to_string(n);
-    fs::rename(path, target, ec);
-    if (ec) {
-        log("key-value store: cannot move '%s' aside: %s", path.c_str(), ec.message().c_str());
-        return {};
+    const bool hadLog = fs::exists(movedAside + "-wal", ec) && fs::file_size(movedAside + "-wal", ec) > 0;
+    const bool hasPages = fs::exists(movedAside, ec) && fs::file_size(movedAside, ec) > 0;
+    if (hadLog && hasPages && fs::copy_file(movedAside, path, fs::copy_options::overwrite_existing, ec)) {
+        const OpenResult result = store::openReadWrite(path, out);
+        if (result != OpenResult::DAMAGED) {
+            if (result == OpenResult::OK)
+                log("key-value store: '%s' keeps the saves its database file held", path.c_str());
+            return result;
+        }
+        if (!store::removeStore(path)) return OpenResult::FAILED;
     }
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    log("key-value store: moved damaged '%s' to '%s'", path.c_str(), target.c_str());
-    return target;
+    return store::openReadWrite(path, out);
+}
+
+std::string_view columnBytes(sqlite3_stmt* statement, int column) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return {data, data ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0};
+}
+
+// A column and the checksum beside it agree; a missing checksum never does.
+bool checksumHolds(sqlite3_stmt* statement, std::string_view key, int valueColumn, int crcColumn) {
+    if (sqlite3_column_type(statement, valueColumn) == SQLITE_NULL ||
+        sqlite3_column_type(statement, crcColumn) == SQLITE_NULL)
+        return false;
+    return sqlite3_column_int64(statement, crcColumn) ==
+           static_cast<sqlite3_int64>(store::valueChecksum(key, columnBytes(statement, valueColumn)));
 }
 
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
-    sqlite3* db = nullptr;
+    Connection connection;
+    OpenResult result = OpenResult::DAMAGED;
+    const std::string damage = store::damageBeforeOpen(path);
+    if (damage.empty())
+        result = store::openReadWrite(path, connection);
+    else
+        log("key-value store: '%s' is damaged: %s", path.c_str(), damage.c_str());
+    if (result == OpenResult::UNWRITABLE) result = store::openReadOnly(path, connection);
     std::string movedAside;
-    OpenResult result = openChecked(path, &db);
     if (result == OpenResult::DAMAGED) {
-        movedAside = moveAside(path);
+        movedAside = store::setAside(path);
         if (movedAside.empty()) return nullptr;
-        result = openChecked(path, &db);
+        result = startAfterDamage(movedAside, path, connection);
     }
     if (result != OpenResult::OK) return nullptr;
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore(path, db));
+    std::unique_ptr<KeyValueStore> store(
+        new KeyValueStore(path, connection.db, connection.readOnly, connection.checksummed));
     store->_movedAside = std::move(movedAside);
     if (!store->prepare()) return nullptr;
     return store;
 }
 
-KeyValueStore::KeyValueStore(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {}
+KeyValueStore::KeyValueStore(std::string path, sqlite3* db, bool readOnly, bool checksummed)
+    : _path(std::move(path)), _db(db), _readOnly(readOnly), _checksummed(checksummed) {}
 
 KeyValueStore::~KeyValueStore() {
     for (sqlite3_stmt* statement : {_select, _upsert, _begin, _commit, _rollback})
         sqlite3_finalize(statement);
+    flush();
     sqlite3_close(_db);
 }
 
@@ -136,16 +92,25 @@ bool KeyValueStore::prepare() {
         sqlite3_stmt** statement;
         const char* sql;
     };
+    // The previous copy moves back only from a current value that is still good, and not when the
+    // same value is written again, so it stays the last good value that differs.
     const Entry entries[] = {
-        {&_select, "SELECT value FROM kv WHERE key = ?1"},
+        {&_select, _checksummed ? "SELECT value, crc, prev_value, prev_crc FROM kv WHERE key = ?1"
+                                : "SELECT value, NULL, NULL, NULL FROM kv WHERE key = ?1"},
         {&_upsert,
-         "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-         "excluded.value"},
+         "INSERT INTO kv (key, value, crc) VALUES (?1, ?2, kv_checksum(?1, ?2)) ON CONFLICT (key) DO UPDATE "
+         "SET "
+         "prev_value = iif(kv.crc IS kv_checksum(kv.key, kv.value), kv.value, kv.prev_value), "
+         "prev_crc = iif(kv.crc IS kv_checksum(kv.key, kv.value), kv.crc, kv.prev_crc), "
+         "value = excluded.value, crc = excluded.crc "
+         "WHERE kv.value IS NOT excluded.value OR kv.crc IS NOT excluded.crc"},
         {&_begin, "BEGIN IMMEDIATE"},
         {&_commit, "COMMIT"},
         {&_rollback, "ROLLBACK"},
     };
     for (const Entry& entry : entries) {
+        // A read-only store of the first table has no columns to write.
+        if (_readOnly && !_checksummed && entry.statement == &_upsert) continue;
         if (sqlite3_prepare_v3(_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr) !=
             SQLITE_OK) {
             log("key-value store: cannot prepare '%s': %s", entry.sql, sqlite3_errmsg(_db));
@@ -160,9 +125,16 @@ std::string KeyValueStore::get(const std::string& key) {
     sqlite3_bind_text64(_select, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     const int rc = sqlite3_step(_select);
     if (rc == SQLITE_ROW) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(_select, 0));
-        const int length = sqlite3_column_bytes(_select, 0);
-        if (text) value.assign(text, static_cast<size_t>(length));
+        if (!_checksummed || checksumHolds(_select, key, 0, 1)) {
+            value = columnBytes(_select, 0);
+        } else if (checksumHolds(_select, key, 2, 3)) {
+            log("key-value store: the value of '%s' in '%s' is damaged; reading its previous copy",
+                key.c_str(), _path.c_str());
+            value = columnBytes(_select, 2);
+        } else {
+            log("key-value store: the value of '%s' in '%s' is damaged and has no good copy", key.c_str(),
+                _path.c_str());
+        }
     } else if (rc != SQLITE_DONE) {
         log("key-value store: reading '%s' failed: %s", key.c_str(), sqlite3_errmsg(_db));
     }
@@ -179,7 +151,19 @@ bool KeyValueStore::setMany(const std::vector<std::pair<std::string, std::string
     return entries.empty() || write(entries);
 }
 
+bool KeyValueStore::flush() {
+    if (_readOnly) return true;
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        log("key-value store: folding the log of '%s' failed: %s", _path.c_str(), sqlite3_errmsg(_db));
+    return rc == SQLITE_OK;
+}
+
 bool KeyValueStore::write(const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (_readOnly) {
+        log("key-value store: '%s' is read-only; the write is refused", _path.c_str());
+        return false;
+    }
     auto step = [](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
         sqlite3_reset(statement);

@@ -100,13 +100,20 @@ bool Font::renderGlyph(char32_t codePoint, GlyphBitmap& out) {
     out.left = slot->bitmap_left;
     out.top = slot->bitmap_top;
     out.advance = static_cast<float>(slot->advance.x) / 64.f;
-    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && out.width > 0) {
+    // A stroke of no width (or height) comes back with rows but no columns and no buffer: it has
+    // nothing to copy, and every caller may take an empty bitmap as 0 x 0.
+    if (out.width == 0 || out.height == 0 || !bm.buffer) {
+        out.width = out.height = 0;
+        out.pixels.clear();
+        return true;
+    }
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
         log("Font: unexpected bitmap mode %d", static_cast<int>(bm.pixel_mode));
         out.width = out.height = 0;
         out.pixels.clear();
         return true;
     }
+    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     for (int y = 0; y < out.height; ++y) {
         const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         std::memcpy(out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width), row,

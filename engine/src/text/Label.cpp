@@ -93,7 +93,7 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            float maxLineWidth, TextHAlignment alignment) {
+                            TextHAlignment alignment, float maxLineWidth) {
     return createWithTTF(TTFConfig(fontFile, fontSize), text, alignment, maxLineWidth);
 }
 

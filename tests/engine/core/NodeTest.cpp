@@ -285,7 +285,7 @@ TEST_F(NodeTest, NodeAddedToRunningParentEntersAtOnceAndLeavesWithTheScene) {
 }
 
 TEST_F(NodeTest, SubclassAddChildGivesChildrenItsScheduler) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     SchedulingNode* holder = SchedulingNode::create(game.get());
     Node* byTag = Node::create();
     Node* byName = Node::create();
@@ -300,7 +300,7 @@ TEST_F(NodeTest, SubclassAddChildGivesChildrenItsScheduler) {
 }
 
 TEST_F(NodeTest, SetSchedulerMovesRunningActionsAndTimers) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     Node* node = Node::create();
     scene->addChild(node);
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -31,6 +33,7 @@ public:
     void update(float dt) override {
         if (_onUpdate) _onUpdate(this, dt);
     }
+    void setOnUpdate(std::function<void(UpdateNode*, float)> onUpdate) { _onUpdate = std::move(onUpdate); }
     bool* destroyed = nullptr;
 
 private:
@@ -40,6 +43,13 @@ private:
 using SchedulerTest = CoreTest;
 
 }  // namespace
+
+TEST_F(SchedulerTest, IsMadeOnlyThroughCreate) {
+    EXPECT_FALSE(std::is_default_constructible_v<Scheduler>);
+    RefPtr<Scheduler> made(Scheduler::create());
+    AutoreleasePool::instance().clear();
+    EXPECT_EQ(made->getReferenceCount(), 1u);  // the factory's reference went with the pool
+}
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenArrivalWithSystemFirst) {
     std::vector<std::string> order;
@@ -147,7 +157,7 @@ TEST_F(SchedulerTest, TimeScaleScalesDtAndActions) {
 }
 
 TEST_F(SchedulerTest, SchedulerTickedByRootRunsFirstAndFollowsRootTimeScale) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     root()->scheduleUpdate(game.get(), Scheduler::PRIORITY_SYSTEM, false);
 
     std::vector<std::string> order;
@@ -221,7 +231,7 @@ TEST_F(SchedulerTest, PausingATargetPausesUpdatesTimersAndActionsTogether) {
 }
 
 TEST_F(SchedulerTest, PauseAllReturnsExactlyThePausedSetAndResumeRestoresOnlyThose) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     root()->scheduleUpdate(game.get(), Scheduler::PRIORITY_SYSTEM, false);
     auto onGame = [&](Node* node) {
         node->setScheduler(game.get());
@@ -245,9 +255,9 @@ TEST_F(SchedulerTest, PauseAllReturnsExactlyThePausedSetAndResumeRestoresOnlyTho
     other->scheduleUpdate();  // on the root: untouched
 
     frames(1);
-    std::set<Ref*> paused = game->pauseAllTargets();
-    EXPECT_EQ(paused, (std::set<Ref*>{a, b, c}));
-    EXPECT_EQ(paused.count(idle), 0u);
+    Scheduler::TargetSet paused = game->pauseAllTargets();
+    EXPECT_EQ(paused, (Scheduler::TargetSet{a->getId(), b->getId(), c->getId()}));
+    EXPECT_EQ(paused.count(idle->getId()), 0u);
     frames(30);
     EXPECT_EQ(aRuns, 1);
     EXPECT_EQ(bRuns, 1);
@@ -270,7 +280,7 @@ TEST_F(SchedulerTest, PauseAllReturnsExactlyThePausedSetAndResumeRestoresOnlyTho
 }
 
 TEST_F(SchedulerTest, ResumingASetSkipsTargetsThatDiedOrMovedAway) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     bool gone = false;
     UpdateNode* doomed = UpdateNode::create(nullptr);
     doomed->destroyed = &gone;
@@ -282,7 +292,7 @@ TEST_F(SchedulerTest, ResumingASetSkipsTargetsThatDiedOrMovedAway) {
     scene->addChild(moved);
     moved->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
 
-    std::set<Ref*> paused = game->pauseAllTargets();
+    Scheduler::TargetSet paused = game->pauseAllTargets();
     ASSERT_EQ(paused.size(), 2u);
     doomed->removeFromParent();
     frames(1);  // the pool drains: the node dies
@@ -293,6 +303,34 @@ TEST_F(SchedulerTest, ResumingASetSkipsTargetsThatDiedOrMovedAway) {
     EXPECT_TRUE(root()->isTargetPaused(moved));
     frames(5);
     EXPECT_NEAR(moved->getPositionX(), 0.f, 1e-3f);
+}
+
+TEST_F(SchedulerTest, ResumingASetSkipsANewTargetAtTheAddressOfAFreedOne) {
+    RefPtr<Scheduler> game(Scheduler::create());
+    int firstRuns = 0, secondRuns = 0;
+    // One block of storage for both targets, so the second surely reuses the first one's address.
+    alignas(UpdateNode) unsigned char storage[sizeof(UpdateNode)];
+    auto* first = new (storage) UpdateNode();
+    first->setOnUpdate([&](UpdateNode*, float) { ++firstRuns; });
+    first->setScheduler(game.get());  // so that it leaves this scheduler when it dies
+    game->scheduleUpdate(first, 0, false);
+    game->update(kFrame);
+    Scheduler::TargetSet paused = game->pauseAllTargets();
+    ASSERT_EQ(paused.count(first->getId()), 1u);
+    first->~UpdateNode();  // freed while the set is held
+
+    auto* second = new (storage) UpdateNode();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(storage));
+    second->setOnUpdate([&](UpdateNode*, float) { ++secondRuns; });
+    second->setScheduler(game.get());
+    game->scheduleUpdate(second, 0, true);  // paused by its own owner
+    EXPECT_EQ(paused.count(second->getId()), 0u);
+    game->resumeTargets(paused);
+    EXPECT_TRUE(game->isTargetPaused(second));
+    game->update(kFrame);
+    EXPECT_EQ(secondRuns, 0);
+    EXPECT_EQ(firstRuns, 1);
+    second->~UpdateNode();
 }
 
 TEST_F(SchedulerTest, NodeRemovingItselfDuringItsUpdateDiesAfterIt) {
@@ -388,15 +426,17 @@ TEST_F(SchedulerTest, UpdatesAndTimersOfANodeOffStageWaitUntilItEnters) {
     scene->addChild(node);
     frames(1);
     EXPECT_EQ(updates, 4);
-    node->removeFromParent();  // with cleanup: gone for good
-    scene->addChild(node);
+    node->removeFromParent();  // with cleanup: the timer is gone for good, the update comes back
     frames(1);
     EXPECT_EQ(updates, 4);
+    scene->addChild(node);
+    frames(1);
+    EXPECT_EQ(updates, 5);
     EXPECT_FALSE(node->isScheduled("t"));
 }
 
 TEST_F(SchedulerTest, UnscheduleAllKeepsSystemEntries) {
-    RefPtr<Scheduler> game = adoptRef(new Scheduler());
+    RefPtr<Scheduler> game = RefPtr<Scheduler>(Scheduler::create());
     root()->scheduleUpdate(game.get(), Scheduler::PRIORITY_SYSTEM, false);
     int runs = 0;
     UpdateNode* node = UpdateNode::create([&](UpdateNode*, float) { ++runs; });

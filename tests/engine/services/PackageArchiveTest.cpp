@@ -182,4 +182,67 @@ TEST_F(PackageArchiveTest, DamagedEntryDataFailsInsteadOfGivingWrongBytes) {
     }
 }
 
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+void putLe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Rewrites the uncompressed size the local header and the central directory state for every
+// entry of the archive (one entry here), the checksum left alone: a directory that lies.
+std::vector<uint8_t> withStatedSize(std::vector<uint8_t> zip, uint32_t size) {
+    for (size_t at = 0; at + 46 <= zip.size(); ++at) {
+        const uint32_t signature = le32(zip, at);
+        if (signature == 0x04034b50u) putLe32(zip, at + 22, size);
+        if (signature == 0x02014b50u) putLe32(zip, at + 24, size);
+    }
+    return zip;
+}
+
+TEST_F(PackageArchiveTest, EntriesWhoseStatedSizeTheirBytesCannotHoldAreRefused) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "row " + std::to_string(i) + "\n";
+    const auto payload = textBytes(text);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool deflate;
+        uint32_t statedSize;
+        bool opens;  // plausible from the directory alone; the read itself must then fail
+    } cases[] = {
+        {"deflated, 250 MB stated, 9 bytes held", textBytes("123456789"), true, 250u << 20, false},
+        {"deflated, more stated than deflate could ever give", payload, true,
+         static_cast<uint32_t>(payload.size()) * 1100, false},
+        {"stored, more stated than held", payload, false, static_cast<uint32_t>(payload.size()) + 1, false},
+        {"stored, less stated than held", payload, false, static_cast<uint32_t>(payload.size()) - 1, false},
+        {"deflated, a little more stated than held", payload, true,
+         static_cast<uint32_t>(payload.size()) + 100, true},
+        {"deflated, less stated than held", payload, true, static_cast<uint32_t>(payload.size()) - 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("lying.zol");
+        ASSERT_TRUE(makeZip(path, {{"table.json", c.bytes, c.deflate}}));
+        writeBytes(path, withStatedSize(readBytes(path), c.statedSize));
+        auto package = PackageArchive::open(path);
+        ASSERT_NE(package, nullptr);
+        EXPECT_FALSE(package->readAll("table.json").has_value());
+        auto file = package->openFile("table.json");
+        EXPECT_EQ(file != nullptr, c.opens);
+        if (!file) continue;
+        EXPECT_EQ(file->size(), c.statedSize);
+        // Streamed in chunks, the end of the bytes before the stated end is a failure, not an end.
+        readInChunks(*file, 64);
+        EXPECT_TRUE(file->failed());
+        // So is one read of the whole stated size.
+        auto once = package->openFile("table.json");
+        ASSERT_NE(once, nullptr);
+        std::vector<uint8_t> buffer(c.statedSize);
+        EXPECT_EQ(once->read(buffer.data(), buffer.size()), 0u);
+        EXPECT_TRUE(once->failed());
+    }
+}
+
 }  // namespace

@@ -377,8 +377,8 @@ TEST_F(LabelRenderTest, Showcase) {
         root->addChild(p);
     }
     for (int i = 0; i < 3; ++i) {
-        Label* e = Label::createWithTTF("The quick brown fox jumps over the lazy dog.", LATIN, 18.f, 220.f,
-                                        aligns[i]);
+        Label* e = Label::createWithTTF("The quick brown fox jumps over the lazy dog.", LATIN, 18.f, aligns[i],
+                                        220.f);
         e->setTextColor({40, 30, 20, 255});
         e->setPosition(140.f + 260.f * float(i), 220);
         root->addChild(e);

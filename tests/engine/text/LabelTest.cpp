@@ -101,8 +101,19 @@ TEST_F(LabelTest, AlignsShortLinesAgainstTheWidestOne) {
     EXPECT_FLOAT_EQ(right[0], left[0]);  // the widest line does not move
 }
 
+TEST_F(LabelTest, BothFormsTakeAlignmentThenLineWidth) {
+    const std::string text = "the quick brown fox jumps over";
+    Label* byFile = Label::createWithTTF(text, LATIN, 20.f, TextHAlignment::RIGHT, 120.f);
+    Label* byConfig = Label::createWithTTF(TTFConfig(LATIN, 20.f), text, TextHAlignment::RIGHT, 120.f);
+    for (Label* label : {byFile, byConfig}) {
+        EXPECT_EQ(label->getTextAlignment(), TextHAlignment::RIGHT);
+        EXPECT_FLOAT_EQ(label->getMaxLineWidth(), 120.f);
+    }
+    EXPECT_EQ(byFile->getContentSize(), byConfig->getContentSize());
+}
+
 TEST_F(LabelTest, WrapsLatinTextBetweenWords) {
-    Label* label = Label::createWithTTF("the quick brown fox jumps over", LATIN, 20.f, 120.f);
+    Label* label = Label::createWithTTF("the quick brown fox jumps over", LATIN, 20.f, TextHAlignment::LEFT, 120.f);
     EXPECT_GT(label->getStringNumLines(), 1);
     EXPECT_LE(label->getContentSize().width, 120.f);
     const int lines = label->getStringNumLines();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Value.h"
 
@@ -24,6 +27,16 @@ inline constexpr uint32_t ROTATED_HEXAGONAL_120 = 0x10000000u;
 inline constexpr uint32_t FLIP_FLAGS = FLIPPED_HORIZONTALLY | FLIPPED_VERTICALLY | FLIPPED_DIAGONALLY;
 inline constexpr uint32_t GID_MASK = 0x0FFFFFFFu;
 
+// The most tile cells a map may hold over all its tile layers (16 MiB of gids). Maps beyond it are
+// refused before any tile data is read; the game's levels use a few thousand.
+inline constexpr size_t MAX_MAP_TILES = size_t(1) << 22;
+
+// One step of an animated tile: a tile of the same tileset shown for durationMs.
+struct TMXAnimationFrame {
+    uint32_t tileId = 0;
+    uint32_t durationMs = 0;
+};
+
 struct TMXTileInfo {
     uint32_t id = 0;  // local to its tileset
     std::string type;
@@ -31,6 +44,8 @@ struct TMXTileInfo {
     engine::Size imageSize;
     // The part of the image the tile shows, origin top-left; zero size for the whole image.
     engine::Rect imageRect;
+    std::optional<engine::Color3B> transparentColor;  // the image's "trans" key colour
+    std::vector<TMXAnimationFrame> animation;          // empty for a still tile
     Properties properties;
 };
 
@@ -45,11 +60,14 @@ struct TMXTilesetInfo {
     int columns = 0;
     engine::Vec2 tileOffset;  // as written: x right, y down
     std::string image;        // resolved path of the sheet; empty for an image collection
-    engine::Size imageSize;
+    engine::Size imageSize;   // zero when the file does not say; the map node takes the decoded size
+    std::optional<engine::Color3B> transparentColor;  // pixels of this colour become transparent
     Properties properties;
     std::map<uint32_t, TMXTileInfo> tiles;  // tiles with their own data (image, type, properties)
 
     bool isImageCollection() const { return image.empty(); }
+    // Sets the sheet's size and, when the file gave no column count, the columns it holds.
+    void setImageSize(engine::Size size);
     // The tile of a gid (flags already removed), or null when it carries no extra data.
     const TMXTileInfo* tileForGid(uint32_t gid) const;
     // The tile's rectangle in the sheet in pixels, origin top-left; zero for gids outside the sheet.
@@ -66,6 +84,9 @@ struct TMXLayerInfo {
     float opacity = 1.f;
     bool visible = true;
     engine::Vec2 offset;  // pixels, x right, y down (group offsets added)
+    // Multiplies the layer's pixels; groups' tints are folded in. Its alpha scales colour and alpha
+    // alike, as the editor draws it.
+    engine::Color4B tint{255, 255, 255, 255};
     Properties properties;
 
     // Column x, row y counted from the top; 0 outside the layer.
@@ -83,6 +104,8 @@ struct TMXImageLayerInfo {
     bool repeatX = false;
     bool repeatY = false;
     engine::Vec2 offset;  // pixels, x right, y down
+    engine::Color4B tint{255, 255, 255, 255};
+    std::optional<engine::Color3B> transparentColor;
     Properties properties;
 };
 
@@ -118,6 +141,9 @@ struct TMXObjectGroupInfo {
     float opacity = 1.f;
     bool visible = true;
     engine::Vec2 offset;  // pixels, x right, y down
+    engine::Color4B tint{255, 255, 255, 255};
+    // "index": tile objects draw in file order; otherwise ("topdown") by their y, lowest last.
+    bool drawInFileOrder = false;
     Properties properties;
     std::vector<TMXObjectInfo> objects;  // in file order
 
@@ -125,11 +151,11 @@ struct TMXObjectGroupInfo {
     const TMXObjectInfo* getObject(const std::string& objectName) const;
 };
 
-// One tile or image layer, in the order they are drawn (first is bottom).
+// One tile, image or object layer, in the order they are drawn (first is bottom).
 struct TMXDrawLayer {
-    enum class Kind { TILES, IMAGE };
+    enum class Kind { TILES, IMAGE, OBJECTS };
     Kind kind = Kind::TILES;
-    size_t index = 0;  // into TMXMapInfo::layers or imageLayers
+    size_t index = 0;  // into TMXMapInfo::layers, imageLayers or objectGroups
 };
 
 struct TMXMapInfo {

@@ -16,7 +16,8 @@ class xml_document;
 namespace tmx {
 
 // Reads a map as the editor saves it (orthogonal, XML). Returns null on any fault, after logging
-// one line that names the file and the reason. Names the map refers to (external tilesets, object
+// one line that names the file and the reason; maps holding more than MAX_MAP_TILES cells are such a
+// fault. A tile layer larger than the map is cut to it with one log line. Names the map refers to (external tilesets, object
 // templates) are resolved against the map with TMXPath and read through `read`.
 class TMXMapParser {
 public:
@@ -37,9 +38,17 @@ private:
     bool parseMap(const pugi::xml_node& map, TMXMapInfo& info);
     bool parseTilesetRef(const pugi::xml_node& node, const std::string& mapName, TMXTilesetInfo& out);
     bool parseTileset(const pugi::xml_node& node, const std::string& fileName, TMXTilesetInfo& out);
+    // What a layer takes from the groups around it.
+    struct Inherited {
+        engine::Vec2 offset;
+        float opacity = 1.f;
+        bool visible = true;
+        engine::Color4B tint{255, 255, 255, 255};
+    };
+    bool countLayerTiles(const pugi::xml_node& parent, const TMXMapInfo& info, size_t& cells);
     bool parseLayers(const pugi::xml_node& parent, const std::string& mapName, TMXMapInfo& info,
-                     engine::Vec2 offset, float opacity, bool visible);
-    bool parseTileLayer(const pugi::xml_node& node, TMXLayerInfo& out);
+                     const Inherited& from);
+    bool parseTileLayer(const pugi::xml_node& node, const TMXMapInfo& info, TMXLayerInfo& out);
     bool parseObjectGroup(const pugi::xml_node& node, const TMXMapInfo& info, TMXObjectGroupInfo& out);
     bool parseObject(const pugi::xml_node& node, float mapPixelHeight, TMXObjectInfo& out);
     bool applyTemplate(const pugi::xml_node& instance, const TMXMapInfo& info, pugi::xml_document& merged);
@@ -47,7 +56,7 @@ private:
     const pugi::xml_document* templateDocument(const std::string& path);
     bool parseProperties(const pugi::xml_node& owner, Properties& out, const std::string& prefix = "");
     bool parseImage(const pugi::xml_node& image, const std::string& fileName, std::string& path,
-                    engine::Size& size);
+                    engine::Size& size, std::optional<engine::Color3B>& transparent);
 
     bool fail(std::string message);
 

@@ -13,7 +13,8 @@ class TMXTileDecoder {
 public:
     // Exactly `count` gids, or nullopt (with the reason in `error`) on any malformed input.
     static std::optional<std::vector<uint32_t>> decodeCsv(std::string_view text, size_t count, std::string& error);
-    // compression: "" (none), "zlib" or "gzip".
+    // compression: "" (none), "zlib", "gzip" or "zstd". Compressed data that cannot expand to the
+    // layer's size is refused before the layer is allocated.
     static std::optional<std::vector<uint32_t>> decodeBase64(std::string_view text, std::string_view compression,
                                                              size_t count, std::string& error);
 

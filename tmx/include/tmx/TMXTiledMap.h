@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,13 +12,21 @@
 
 namespace tmx {
 
+class TMXTileImages;
+
 // A map as a node: its content size is the map in pixels, origin bottom-left, and it draws its
-// visible tile and image layers in file order, one batch per tileset texture per layer; an image
-// layer with the editor's repeat flags fills the map along those axes, cut at its edges. Tile
-// objects and other object shapes are data only (getObjectGroup), not drawn. Tileset textures are
-// set to nearest filtering so a scaled map shows no seams.
+// visible tile, image and object layers in file order, one batch per tileset texture per tile layer.
+// Tile layers take the colour of their tint (and their groups'), tilesets their transparent colour;
+// animated tiles play as the node updates; tile objects draw at their place, sized and flipped, in
+// their group's draw order (other object shapes are data only, see getObjectGroup). An image layer
+// with the editor's repeat flags fills the map along those axes, cut at its edges.
+// Tile geometry is kept only for the non-empty cells of the chunks last drawn, so memory follows the
+// view, not the map. A gid no tileset holds is left empty, with one log line for the whole map.
 class TMXTiledMap : public engine::Node {
 public:
+    // Cells per side of the square pieces tile layers build their geometry in.
+    static constexpr int CHUNK_TILES = 32;
+
     // Reads the map and the tilesets and images it names through the engine's FileUtils; the name
     // is under the asset root. Autoreleased; null (one log line) when the map or an image fails.
     static TMXTiledMap* create(const std::string& tmxFile);
@@ -35,13 +44,19 @@ public:
     const TMXObjectGroupInfo* getObjectGroup(const std::string& groupName) const;
     const std::vector<TMXObjectGroupInfo>& getObjectGroups() const { return _info->objectGroups; }
 
-    // Shows or hides a tile or image layer by name; false when there is none of that name.
+    // Shows or hides a tile, image or object layer by name; false when there is none of that name.
     bool setLayerVisible(const std::string& layerName, bool visible);
 
+    // The quads the node holds now (built tile chunks, image layers, tile objects).
+    size_t getQuadCount() const;
+
+    // Plays animated tiles (scheduled by itself when the map has any).
+    void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) override;
 
 protected:
-    TMXTiledMap() = default;
+    TMXTiledMap();
+    ~TMXTiledMap() override;
     void onDisplayedColorChanged() override;
 
 private:
@@ -49,21 +64,36 @@ private:
         engine::RefPtr<engine::Texture2D> texture;
         std::vector<engine::V3F_C4B_T2F_Quad> quads;
     };
+    struct Chunk {
+        std::vector<Batch> batches;  // by texture, in order of first use
+        bool animated = false;
+    };
     struct DrawLayer {
         std::string name;
+        TMXDrawLayer source;
         bool visible = true;
-        float opacity = 1.f;
-        std::vector<Batch> batches;
+        engine::Color4B color;       // of every vertex: the node's colour and opacity, the layer's and its tint
+        std::vector<Batch> batches;  // image layers and tile objects
+        std::map<int, Chunk> chunks;  // tile layers: by chunk index, row-major from the top
+        bool animated = false;        // tile objects showing animated tiles
     };
 
-    bool buildTileLayer(const TMXLayerInfo& layer, DrawLayer& out);
+    // Loads what the tiles need; counts tiles that name no tile. False when an image fails.
+    bool prepareTileLayer(const TMXLayerInfo& layer);
+    bool prepareObjects(const TMXObjectGroupInfo& group);
     bool buildImageLayer(const TMXImageLayerInfo& layer, DrawLayer& out);
-    // Tile textures are sampled nearest, image layers linear.
-    engine::Texture2D* texture(const std::string& path, bool tiles);
+    void buildObjects(DrawLayer& out);
+    Chunk buildChunk(const TMXLayerInfo& layer, const engine::Color4B& color, int chunkX, int chunkY) const;
+    void drawTileLayer(DrawLayer& layer, const engine::Rect& view, engine::Renderer& renderer,
+                       const engine::Mat4& transform);
+    void noteMissingTile(uint32_t gid, const std::string& where);
     void refreshColors();
 
     std::unique_ptr<TMXMapInfo> _info;
+    std::unique_ptr<TMXTileImages> _images;
     std::vector<DrawLayer> _layers;
+    size_t _missingTiles = 0;
+    std::string _firstMissing;
 };
 
 }  // namespace tmx
