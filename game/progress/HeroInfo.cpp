@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/ActionCaster.h"
@@ -120,6 +121,8 @@ void HeroInfo::readScalars() {
 
 void HeroInfo::readChains() {
     const rapidjson::Document* doc = center().getCacheDoc(DataCenter::SECTION_HERO);
+    // Clamped ids are stored back once the walk over the arrays is done.
+    std::vector<std::pair<int, int>> pendingFixes;
     for (int kind = 0; kind < 3; ++kind) {
         std::fill(std::begin(_chains[kind]), std::end(_chains[kind]), 0);
         const rapidjson::Value* array = doc ? json::member(*doc, KINDS[kind].array) : nullptr;
@@ -127,10 +130,15 @@ void HeroInfo::readChains() {
         int filled = 0;
         for (const auto& element : array->GetArray()) {
             if (filled == SLOT_COUNT) break;
-            const int id = clampToTables(Kind(kind), json::getInt(element, "chain"), json::getInt(element, "id"));
+            const int stored = json::getInt(element, "id");
+            const int id = clampToTables(Kind(kind), json::getInt(element, "chain"), stored);
             if (id == 0 || ownedSlot(Kind(kind), id) >= 0) continue;
             _chains[kind][filled++] = id;
+            if (id != stored) pendingFixes.push_back({kind, id});
         }
+    }
+    for (const auto& [kind, id] : pendingFixes) {
+        center().setChainCache(DataCenter::ChainKind(kind), chainBase(id) + KINDS[kind].firstStep, id);
     }
 }
 

@@ -17,7 +17,8 @@ class ResourceManager;
 // Bad stored values, and what happens: a member of the wrong kind reads as absent; numbers are
 // clamped to their range (level 1..100, balances and counters never below 0, a day never in the
 // future) and written back corrected; a chain id the tables do not know is dropped, one whose step
-// lies beyond the tables is clamped to the highest step they have. Sums saturate at the int range.
+// lies outside the tables is clamped to the nearest step they have and stored so. Sums saturate at
+// the int range.
 class HeroInfo {
 public:
     enum Kind { KIND_WEAPON = 0, KIND_SKILL = 1, KIND_FASHION = 2 };
@@ -96,7 +97,8 @@ public:
     bool hasSkill(int id) const { return ownedSlot(KIND_SKILL, id) >= 0; }
     bool hasWeapon(int id) const { return ownedSlot(KIND_WEAPON, id) >= 0; }
     bool hasFashion(int id) const { return ownedSlot(KIND_FASHION, id) >= 0; }
-    int getSlot(Kind kind, int slot) const { return _chains[kind][slot]; }
+    // The id in one of the kind's five slots, 0 for an empty one (or a slot out of range).
+    int getSlot(Kind kind, int slot) const { return slot >= 0 && slot < SLOT_COUNT ? _chains[kind][slot] : 0; }
     // False at the chain's last step or without a record of the next one; false with the prompt of
     // text 47 when the balances do not cover the next step.
     bool canUpgradeSkill(int id) const { return canUpgrade(KIND_SKILL, id); }

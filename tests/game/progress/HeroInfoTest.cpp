@@ -405,6 +405,12 @@ TEST_F(HeroInfoTest, StoredChainsOutsideTheTablesAreClampedOrDropped) {
     EXPECT_EQ(h.getCurSkillIdInChain(10100), 10100);  // a dropped entry: granted afresh
     EXPECT_EQ(h.getCurFashionIdInChain(90001), 90001);
     EXPECT_EQ(h.getCurFashionIdInChain(92001), 92001);
+    // Clamped ids are stored as read; so is the granted chain over its dropped entry.
+    const rapidjson::Value& weapons = storedHero("weapons");
+    EXPECT_EQ(weapons[0]["id"].GetInt(), 8000000);
+    EXPECT_EQ(weapons[1]["id"].GetInt(), 8000119);
+    EXPECT_EQ(storedHero("fashions")[1]["id"].GetInt(), 90001);
+    EXPECT_EQ(storedHero("skills")[0]["id"].GetInt(), 10100);
 }
 
 TEST_F(HeroInfoTest, AHeroSectionThatIsNoObjectStartsANewHero) {
