@@ -14,7 +14,9 @@ namespace zol {
 
 namespace {
 
-int family(int mobId) { return mobId / 100; }
+int family(int mobId) {
+    return mobId / 100;
+}
 
 }  // namespace
 
@@ -100,15 +102,24 @@ void AchievementManager::achieve(const Achievement& record) {
 void AchievementManager::onMobDie(int mobId) {
     update(ID_KILLS, 1);
     switch (family(mobId)) {
-    case 101:
-    case 102: update(ID_KILLS_101, 1); break;
-    case 113:
-    case 114: update(ID_KILLS_113, 1); break;
-    case 110:
-    case 111: update(ID_KILLS_110, 1); break;
-    case 107:
-    case 108: update(ID_KILLS_107, 1); break;
-    default: break;
+        case 101:
+        case 102:
+            update(ID_KILLS_101, 1);
+            break;
+        case 113:
+        case 114:
+            update(ID_KILLS_113, 1);
+            break;
+        case 110:
+        case 111:
+            update(ID_KILLS_110, 1);
+            break;
+        case 107:
+        case 108:
+            update(ID_KILLS_107, 1);
+            break;
+        default:
+            break;
     }
 }
 
@@ -121,28 +132,42 @@ void AchievementManager::onLevelAccomplish(bool bestGrade, int heroHp, int heroM
 
 void AchievementManager::onPickItem(int itemId) {
     switch (itemId) {
-    case 2000: update(ID_MONEY_PICKUPS, 1); break;
-    case 2200: update(ID_HP_POTIONS, 1); break;
-    case 2210: update(ID_SP_POTIONS, 1); break;
-    default: break;
+        case 2000:
+            update(ID_MONEY_PICKUPS, 1);
+            break;
+        case 2200:
+            update(ID_HP_POTIONS, 1);
+            break;
+        case 2210:
+            update(ID_SP_POTIONS, 1);
+            break;
+        default:
+            break;
     }
 }
 
 void AchievementManager::onMobHurt(int mobId, int damage, bool provoking) {
     if (provoking) {
         switch (family(mobId)) {
-        case 113:
-        case 114: update(ID_PROVOKER_HITS_113, 1); break;
-        case 101:
-        case 102: update(ID_PROVOKER_HITS_101, 1); break;
-        default: break;
+            case 113:
+            case 114:
+                update(ID_PROVOKER_HITS_113, 1);
+                break;
+            case 101:
+            case 102:
+                update(ID_PROVOKER_HITS_101, 1);
+                break;
+            default:
+                break;
         }
     }
     const Achievement* record = getAchievement(ID_PROVOKER_MAX_DAMAGE);
     if (record && damage > record->value) update(ID_PROVOKER_MAX_DAMAGE, damage);
 }
 
-void AchievementManager::onMobInAir(int count) { onMobInAir(count, getLocalTime()); }
+void AchievementManager::onMobInAir(int count) {
+    onMobInAir(count, getLocalTime());
+}
 
 void AchievementManager::onMobInAir(int count, int now) {
     if (count < AIR_JUGGLE_COUNT) return;

@@ -30,15 +30,22 @@ void GuideManager::setIsGuided(int id) {
     DataCenter::instance().setGuide(id, 1, 0);
 }
 
-int GuideManager::levelProgress() const { return _hero ? _hero->getLevelProgress() : 0; }
+int GuideManager::levelProgress() const {
+    return _hero ? _hero->getLevelProgress() : 0;
+}
 
 bool GuideManager::applies(int type, int id) const {
     switch (type) {
-    case TYPE_FIRST_RUN: return levelProgress() <= 0;
-    case TYPE_FIRST_COSTUME: return _hero && _hero->getCurFashionIdInChain(FIRST_COSTUME) < FIRST_COSTUME + 1;
-    case TYPE_NO_RANK_SCORE: return _hero && _hero->isRankGuide();
-    case TYPE_ONCE: return !isGuided(id);
-    default: return true;
+        case TYPE_FIRST_RUN:
+            return levelProgress() <= 0;
+        case TYPE_FIRST_COSTUME:
+            return _hero && _hero->getCurFashionIdInChain(FIRST_COSTUME) < FIRST_COSTUME + 1;
+        case TYPE_NO_RANK_SCORE:
+            return _hero && _hero->isRankGuide();
+        case TYPE_ONCE:
+            return !isGuided(id);
+        default:
+            return true;
     }
 }
 

@@ -51,11 +51,17 @@ constexpr CurrencyFacts CURRENCIES[] = {
     {2000, "money"}, {2100, "soul1"}, {2101, "soul2"}, {2110, "iron1"}, {2111, "iron2"},
 };
 
-int chainBase(int id) { return id - id % 100; }
+int chainBase(int id) {
+    return id - id % 100;
+}
 
-int clampToInt(int64_t value, int lo, int hi) { return int(std::clamp<int64_t>(value, lo, hi)); }
+int clampToInt(int64_t value, int lo, int hi) {
+    return int(std::clamp<int64_t>(value, lo, hi));
+}
 
-DataCenter& center() { return DataCenter::instance(); }
+DataCenter& center() {
+    return DataCenter::instance();
+}
 
 }  // namespace
 
@@ -72,7 +78,8 @@ void HeroInfo::init() {
         bool suited = false;
         const rapidjson::Value* records = suits ? json::member(*suits, "suitRecords") : nullptr;
         if (records && records->IsArray()) {
-            for (const auto& record : records->GetArray()) suited |= json::getInt(record, "id") == SUIT_COSTUME;
+            for (const auto& record : records->GetArray())
+                suited |= json::getInt(record, "id") == SUIT_COSTUME;
         }
         _fashionId = suited ? SUIT_COSTUME : KINDS[KIND_FASHION].starting[0];
         store("fashionId", _fashionId);
@@ -262,21 +269,21 @@ void HeroInfo::addItemById(int itemId, int amount) {
 HeroInfo::Step HeroInfo::stepOf(Kind kind, int id) const {
     Step step;
     switch (kind) {
-    case KIND_SKILL:
-        if (const SkillData* s = _tables->getSkillData(id)) {
-            step = {true, {{MONEY, s->reqMoney}, {SOUL1, s->reqSoul1}, {SOUL2, s->reqSoul2}}};
-        }
-        break;
-    case KIND_WEAPON:
-        if (const WeaponData* w = _tables->getWeaponData(id)) {
-            step = {true, {{MONEY, w->reqMoney}, {IRON1, w->reqIron1}, {IRON2, w->reqIron2}}};
-        }
-        break;
-    case KIND_FASHION:
-        if (const FashionData* f = _tables->getFashionData(id)) {
-            step = {true, {{MONEY, f->reqMoney}, {IRON2, f->reqIron2}, {SOUL2, f->reqSoul2}}};
-        }
-        break;
+        case KIND_SKILL:
+            if (const SkillData* s = _tables->getSkillData(id)) {
+                step = {true, {{MONEY, s->reqMoney}, {SOUL1, s->reqSoul1}, {SOUL2, s->reqSoul2}}};
+            }
+            break;
+        case KIND_WEAPON:
+            if (const WeaponData* w = _tables->getWeaponData(id)) {
+                step = {true, {{MONEY, w->reqMoney}, {IRON1, w->reqIron1}, {IRON2, w->reqIron2}}};
+            }
+            break;
+        case KIND_FASHION:
+            if (const FashionData* f = _tables->getFashionData(id)) {
+                step = {true, {{MONEY, f->reqMoney}, {IRON2, f->reqIron2}, {SOUL2, f->reqSoul2}}};
+            }
+            break;
     }
     return step;
 }
@@ -357,9 +364,13 @@ void HeroInfo::setWeaponId(int id) {
     store("weaponId", id);
 }
 
-int HeroInfo::today() { return std::max(getLocalTime(), 0) / SECONDS_PER_DAY; }
+int HeroInfo::today() {
+    return std::max(getLocalTime(), 0) / SECONDS_PER_DAY;
+}
 
-int HeroInfo::getdailyGiftStart() { return getdailyGiftStart(today()); }
+int HeroInfo::getdailyGiftStart() {
+    return getdailyGiftStart(today());
+}
 
 int HeroInfo::getdailyGiftStart(int today) {
     if (_dailyGiftStart > today) setdailyGiftStart(today);
@@ -409,6 +420,8 @@ int HeroInfo::fashionCombatPower(int fashionId) const {
     return f ? calcCombatPower(f->attack, f->armor, f->crtRate) : 0;
 }
 
-bool HeroInfo::isRankGuide() const { return LeaderboardManager::instance().getSelfScore(0) <= 0; }
+bool HeroInfo::isRankGuide() const {
+    return LeaderboardManager::instance().getSelfScore(0) <= 0;
+}
 
 }  // namespace zol

@@ -98,7 +98,9 @@ public:
     bool hasWeapon(int id) const { return ownedSlot(KIND_WEAPON, id) >= 0; }
     bool hasFashion(int id) const { return ownedSlot(KIND_FASHION, id) >= 0; }
     // The id in one of the kind's five slots, 0 for an empty one (or a slot out of range).
-    int getSlot(Kind kind, int slot) const { return slot >= 0 && slot < SLOT_COUNT ? _chains[kind][slot] : 0; }
+    int getSlot(Kind kind, int slot) const {
+        return slot >= 0 && slot < SLOT_COUNT ? _chains[kind][slot] : 0;
+    }
     // False at the chain's last step or without a record of the next one; false with the prompt of
     // text 47 when the balances do not cover the next step.
     bool canUpgradeSkill(int id) const { return canUpgrade(KIND_SKILL, id); }

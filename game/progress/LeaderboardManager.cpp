@@ -39,7 +39,8 @@ void LeaderboardManager::init(const ResourceManager& tables) {
     _selfScores = readStoredRecords(DataCenter::SECTION_LEADERBOARD, "leaderBoardRecords");
     _listed.clear();
     for (int rank = 1; rank <= BOARD_SIZE; ++rank) {
-        if (const FakeRankData* opponent = tables.getFakeRankData(LISTED_GROUP, rank)) _listed.push_back(opponent);
+        if (const FakeRankData* opponent = tables.getFakeRankData(LISTED_GROUP, rank))
+            _listed.push_back(opponent);
     }
 }
 

@@ -8,8 +8,8 @@
 namespace zol {
 
 void promptRefusal(const ResourceManager& tables, int langId) {
-    ActionCaster::instance().castPrompt(tables.getLangData(langId), engine::Director::getInstance()->getRunningScene(),
-                                        false);
+    ActionCaster::instance().castPrompt(tables.getLangData(langId),
+                                        engine::Director::getInstance()->getRunningScene(), false);
 }
 
 }  // namespace zol

@@ -21,8 +21,8 @@ inline void loadChainTables(zol::ResourceManager& tables) {
         for (int base : bases) {
             for (int s = first; s <= last; ++s) {
                 if (text.size() > 1) text += ",";
-                text += "{\"id\":" + std::to_string(base + s) + ",\"reqMoney\":" + std::to_string(100 * s) + ",\"" +
-                        a + "\":" + std::to_string(s) + ",\"" + b + "\":" + std::to_string(s) +
+                text += "{\"id\":" + std::to_string(base + s) + ",\"reqMoney\":" + std::to_string(100 * s) +
+                        ",\"" + a + "\":" + std::to_string(s) + ",\"" + b + "\":" + std::to_string(s) +
                         ",\"attack\":" + std::to_string(10 + s) + ",\"armor\":5,\"crtRate\":1}";
             }
         }

@@ -17,8 +17,8 @@ class TempSaveStore {
 public:
     TempSaveStore() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               ("zol-save-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        _dir = std::filesystem::temp_directory_path() / ("zol-save-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
     }

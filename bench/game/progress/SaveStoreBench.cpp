@@ -20,7 +20,8 @@ using zol::DataCenter;
 class BenchStore {
 public:
     explicit BenchStore(const char* name)
-        : _dir(std::filesystem::temp_directory_path() / ("zol-bench-" + std::to_string(::getpid()) + "-" + name)) {
+        : _dir(std::filesystem::temp_directory_path() /
+               ("zol-bench-" + std::to_string(::getpid()) + "-" + name)) {
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         ok = DataCenter::instance().initDB((_dir / DataCenter::DB_NAME).string());
@@ -40,7 +41,8 @@ private:
 void playALot(zol::HeroInfo& hero) {
     hero.init();
     DataCenter& center = DataCenter::instance();
-    for (int level = 1; level <= 25; ++level) hero.updateLevelRecord(level, level % 4, 20 + level, 60.f + level);
+    for (int level = 1; level <= 25; ++level)
+        hero.updateLevelRecord(level, level % 4, 20 + level, 60.f + level);
     hero.addMoney(123456);
     for (int id = 1; id <= 24; ++id) center.setAchieve(id, id * 37, 0);
     for (int id : {1, 2, 3, 4, 6, 7, 9, 10, 101, 102, 104}) center.setGuide(id, 1, 0);

@@ -21,9 +21,11 @@ using zol::DataCenter;
 std::string achievementTable() {
     std::string text = "[";
     for (int id : {1, 2, 3, 4, 5, 6, 7, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) {
-        text += "{\"id\":" + std::to_string(id) + ",\"type\":1,\"name\":\"a\",\"level1\":10,\"level2\":50,\"level3\":100},";
+        text += "{\"id\":" + std::to_string(id) +
+                ",\"type\":1,\"name\":\"a\",\"level1\":10,\"level2\":50,\"level3\":100},";
     }
-    return text + R"({"id":30,"level1":1,"level2":2,"level3":3},{"id":1,"level1":99,"level2":98,"level3":97}])";
+    return text +
+           R"({"id":30,"level1":1,"level2":2,"level3":3},{"id":1,"level1":99,"level2":98,"level3":97}])";
 }
 
 class AchievementManagerTest : public ::testing::Test {
@@ -67,7 +69,8 @@ TEST_F(AchievementManagerTest, RecordsAreKeyedByIdTheFirstWinning) {
 }
 
 TEST_F(AchievementManagerTest, OneKillAtNineReachesTheFirstStageWithOnePopup) {
-    ASSERT_TRUE(save.put(DataCenter::SECTION_ACHIEVE, R"({"achieveRecords":[{"id":1,"value":9,"param":0}],"endMark":0})"));
+    ASSERT_TRUE(save.put(DataCenter::SECTION_ACHIEVE,
+                         R"({"achieveRecords":[{"id":1,"value":9,"param":0}],"endMark":0})"));
     start();
     EXPECT_EQ(stage(1), 0);
     manager().onMobDie(90101);  // family 901: only the kill count
@@ -101,7 +104,8 @@ TEST_F(AchievementManagerTest, KillsCountByFamily) {
     const struct {
         int mob;
         int achievement;
-    } cases[] = {{10101, 2}, {10250, 2}, {11301, 3}, {11402, 3}, {11001, 4}, {11100, 4}, {10701, 5}, {10899, 5}};
+    } cases[] = {{10101, 2}, {10250, 2}, {11301, 3}, {11402, 3},
+                 {11001, 4}, {11100, 4}, {10701, 5}, {10899, 5}};
     for (const auto& c : cases) {
         const int before = value(c.achievement);
         manager().onMobDie(c.mob);
@@ -120,8 +124,8 @@ TEST_F(AchievementManagerTest, AWonLevelCountsGradeSkillsAndTheHerosHealth) {
         int skills, hp, maxHp;
         int best, noSkill, nearFull, lowHp;  // counts added
     } cases[] = {
-        {true, 0, 100, 100, 1, 1, 1, 0},  {false, 2, 95, 100, 0, 0, 1, 0}, {false, 1, 94, 100, 0, 0, 0, 0},
-        {true, 3, 10, 100, 1, 0, 0, 1},   {false, 0, 11, 100, 0, 1, 0, 0}, {false, 1, 3, 8, 0, 0, 1, 0},
+        {true, 0, 100, 100, 1, 1, 1, 0}, {false, 2, 95, 100, 0, 0, 1, 0}, {false, 1, 94, 100, 0, 0, 0, 0},
+        {true, 3, 10, 100, 1, 0, 0, 1},  {false, 0, 11, 100, 0, 1, 0, 0}, {false, 1, 3, 8, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << "/" << c.maxHp);
@@ -189,7 +193,6 @@ TEST_F(AchievementManagerTest, CountersAreStoredAndRestoredWithTheirStages) {
     EXPECT_EQ(stored.at(15).param, 0);
     EXPECT_TRUE(DataCenter::instance().isDirty(DataCenter::SECTION_ACHIEVE));
 
-
     // The next start reads the counter into fresh records.
     ASSERT_TRUE(save.reopen());
     zol::ResourceManager fresh;
@@ -208,7 +211,8 @@ TEST_F(AchievementManagerTest, LoadingSetsStageAndNextTargetFromTheValue) {
     start();
     const struct {
         int id, stage, next, value;
-    } cases[] = {{13, 0, 10, 9}, {14, 1, 50, 10}, {15, 2, 100, 50}, {16, 3, 100, 100}, {17, 0, 10, 0}, {18, 2, 100, 60}};
+    } cases[] = {{13, 0, 10, 9},    {14, 1, 50, 10}, {15, 2, 100, 50},
+                 {16, 3, 100, 100}, {17, 0, 10, 0},  {18, 2, 100, 60}};
     for (const auto& c : cases) {
         EXPECT_EQ(stage(c.id), c.stage) << c.id;
         EXPECT_EQ(manager().getAchievement(c.id)->nextTarget, c.next) << c.id;

@@ -65,7 +65,8 @@ TEST(DataCenterCrashTest, AKillAtAnyMomentKeepsTheLastFlushWholeInEverySection) 
         close(fds[1]);
         int last = -1;
         int value = 0;
-        for (int n = 0; n < flushesBeforeKill && read(fds[0], &value, sizeof value) == sizeof value; ++n) last = value;
+        for (int n = 0; n < flushesBeforeKill && read(fds[0], &value, sizeof value) == sizeof value; ++n)
+            last = value;
         usleep(useconds_t(extraMicroseconds));
         kill(child, SIGKILL);
         while (read(fds[0], &value, sizeof value) == sizeof value) last = value;

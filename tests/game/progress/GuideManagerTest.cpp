@@ -129,8 +129,9 @@ TEST_F(GuideManagerTest, UnknownStepsDoNothing) {
 }
 
 TEST_F(GuideManagerTest, StoredRecordsCountWithANumericValueOfOneOrMore) {
-    ASSERT_TRUE(save.put(DataCenter::SECTION_GUIDE, R"({"guideRecords":[{"id":40,"value":"1"},{"id":41,"value":2},)"
-                                                    R"({"id":42,"value":0},{"id":"43","value":1}],"endMark":0})"));
+    ASSERT_TRUE(save.put(DataCenter::SECTION_GUIDE,
+                         R"({"guideRecords":[{"id":40,"value":"1"},{"id":41,"value":2},)"
+                         R"({"id":42,"value":0},{"id":"43","value":1}],"endMark":0})"));
     start();
     EXPECT_FALSE(guides().isGuided(40));
     EXPECT_TRUE(guides().isGuided(41));

@@ -26,9 +26,10 @@ using zol::HeroInfo;
 // `replaced` (members of an object text without its braces) put in their place or added.
 std::string heroText(const std::string& replaced) {
     rapidjson::Document doc;
-    doc.Parse(R"({"level":1,"weaponId":0,"fashionId":0,"levelProgress":0,"levelPass":0,"maxCombo":0,)"
-              R"("totalExp":0,"weapons":[],"skills":[],"fashions":[],"levelRecords":[],"money":0,)"
-              R"("iron1":0,"iron2":0,"soul1":0,"soul2":0,"dailyGiftStart":0,"dailyGiftGetted":0,"endMark":0})");
+    doc.Parse(
+        R"({"level":1,"weaponId":0,"fashionId":0,"levelProgress":0,"levelPass":0,"maxCombo":0,)"
+        R"("totalExp":0,"weapons":[],"skills":[],"fashions":[],"levelRecords":[],"money":0,)"
+        R"("iron1":0,"iron2":0,"soul1":0,"soul2":0,"dailyGiftStart":0,"dailyGiftGetted":0,"endMark":0})");
     rapidjson::Document changes(&doc.GetAllocator());
     changes.Parse(("{" + replaced + "}").c_str());
     EXPECT_TRUE(changes.IsObject()) << replaced;
@@ -182,7 +183,8 @@ TEST_F(HeroInfoTest, GainsQueueATipAndCostsRefuseWhatTheBalanceDoesNotCover) {
     const struct {
         int item;
         int soul1, soul2, iron1, iron2;
-    } items[] = {{2100, 3, 0, 0, 0}, {2101, 3, 3, 0, 0}, {2110, 3, 3, 3, 0}, {2111, 3, 3, 3, 3}, {2200, 3, 3, 3, 3}};
+    } items[] = {
+        {2100, 3, 0, 0, 0}, {2101, 3, 3, 0, 0}, {2110, 3, 3, 3, 0}, {2111, 3, 3, 3, 3}, {2200, 3, 3, 3, 3}};
     for (const auto& c : items) {
         h.addItemById(c.item, 3);
         EXPECT_EQ(h.getSoul1(), c.soul1) << c.item;
@@ -210,8 +212,9 @@ TEST_F(HeroInfoTest, UnownedChainsAnswerTheirFirstStep) {
 }
 
 TEST_F(HeroInfoTest, UpgradesPayTheNextStepStopAtTheLastAndAreStoredAtOnce) {
-    HeroInfo& h = startWith(heroText(R"("skills":[{"chain":10100,"id":10118}],"weapons":[{"chain":8000000,"id":8000018}],)"
-                                     R"("fashions":[{"chain":92001,"id":92019}])"));
+    HeroInfo& h = startWith(
+        heroText(R"("skills":[{"chain":10100,"id":10118}],"weapons":[{"chain":8000000,"id":8000018}],)"
+                 R"("fashions":[{"chain":92001,"id":92019}])"));
     h.addMoney(10000);
     h.addSoul1(100);
     h.addSoul2(100);
@@ -293,9 +296,11 @@ TEST_F(HeroInfoTest, SwappingEquipsOwnedChainsInMemoryOnly) {
 }
 
 TEST_F(HeroInfoTest, DailyGiftsFollowTheRowAndAddALottoDrawFromTheFifth) {
-    tables.loadConfigData("dailyGift.json", R"([{"id":0,"itemId":2000,"num":100},{"id":1,"itemId":2100,"num":1},
+    tables.loadConfigData("dailyGift.json",
+                          R"([{"id":0,"itemId":2000,"num":100},{"id":1,"itemId":2100,"num":1},
         {"id":2,"itemId":2101,"num":2},{"id":3,"itemId":2110,"num":3},{"id":4,"itemId":2111,"num":4}])");
-    tables.loadConfigData("lotto.json", R"([{"id":7000,"type":1,"itemId0":2000,"itemNum0":7,"itemChance0":100}])");
+    tables.loadConfigData("lotto.json",
+                          R"([{"id":7000,"type":1,"itemId0":2000,"itemNum0":7,"itemChance0":100}])");
     tables.loadDailyGiftData();
     tables.loadLottoData();
     HeroInfo& h = start();
@@ -328,7 +333,8 @@ TEST_F(HeroInfoTest, StoredGiftDaysAreReadAbsoluteAndNeverInTheFuture) {
     const struct {
         int stored;
         int read;
-    } cases[] = {{0, 0}, {19999, 19999}, {-19999, 19999}, {today, today}, {today + 1, today}, {today + 365, today},
+    } cases[] = {{0, 0},          {19999, 19999},     {-19999, 19999},
+                 {today, today},  {today + 1, today}, {today + 365, today},
                  {INT_MIN, today}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -354,7 +360,7 @@ TEST_F(HeroInfoTest, AClockSetBackOrForwardNeitherRepeatsTheGiftOnADayNorStopsIt
     EXPECT_FALSE(offerGift(h, day));
     EXPECT_FALSE(offerGift(h, day - 1));  // set back a day: that day had its gift
     EXPECT_TRUE(offerGift(h, day + 1));
-    EXPECT_TRUE(offerGift(h, day + 366));  // forward a year
+    EXPECT_TRUE(offerGift(h, day + 366));         // forward a year
     EXPECT_FALSE(offerGift(restart(), day + 2));  // and back: not twice on the day it returns to
     EXPECT_TRUE(offerGift(restart(), day + 3));   // but again the next day, after a restart too
     EXPECT_FALSE(offerGift(*hero, day + 3));

@@ -79,14 +79,15 @@ TEST_F(LeaderboardManagerTest, ScoresFollowTimeComboAndHealth) {
         float passTime;
         int maxCombo, hpPct, score;
     } cases[] = {
-        {90.f, 10, 50, 10 * (10 + 100 + 150) / 5},   // half the time counts
-        {200.f, 10, 50, 10 * (10 + 100) / 5},        // past 180 s time gives nothing
-        {180.f, 0, 0, 0},                            //
+        {90.f, 10, 50, 10 * (10 + 100 + 150) / 5},     // half the time counts
+        {200.f, 10, 50, 10 * (10 + 100) / 5},          // past 180 s time gives nothing
+        {180.f, 0, 0, 0},                              //
         {0.f, 1500, 100, 10 * (999 + 200 + 300) / 5},  // combos count up to 999
         {36.f, 3, 0, 10 * (3 + 0 + 240) / 5},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(board().calScore(BattleStatistics{1, c.passTime, c.maxCombo, c.hpPct}), c.score) << c.passTime;
+        EXPECT_EQ(board().calScore(BattleStatistics{1, c.passTime, c.maxCombo, c.hpPct}), c.score)
+            << c.passTime;
     }
     EXPECT_EQ(board().getSelfScore(0), 10 * (999 + 200 + 300) / 5);  // the best is kept
 }
@@ -167,9 +168,10 @@ TEST_F(LeaderboardManagerTest, TheRankOutsideTheBoardFallsFromTenThousandTowards
 }
 
 TEST_F(LeaderboardManagerTest, StoredScoresOfTheWrongKindReadAsZeroAndTheFirstOfAnIdWins) {
-    ASSERT_TRUE(save.put(DataCenter::SECTION_LEADERBOARD,
-                         R"({"leaderBoardRecords":[{"id":0,"value":"9000"},{"id":0,"value":7000},{"id":1,"value":5}],)"
-                         R"("endMark":0})"));
+    ASSERT_TRUE(save.put(
+        DataCenter::SECTION_LEADERBOARD,
+        R"({"leaderBoardRecords":[{"id":0,"value":"9000"},{"id":0,"value":7000},{"id":1,"value":5}],)"
+        R"("endMark":0})"));
     start();
     EXPECT_EQ(board().getSelfScore(0), 0);
     EXPECT_EQ(board().getSelfScore(1), 5);
