@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -108,7 +109,7 @@ void HeroInfo::readScalars() {
     _level = read("level", 1, MAX_LEVEL, 1);
     _weaponId = read("weaponId", 0, INT_MAX, 0);
     _fashionId = read("fashionId", 0, INT_MAX, 0);
-    _levelProgress = read("levelProgress", 0, STORY_LEVEL_END - 1, 0);
+    _levelProgress = read("levelProgress", 0, lastStoryLevel(), 0);
     _preLevelProgress = _levelProgress;
     _levelPass = read("levelPass", 0, 1, 0);
     _maxCombo = read("maxCombo", 0, INT_MAX, 0);
@@ -124,6 +125,13 @@ void HeroInfo::readScalars() {
     // An equipped id the tables do not know is as good as none.
     if (_weaponId != 0 && !stepOf(KIND_WEAPON, _weaponId).exists) _weaponId = 0;
     if (_fashionId != 0 && !stepOf(KIND_FASHION, _fashionId).exists) _fashionId = 0;
+}
+
+int HeroInfo::lastStoryLevel() const {
+    const auto& levels = _tables->levels();
+    auto it = levels.lower_bound(STORY_LEVEL_END);
+    // Without a level table any story id stands.
+    return it == levels.begin() ? STORY_LEVEL_END - 1 : std::prev(it)->first;
 }
 
 void HeroInfo::readChains() {

@@ -15,10 +15,10 @@ class ResourceManager;
 // section; possessions are flushed at once.
 //
 // Bad stored values, and what happens: a member of the wrong kind reads as absent; numbers are
-// clamped to their range (level 1..100, balances and counters never below 0, a day never in the
-// future) and written back corrected; a chain id the tables do not know is dropped, one whose step
-// lies outside the tables is clamped to the nearest step they have and stored so. Sums saturate at
-// the int range.
+// clamped to their range (level 1..100, story progress up to the last story level the tables
+// know, balances and counters never below 0, a day never in the future) and written back corrected; a chain
+// id the tables do not know is dropped, one whose step lies outside the tables is clamped to the nearest step
+// they have and stored so. Sums saturate at the int range.
 class HeroInfo {
 public:
     enum Kind { KIND_WEAPON = 0, KIND_SKILL = 1, KIND_FASHION = 2 };
@@ -145,6 +145,8 @@ private:
     };
 
     void readScalars();
+    // The highest story level id the level table knows.
+    int lastStoryLevel() const;
     void readChains();
     void readLevelRecords();
     void grantStartingChains();

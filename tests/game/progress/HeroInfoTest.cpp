@@ -398,6 +398,17 @@ TEST_F(HeroInfoTest, StoredValuesOfTheWrongKindOrRangeReadAsAbsentOrClampedAndAr
     }
 }
 
+TEST_F(HeroInfoTest, StoredProgressBeyondTheLevelTableIsClampedToItsLastStoryLevel) {
+    tables.loadConfigData("level.json", R"([{"id":1},{"id":2},{"id":25},{"id":1201},{"id":1202}])");
+    tables.loadLevelData();
+    const struct { int stored, read; } cases[] = {{24, 24}, {25, 25}, {26, 25}, {500, 25}, {1203, 25}};
+    for (const auto& c : cases) {
+        HeroInfo& h = startWith(heroText("\"levelProgress\":" + std::to_string(c.stored)));
+        EXPECT_EQ(h.getLevelProgress(), c.read) << c.stored;
+        EXPECT_EQ(storedHero("levelProgress").GetInt(), c.read) << c.stored;
+    }
+}
+
 TEST_F(HeroInfoTest, StoredChainsOutsideTheTablesAreClampedOrDropped) {
     HeroInfo& h = startWith(heroText(
         R"("weapons":[{"chain":8000000,"id":7999990},{"chain":8000100,"id":8000150},{"chain":5550000,"id":5550003},)"
