@@ -12,7 +12,10 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "progress/AchievementManager.h"
 #include "progress/DataCenter.h"
+#include "progress/GuideManager.h"
+#include "progress/LeaderboardManager.h"
 
 namespace zol {
 
@@ -30,7 +33,10 @@ bool AppDelegate::launch() {
     DataCenter::instance().initDB();
     ActionCaster::instance().init();
     PlatformInterface::registerReplies();
-    GameContext::init();
+    GameContext::init(_tables);
+    AchievementManager::instance().init(_tables);
+    LeaderboardManager::instance().init(_tables);
+    GuideManager::instance().init(*GameContext::heroInfo, _tables);
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     // The welcome screen takes this place when it arrives.

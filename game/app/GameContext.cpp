@@ -6,8 +6,11 @@ namespace zol::GameContext {
 
 engine::Scheduler* rootScheduler = nullptr;
 engine::RefPtr<engine::Scheduler> gameScheduler;
+std::unique_ptr<HeroInfo> heroInfo;
 
-void init() {
+void init(const ResourceManager& tables) {
+    heroInfo = std::make_unique<HeroInfo>(tables);
+    heroInfo->init();
     rootScheduler = engine::Director::getInstance()->getScheduler();
     if (gameScheduler) rootScheduler->unscheduleUpdate(gameScheduler.get());
     gameScheduler = engine::Scheduler::create();

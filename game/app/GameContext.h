@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
+#include "progress/HeroInfo.h"
 
 namespace zol {
+
+class ResourceManager;
 
 // The process-wide state between scenes: the schedulers every battle node runs on, the current
 // scenes, and the only code that switches them. Main thread only.
@@ -15,9 +20,13 @@ extern engine::Scheduler* rootScheduler;
 // so pausing a battle pauses only its targets.
 extern engine::RefPtr<engine::Scheduler> gameScheduler;
 
-// Creates the game scheduler and hangs it under the director's scheduler. Called once at launch
-// (again after the director is reset, in tests).
-void init();
+// The hero's progression, read from the save store at launch.
+extern std::unique_ptr<HeroInfo> heroInfo;
+
+// Creates the hero state from the save store (which must be open) with the tables given, and the
+// game scheduler under the director's scheduler. Called once at launch (again after the director
+// is reset, in tests).
+void init(const ResourceManager& tables);
 
 }  // namespace GameContext
 

@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameNode.h"
+#include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -17,7 +18,8 @@ namespace GameContext = zol::GameContext;
 
 class GameContextTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameContext::init(); }
+    zol::ResourceManager tables;
+    void SetUp() override { GameContext::init(tables); }
     void TearDown() override {
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::instance().clear();
