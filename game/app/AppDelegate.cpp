@@ -6,6 +6,7 @@
 #include "app/DesignResolution.h"
 #include "app/GameContext.h"
 #include "app/PlatformInterface.h"
+#include "app/UIObserver.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
@@ -31,6 +32,7 @@ bool AppDelegate::launch() {
     if (!loadTables()) return false;
     // Without a store the game still runs on its in-memory sections and retries at each flush.
     DataCenter::instance().initDB();
+    UIObserver::instance().init();
     ActionCaster::instance().init();
     PlatformInterface::registerReplies();
     GameContext::init(_tables);

@@ -6,6 +6,10 @@
 #include "engine/Scheduler.h"
 #include "progress/HeroInfo.h"
 
+namespace engine {
+class Node;
+}
+
 namespace zol {
 
 class ResourceManager;
@@ -22,11 +26,19 @@ extern engine::RefPtr<engine::Scheduler> gameScheduler;
 
 // The hero's progression, read from the save store at launch.
 extern std::unique_ptr<HeroInfo> heroInfo;
+// The one modal layer the context itself opened (the daily gift or a menu guide), or null.
+extern engine::Node* popupLayer_;
 
 // Creates the hero state from the save store (which must be open) with the tables given, and the
 // game scheduler under the director's scheduler. Called once at launch (again after the director
 // is reset, in tests).
 void init(const ResourceManager& tables);
+
+// After a level-up: the level-up sound (in a battle the hero's effect too, once the battle exists).
+void updateHeroLevel();
+// Closes popupLayer_; it is destroyed only after the current frame, as its own touch may be
+// what closes it.
+void closePopup();
 
 }  // namespace GameContext
 
