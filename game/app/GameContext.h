@@ -34,6 +34,14 @@ extern engine::Node* popupLayer_;
 // is reset, in tests).
 void init(const ResourceManager& tables);
 
+// The menu's sheets are in the caches.
+extern bool isMenuLoaded;
+
+// Loads a level's skeletons (the hero's, props', effects', its mobs' and their skills') once.
+void dgnLoadingStart(int levelId, ResourceManager& tables);
+// Loads the menu's sheets once.
+void preLoadingStart(ResourceManager& tables);
+
 // After a level-up: the level-up sound (in a battle the hero's effect too, once the battle exists).
 void updateHeroLevel();
 // Closes popupLayer_; it is destroyed only after the current frame, as its own touch may be
