@@ -187,6 +187,20 @@ TEST_F(UnitPhysicsTest, ASlideLosesFrictionEachFrameAndStopsInTheFirstFrameBelow
     }
 }
 
+TEST_F(UnitPhysicsTest, ASlideStartingAFrameAtExactlyTheFrictionRunsOneMoreFrame) {
+    // Exact binary fractions: 80 units/s² over 1/8 s take exactly 10 per frame.
+    physics::env::frictionGround = 80.f;
+    unit.physics.shift(30.f);
+    unit.step(2, 0.125f);
+    EXPECT_EQ(unit.physics.getVX(), 10.f);
+    unit.step(1, 0.125f);  // 10 is not below 10: the friction takes it to 0, still sliding
+    EXPECT_EQ(unit.physics.getVX(), 0.f);
+    EXPECT_EQ(unit.physics.forcedStance(), STANCE_SHIFT);
+    unit.step(1, 0.125f);
+    EXPECT_EQ(unit.physics.forcedStance(), STANCE_NONE);
+    EXPECT_EQ(unit.physics.getX(), 400.f + (30.f + 20.f + 10.f) * 0.125f);
+}
+
 TEST_F(UnitPhysicsTest, ASlideIgnoresTheWalkingKeys) {
     unit.physics.shift(60.f);
     hold(true, false, true, false);
@@ -225,7 +239,7 @@ TEST_F(UnitPhysicsTest, AJumpRisesToItsApexTurnsDownOnceAndLandsWhenTheParabolaR
     EXPECT_NEAR(apex, 0.1 + (20 * 410.0 - 10.0 * 20 * 21) / 60.0, 1e-3);
 
     unit.step(1, kDt);
-    EXPECT_EQ(unit.landings, 1);
+    ASSERT_EQ(unit.landings, 1);
     EXPECT_EQ(unit.heightAtLanding.front(), 0.f);
     EXPECT_EQ(unit.physics.getY(), 0.f);
     EXPECT_EQ(unit.getY(), 0.f);
@@ -434,12 +448,24 @@ TEST_F(UnitPhysicsTest, GravityGrowsByAFifthForEvery32AirHitsAndSoDoesTheTermina
 }
 
 TEST_F(UnitPhysicsTest, AFallingUnitIsSetExactlyOnTheFloorBeforeItLands) {
-    unit.physics.fall(0.f, -3.f);  // 0.1 up, then 23/60 down in the first frame
-    unit.step(1, kDt);
-    ASSERT_EQ(unit.landings, 1);
-    EXPECT_EQ(unit.heightAtLanding.front(), 0.f);
-    EXPECT_EQ(unit.getY(), 0.f);
-    EXPECT_EQ(unit.physics.stance(), STANCE_LIE);
+    struct Case {
+        const char* what;
+        float launch;
+    };
+    // From the 0.1 lift, one frame at launch − 20 ends below the floor, or just above it but
+    // under the floor margin: (0.1 − 0.00005) · 60 = 5.997 down.
+    const Case cases[] = {{"below the floor", -3.f}, {"a hair above it", 20.f - 5.997f}};
+    for (const Case& c : cases) {
+        PhysicsTestUnit faller;
+        faller.setScene(&world);
+        faller.physics.reset(400.f, 0.f, 250.f);
+        faller.physics.fall(0.f, c.launch);
+        faller.step(1, kDt);
+        ASSERT_EQ(faller.landings, 1) << c.what;
+        EXPECT_EQ(faller.heightAtLanding.front(), 0.f) << c.what;
+        EXPECT_EQ(faller.getY(), 0.f) << c.what;
+        EXPECT_EQ(faller.physics.stance(), STANCE_LIE) << c.what;
+    }
 }
 
 TEST_F(UnitPhysicsTest, TheWalkableAreaClampsEachEdge) {
