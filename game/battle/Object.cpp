@@ -1,5 +1,6 @@
 #include "battle/Object.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "battle/BattleWorld.h"
@@ -19,7 +20,9 @@ uint32_t nextCreationSeqno() {
 Object::Object(uint32_t type, uint32_t id)
     : _guid{type, id}, _id(id), _type(type), _attackSeqno(nextCreationSeqno()) {}
 
-void Object::setFacing(Facing f) { _facing = f; }
+void Object::setFacing(Facing f) {
+    _facing = f;
+}
 void Object::beAttacked(Object*) {}
 void Object::update(float) {}
 void Object::onEnterScene(const WorldPos*) {}
@@ -31,7 +34,9 @@ void Object::initPos(float a, float b) {
     _pos.y = b;
 }
 
-Rect2D Object::getBodyBox() const { return {}; }
+Rect2D Object::getBodyBox() const {
+    return {};
+}
 void Object::moveForward(float) {}
 void Object::moveBackward(float) {}
 void Object::moveX(float) {}
@@ -57,24 +62,36 @@ void Object::exitScene() {
     postExitScene();
 }
 
-bool Object::isInDungeon() const { return _scene && _scene->isDungeon(); }
+bool Object::isInDungeon() const {
+    return _scene && _scene->isDungeon();
+}
 
 float Object::distance(const Object* o) const {
+    assert(o);
     const float dx = o->_pos.x - _pos.x;
     const float dy = o->_pos.y - _pos.y;
     const float dz = o->_pos.z - _pos.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-float Object::distanceX(const Object* o) const { return std::fabs(o->_pos.x - _pos.x); }
-float Object::distanceZ(const Object* o) const { return std::fabs(o->_pos.z - _pos.z); }
+float Object::distanceX(const Object* o) const {
+    assert(o);
+    return std::fabs(o->_pos.x - _pos.x);
+}
+float Object::distanceZ(const Object* o) const {
+    assert(o);
+    return std::fabs(o->_pos.z - _pos.z);
+}
 
 void Object::setFacingTo(Object* o) {
     if (!o) return;
     setFacing(o->_pos.x < _pos.x ? FACING_LEFT : FACING_RIGHT);
 }
 
-bool Object::isHostile(const Object* o) const { return campsHostile(_camp, o->_camp); }
+bool Object::isHostile(const Object* o) const {
+    assert(o);
+    return campsHostile(_camp, o->_camp);
+}
 
 bool Object::registerHit(const Object& attacker) {
     const uint32_t seqno = attacker.getAttackSeqno();

@@ -11,7 +11,8 @@
 
 // The base of everything that lives in a battle: identity, position, facing, camp, the objects
 // announced as in range and the record of which strikes already hit it. Objects are plain heap
-// objects; the game scene owns them and lets them enter and leave its world.
+// objects; the game scene owns them and lets them enter and leave its world. Null is ignored where
+// an operation says so; a null object to measure or compare with is a programmer's mistake.
 namespace zol {
 
 class BattleWorld;

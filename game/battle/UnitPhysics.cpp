@@ -22,11 +22,15 @@ constexpr double DIAGONAL_SHARE = 0.707;
 // Gravity grows by a fifth after every this many hits in the air, so juggles end.
 constexpr int AIR_HITS_PER_GRAVITY_STEP = 32;
 
-float signOf(float v) { return v < 0.f ? -1.f : 1.f; }
+float signOf(float v) {
+    return v < 0.f ? -1.f : 1.f;
+}
 
 }  // namespace
 
-UnitPhysics::UnitPhysics(PhysicsOwner* owner) : _owner(owner) { assert(owner); }
+UnitPhysics::UnitPhysics(PhysicsOwner* owner) : _owner(owner) {
+    assert(owner);
+}
 
 void UnitPhysics::reset(float x, float y, float z) {
     _pos = {x, y, z};
@@ -37,7 +41,9 @@ void UnitPhysics::reset(float x, float y, float z) {
     keys = {};
 }
 
-void UnitPhysics::setDirX(Object::Facing f) { _dirX = f == Object::FACING_LEFT ? -1 : 1; }
+void UnitPhysics::setDirX(Object::Facing f) {
+    _dirX = f == Object::FACING_LEFT ? -1 : 1;
+}
 
 void UnitPhysics::stop() {
     _vx = _vz = 0.f;
@@ -134,7 +140,9 @@ bool UnitPhysics::blink(float tx, float ty, float tz) {
     return true;
 }
 
-void UnitPhysics::relocate() { _pos = _blink; }
+void UnitPhysics::relocate() {
+    _pos = _blink;
+}
 
 void UnitPhysics::trimXZ(float* x, float* z) {
     if (const BattleWorld* world = _owner->physicsBody()->getScene()) world->trimXZ(x, z);

@@ -20,10 +20,18 @@ public:
 
     void restart() {
         switch (getId() % 4) {
-            case 0: physics.keys = {getId() % 8 < 4, getId() % 8 >= 4, getId() % 3 == 0, getId() % 3 == 1}; break;
-            case 1: physics.shift(getId() % 2 ? 300.f : -300.f); break;
-            case 2: physics.jump(120.f, 420.f, 40.f, false); break;
-            default: physics.fall(-260.f, 520.f); break;
+            case 0:
+                physics.keys = {getId() % 8 < 4, getId() % 8 >= 4, getId() % 3 == 0, getId() % 3 == 1};
+                break;
+            case 1:
+                physics.shift(getId() % 2 ? 300.f : -300.f);
+                break;
+            case 2:
+                physics.jump(120.f, 420.f, 40.f, false);
+                break;
+            default:
+                physics.fall(-260.f, 520.f);
+                break;
         }
     }
     void settleIfDone() {

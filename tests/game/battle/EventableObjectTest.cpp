@@ -30,8 +30,12 @@ TEST(EventableObjectTest, WithoutListenersOrForAnUnsubscribedTypeNothingIsCalled
 TEST(EventableObjectTest, HandlersOfOneTypeCountUpAndRunInSubscriptionOrderWithTheEvent) {
     EventableObject channel;
     std::vector<std::string> order;
-    EXPECT_EQ(channel.addEventListener(7, [&](Event& e) { order.push_back("first " + std::to_string(e.type)); }), 1);
-    EXPECT_EQ(channel.addEventListener(7, [&](Event& e) { order.push_back("second " + std::to_string(e.type)); }), 2);
+    EXPECT_EQ(
+        channel.addEventListener(7, [&](Event& e) { order.push_back("first " + std::to_string(e.type)); }),
+        1);
+    EXPECT_EQ(
+        channel.addEventListener(7, [&](Event& e) { order.push_back("second " + std::to_string(e.type)); }),
+        2);
     EXPECT_EQ(channel.addEventListener(8, [&](Event&) { order.push_back("other type"); }), 1);
 
     Event e = eventOf(7);

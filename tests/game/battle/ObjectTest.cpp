@@ -11,8 +11,8 @@
 #include "battle/Camp.h"
 #include "battle/GUID.h"
 #include "battle/ObjectType.h"
-#include "battle/Rect2D.h"
 #include "battle/PhysicsTestUnit.h"
+#include "battle/Rect2D.h"
 
 namespace zol {
 namespace {
@@ -55,7 +55,7 @@ TEST(GUIDTest, KeyHoldsTheIdHighAndTheTypeLow) {
 
 TEST(GUIDTest, EveryTypeAndIdPairIsItsOwnKeyOrderedByIdThenType) {
     // The same id in two kinds, and the same kind with neighbouring ids, are all distinct.
-    const std::vector<GUID> guids = {{OBJECT_PLAYER, 0}, {OBJECT_MOB, 0}, {OBJECT_MOB, 1},
+    const std::vector<GUID> guids = {{OBJECT_PLAYER, 0},     {OBJECT_MOB, 0},    {OBJECT_MOB, 1},
                                      {OBJECT_PROJECTILE, 1}, {OBJECT_PICKUP, 1}, {OBJECT_REACTOR, 2},
                                      {OBJECT_MOB, 0x10000}};
     std::set<GUID> unique(guids.begin(), guids.end());
@@ -89,8 +89,9 @@ TEST(ObjectTest, HostilityIsADifferenceOfCamps) {
         bool hostile;
     };
     const Case cases[] = {
-        {CAMP_HERO, CAMP_MOB, true},   {CAMP_MOB, CAMP_HERO, true},   {CAMP_MOB, CAMP_MOB, false},
-        {CAMP_HERO, CAMP_HERO, false}, {CAMP_NONE, CAMP_NONE, false}, {CAMP_NONE, CAMP_HERO, true},
+        {CAMP_HERO, CAMP_MOB, true},   {CAMP_MOB, CAMP_HERO, true},
+        {CAMP_MOB, CAMP_MOB, false},   {CAMP_HERO, CAMP_HERO, false},
+        {CAMP_NONE, CAMP_NONE, false}, {CAMP_NONE, CAMP_HERO, true},
         {CAMP_NONE, CAMP_MOB, true},   {-1, 1, true},
     };
     for (const Case& c : cases) {
@@ -110,8 +111,10 @@ TEST(ObjectTest, SetFacingToTurnsTowardsTheTargetAndRightOnEqualX) {
         Object::Facing after;
     };
     const Case cases[] = {
-        {Object::FACING_RIGHT, 99.f, Object::FACING_LEFT},  {Object::FACING_LEFT, 101.f, Object::FACING_RIGHT},
-        {Object::FACING_LEFT, 100.f, Object::FACING_RIGHT}, {Object::FACING_RIGHT, 100.f, Object::FACING_RIGHT},
+        {Object::FACING_RIGHT, 99.f, Object::FACING_LEFT},
+        {Object::FACING_LEFT, 101.f, Object::FACING_RIGHT},
+        {Object::FACING_LEFT, 100.f, Object::FACING_RIGHT},
+        {Object::FACING_RIGHT, 100.f, Object::FACING_RIGHT},
         {Object::FACING_LEFT, -5000.f, Object::FACING_LEFT},
     };
     for (const Case& c : cases) {
@@ -168,7 +171,7 @@ TEST(ObjectTest, AStrikeHitsEachTargetOnceAndAFreshTargetIsHitByAnyFirstStrike) 
     EXPECT_TRUE(target.registerHit(attacker));
     EXPECT_EQ(target.lastHitSeqno(attacker), attacker.getAttackSeqno());
     EXPECT_FALSE(target.registerHit(attacker));  // the same strike again
-    EXPECT_TRUE(target.registerHit(other));       // attackers keep separate records
+    EXPECT_TRUE(target.registerHit(other));      // attackers keep separate records
     attacker.nextAttackSeqno();
     EXPECT_TRUE(target.registerHit(attacker));
     EXPECT_FALSE(target.registerHit(attacker));

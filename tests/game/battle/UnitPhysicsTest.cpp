@@ -61,7 +61,8 @@ TEST_F(UnitPhysicsTest, StartsStillFacingRightAndResetPlacesAndClearsEverything)
     EXPECT_EQ(unit.physics.getDirX(), 1);
     EXPECT_EQ(unit.physics.getDirZ(), 1);
     EXPECT_EQ(unit.physics.forcedStance(), STANCE_NONE);
-    EXPECT_FALSE(unit.physics.keys.left || unit.physics.keys.right || unit.physics.keys.up || unit.physics.keys.down);
+    EXPECT_FALSE(unit.physics.keys.left || unit.physics.keys.right || unit.physics.keys.up ||
+                 unit.physics.keys.down);
 }
 
 TEST_F(UnitPhysicsTest, WalkingCoversTheUnitsSpeedPerSecondAndWritesThePositionBack) {
@@ -536,19 +537,35 @@ TEST_F(UnitPhysicsTest, ABlinkHoldsStillUntilRelocateAndMovesInOneStep) {
 }
 
 TEST_F(UnitPhysicsTest, ABlinkIsRefusedInEveryForcedStance) {
-    const Stance forced[] = {STANCE_SHIFT, STANCE_JUMP_PRE, STANCE_JUMP, STANCE_LAND, STANCE_FALL,
-                             STANCE_LIE, STANCE_RISE, STANCE_BLINK};
+    const Stance forced[] = {STANCE_SHIFT, STANCE_JUMP_PRE, STANCE_JUMP, STANCE_LAND,
+                             STANCE_FALL,  STANCE_LIE,      STANCE_RISE, STANCE_BLINK};
     for (Stance s : forced) {
         unit.physics.reset(400.f, 0.f, 250.f);
         switch (s) {
-            case STANCE_SHIFT: unit.physics.shift(50.f); break;
-            case STANCE_JUMP_PRE: unit.physics.jump(0.f, 100.f, 0.f, true); break;
-            case STANCE_JUMP: unit.physics.jump(0.f, 100.f, 0.f, false); break;
-            case STANCE_LAND: unit.physics.land(); break;
-            case STANCE_FALL: unit.physics.fall(0.f, 100.f); break;
-            case STANCE_LIE: unit.physics.lie(); break;
-            case STANCE_RISE: unit.physics.rise(); break;
-            default: ASSERT_TRUE(unit.physics.blink(1.f, 2.f, 3.f)); break;
+            case STANCE_SHIFT:
+                unit.physics.shift(50.f);
+                break;
+            case STANCE_JUMP_PRE:
+                unit.physics.jump(0.f, 100.f, 0.f, true);
+                break;
+            case STANCE_JUMP:
+                unit.physics.jump(0.f, 100.f, 0.f, false);
+                break;
+            case STANCE_LAND:
+                unit.physics.land();
+                break;
+            case STANCE_FALL:
+                unit.physics.fall(0.f, 100.f);
+                break;
+            case STANCE_LIE:
+                unit.physics.lie();
+                break;
+            case STANCE_RISE:
+                unit.physics.rise();
+                break;
+            default:
+                ASSERT_TRUE(unit.physics.blink(1.f, 2.f, 3.f));
+                break;
         }
         ASSERT_EQ(unit.physics.forcedStance(), s);
         EXPECT_FALSE(unit.physics.blink(700.f, 0.f, 350.f)) << s;
@@ -574,15 +591,33 @@ TEST_F(UnitPhysicsTest, AHitEndsOnlyTheInterruptableStances) {
         unit.physics.reset(400.f, 0.f, 250.f);
         unit.physics.jump(30.f, 40.f, 50.f, true);  // only for its velocity
         switch (c.before) {
-            case STANCE_JUMP_PRE: break;
-            case STANCE_JUMP: unit.physics.doJump(); break;
-            case STANCE_LAND: unit.physics.land(); break;
-            case STANCE_BLINK: unit.physics.stopForcedStance(); unit.physics.blink(1.f, 2.f, 3.f); break;
-            case STANCE_SHIFT: unit.physics.shift(30.f); break;
-            case STANCE_FALL: unit.physics.fall(30.f, 40.f); break;
-            case STANCE_LIE: unit.physics.lie(); break;
-            case STANCE_RISE: unit.physics.rise(); break;
-            default: unit.physics.stopForcedStance(); break;
+            case STANCE_JUMP_PRE:
+                break;
+            case STANCE_JUMP:
+                unit.physics.doJump();
+                break;
+            case STANCE_LAND:
+                unit.physics.land();
+                break;
+            case STANCE_BLINK:
+                unit.physics.stopForcedStance();
+                unit.physics.blink(1.f, 2.f, 3.f);
+                break;
+            case STANCE_SHIFT:
+                unit.physics.shift(30.f);
+                break;
+            case STANCE_FALL:
+                unit.physics.fall(30.f, 40.f);
+                break;
+            case STANCE_LIE:
+                unit.physics.lie();
+                break;
+            case STANCE_RISE:
+                unit.physics.rise();
+                break;
+            default:
+                unit.physics.stopForcedStance();
+                break;
         }
         ASSERT_EQ(unit.physics.forcedStance(), c.before);
         const float vx = unit.physics.getVX();
