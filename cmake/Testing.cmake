@@ -1,10 +1,10 @@
 # zol_test(NAME n SOURCES ... LIBS ... [LABELS unit|render|e2e|...])
-# One CTest test per test binary. Tests labelled "unit" run without GL and also run in the
-# sanitizer build; "render" tests need the headless GL context.
+# One CTest test per test binary. Tests labelled "unit" run without GL; "render" tests need the
+# headless GL context. The sanitizer build runs both labels.
 #
 # ZOL_TEST_LABELS narrows a build to the tests that carry one of the listed labels: the others are
 # still defined (so their folders' settings apply) but neither built by default nor registered. The
-# sanitizer run of scripts/test sets it to "unit" so that it compiles only what it runs.
+# sanitizer run of scripts/test sets it to "unit;render" so that it compiles only what it runs.
 set(ZOL_TEST_LABELS "" CACHE STRING "Build and register only tests with one of these labels (empty: all)")
 
 function(zol_test)

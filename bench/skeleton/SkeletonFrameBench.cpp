@@ -72,7 +72,7 @@ constexpr const char* ATLAS = "bench.png\nsize: 64,64\nfilter: Linear,Linear\n"
 struct Scene {
     std::unique_ptr<engine::GLContext> context;
     std::unique_ptr<engine::Renderer> renderer;
-    std::unique_ptr<skel::SkeletonData> data;
+    std::shared_ptr<const skel::SkeletonData> data;
     std::vector<engine::RefPtr<skel::SkeletonNode>> nodes;
 
     bool build(bool dark = false) {
@@ -86,7 +86,7 @@ struct Scene {
         data = skel::SkeletonJson::load(rigJson(dark), ATLAS);
         if (!data || data->bones.size() != BONES || data->slots.size() != SLOTS) return false;
         for (int i = 0; i < SKELETONS; ++i) {
-            engine::RefPtr<skel::SkeletonNode> node(skel::SkeletonNode::createWithData(data.get()));
+            engine::RefPtr<skel::SkeletonNode> node(skel::SkeletonNode::createWithData(data));
             node->setPosition(static_cast<float>(i % 8) * 16.f, static_cast<float>(i / 8) * 24.f);
             node->setAnimation(0, "walk", true);
             node->setAnimation(1, "upper", true);

@@ -16,19 +16,6 @@
 
 namespace zol {
 
-namespace {
-
-// The file as the player would look for it: the asset root it is missing from.
-bool found(const char* name) {
-    auto* files = engine::FileUtils::getInstance();
-    if (!files->fullPathForFilename(name).empty()) return true;
-    engine::log("launch: %s is missing from the assets in %s; the game cannot start", name,
-                files->getAssetRoot().c_str());
-    return false;
-}
-
-}  // namespace
-
 AppDelegate::AppDelegate() : _tables(ResourceManager::instance()) {}
 
 bool AppDelegate::launch() {
@@ -52,19 +39,11 @@ bool AppDelegate::launch() {
 }
 
 bool AppDelegate::loadTables() {
-    if (!found("preLoad.json")) return false;
-    _tables.loadPreLoadConfig();
-    if (_tables.getPreLoadConfig(0).empty()) {
-        engine::log("launch: preLoad.json lists no tables (no entry 0); the game cannot start");
-        return false;
-    }
-    if (!found("data.zol")) return false;
-    if (PackageLoader::instance().loadDataPackage(_tables) == 0) {
-        engine::log("launch: data.zol holds none of the tables preLoad.json lists; the game cannot start");
-        return false;
-    }
-    _tables.loadAllTables();
-    return true;
+    // The loaders name the file that is missing or broken; this line says what it means.
+    if (PackageLoader::instance().loadTables(_tables)) return true;
+    engine::log("launch: the game cannot start without its data (assets in %s)",
+                engine::FileUtils::getInstance()->getAssetRoot().c_str());
+    return false;
 }
 
 void AppDelegate::frameResized() { DesignResolution::apply(); }

@@ -9,8 +9,9 @@ class ResourceManager;
 // The game's launch and its answers to the platform's lifecycle. Launch fits the design resolution
 // to the frame, sets the frame pacing, points the file lookup at the game's asset folders, loads the
 // tables, opens the save store, readies the effects and the host's replies, loads what the first
-// screen shows and runs it. Going to the background pauses the music and stores the progress. Without its data (no preLoad.json, one that lists no tables, no
-// data.zol or one that yields none of them) the launch fails with one log line naming the file.
+// screen shows and runs it. Going to the background pauses the music and stores the progress.
+// Without its data (no preLoad.json, one that lists no tables, no data.zol, a table missing or
+// broken) the launch fails: the loaders log the file, and the launch one line saying it cannot start.
 class AppDelegate : public engine::Application {
 public:
     static constexpr double FRAME_INTERVAL = 1.0 / 60.0;

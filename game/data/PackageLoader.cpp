@@ -1,12 +1,14 @@
 #include "data/PackageLoader.h"
 
-#include <cstring>
+#include <algorithm>
+#include <set>
 
 #include "app/Utils.h"
 #include "data/ResourceManager.h"
 #include "data/SkeletonAsset.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/PackageArchive.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -17,25 +19,43 @@ namespace zol {
 namespace {
 
 // Packages are found through the search paths like any asset; names from data cannot leave the root.
-std::unique_ptr<engine::PackageArchive> openPackage(const std::string& fileName) {
+// A package that is found but cannot be opened is named by the package reader itself.
+std::unique_ptr<engine::PackageArchive> openPackage(const std::string& fileName, const char* what) {
     const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(fileName);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        engine::log("data: %s is missing from the search paths; %s", fileName.c_str(), what);
+        return nullptr;
+    }
     return engine::PackageArchive::open(path);
 }
 
+// An entry the caller needs: a missing one is logged here, an unreadable one by the archive.
+std::optional<std::string> requiredText(const engine::PackageArchive& package, const std::string& packageName,
+                                        const std::string& entry) {
+    if (!package.contains(entry)) {
+        engine::log("data: %s has no %s", packageName.c_str(), entry.c_str());
+        return std::nullopt;
+    }
+    return PackageLoader::readText(package, entry);
+}
+
 // Decodes a PNG entry and puts it in the texture cache under key; null when any step fails.
-engine::Texture2D* addPackedImage(const engine::PackageArchive& package, const std::string& entry,
-                                  const std::string& key) {
-    auto bytes = PackageLoader::readEntry(package, entry);
+engine::Texture2D* addPackedImage(const engine::PackageArchive& package, const std::string& packageName,
+                                  const std::string& entry, const std::string& key) {
+    auto bytes = package.readAll(entry);
     if (!bytes) return nullptr;
     engine::Image image;
-    if (!image.initWithData(bytes->data(), bytes->size() - 1)) return nullptr;
+    if (!image.initWithData(bytes->data(), bytes->size())) {
+        engine::log("data: %s in %s is not a readable PNG", entry.c_str(), packageName.c_str());
+        return nullptr;
+    }
     return engine::TextureCache::instance().addImage(image, key);
 }
 
 std::vector<std::string> preloadNames(const ResourceManager& manager, int id) {
     std::vector<std::string> names;
     strsplit(manager.getPreLoadConfig(id), '|', names);
+    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
     return names;
 }
 
@@ -46,85 +66,110 @@ PackageLoader& PackageLoader::instance() {
     return loader;
 }
 
-ResourceManager& PackageLoader::defaultManager() { return ResourceManager::instance(); }
-
-std::optional<std::vector<uint8_t>> PackageLoader::readEntry(const engine::PackageArchive& package,
-                                                            const std::string& name) {
-    std::unique_ptr<engine::PackageFile> file = package.openFile(name);
-    if (!file) return std::nullopt;
-    const uint64_t size = file->size();
-    if (size > engine::PackageArchive::MAX_READ_ALL) return std::nullopt;
-    std::vector<uint8_t> buffer(static_cast<size_t>(size) + 1, 0);
-    const size_t got = size == 0 ? 0 : file->read(buffer.data(), static_cast<size_t>(size));
-    file->close();
-    // A short read means a damaged or lying entry; half a table or half an image is worse than none.
-    if (got != size) return std::nullopt;
-    return buffer;
+ResourceManager& PackageLoader::defaultManager() {
+    return ResourceManager::instance();
 }
 
-std::optional<std::string> PackageLoader::readText(const engine::PackageArchive& package, const std::string& name) {
-    auto bytes = readEntry(package, name);
+std::optional<std::string> PackageLoader::readText(const engine::PackageArchive& package,
+                                                   const std::string& name) {
+    auto bytes = package.readAll(name);
     if (!bytes) return std::nullopt;
-    const char* text = reinterpret_cast<const char*>(bytes->data());
-    return std::string(text, std::strlen(text));
+    const auto end = std::find(bytes->begin(), bytes->end(), uint8_t{0});
+    return std::string(bytes->begin(), end);
+}
+
+bool PackageLoader::loadTables(ResourceManager& manager) {
+    if (!manager.loadPreLoadConfig()) return false;
+    if (loadDataPackage(manager) == 0) return false;
+    return manager.loadAllTables();
 }
 
 int PackageLoader::loadDataPackage(ResourceManager& manager) {
-    auto package = openPackage("data.zol");
+    const std::string packageName = "data.zol";
+    const std::vector<std::string> listed = preloadNames(manager, 0);
+    if (listed.empty()) {
+        engine::log("data: preLoad.json lists no tables (entry 0) for %s", packageName.c_str());
+        return 0;
+    }
+    auto package = openPackage(packageName, "the game has no tables");
     if (!package) return 0;
     int stored = 0;
-    for (const std::string& name : preloadNames(manager, 0)) {
-        if (name.empty()) continue;
+    std::set<std::string> names;
+    for (const std::string& name : listed) {
         const std::string fileName = name + ".json";
-        auto text = readText(*package, fileName);
+        names.insert(fileName);
+        auto text = requiredText(*package, packageName, fileName);
         if (!text) continue;
         manager.loadConfigData(fileName, std::move(*text));
         ++stored;
     }
     package->close();
+    for (const std::string& table : ResourceManager::tableFileNames())
+        if (!names.count(table))
+            engine::log("data: %s is not listed in preLoad.json (entry 0)", table.c_str());
     return stored;
 }
 
-int PackageLoader::genUIPackage(const std::string& name) {
-    auto package = openPackage(name + ".zol");
-    if (!package) return 0;
-    int loaded = 0;
+PackageLoader::SheetCount PackageLoader::loadSheets(const std::string& name) {
+    SheetCount count;
+    const std::string packageName = name + ".zol";
+    auto package = openPackage(packageName, "its sheets are missing");
+    if (!package) return count;
+    count.complete = true;
     for (int i = 0;; ++i) {
         const std::string stem = name + std::to_string(i);
         const std::string plistName = stem + ".plist";
         const std::string pngName = stem + ".png";
-        if (!package->contains(plistName) || !package->contains(pngName)) break;
-        // A damaged sheet is skipped; the numbering goes on.
+        const bool hasPlist = package->contains(plistName);
+        const bool hasPng = package->contains(pngName);
+        if (!hasPlist && !hasPng) break;
+        if (hasPlist != hasPng) {
+            // Half a sheet ends the numbering as a gap does, but says so.
+            engine::log("data: %s has %s without %s", packageName.c_str(),
+                        hasPlist ? plistName.c_str() : pngName.c_str(),
+                        hasPlist ? pngName.c_str() : plistName.c_str());
+            count.complete = false;
+            break;
+        }
         auto plist = readText(*package, plistName);
-        if (!plist) continue;
-        engine::Texture2D* texture = addPackedImage(*package, pngName, pngName);
-        if (!texture) continue;
-        if (engine::SpriteFrameCache::instance().addSpriteFramesWithData(*plist, texture)) ++loaded;
+        engine::Texture2D* texture =
+            plist ? addPackedImage(*package, packageName, pngName, pngName) : nullptr;
+        if (texture && engine::SpriteFrameCache::instance().addSpriteFramesWithData(*plist, texture))
+            ++count.loaded;
+        else
+            count.complete = false;
     }
     package->close();
-    return loaded;
+    return count;
 }
 
-void PackageLoader::loadUIPackage(ResourceManager& manager) {
-    for (const std::string& name : preloadNames(manager, 3))
-        if (!name.empty()) genUIPackage(name);
+int PackageLoader::genUIPackage(const std::string& name) {
+    return loadSheets(name).loaded;
+}
+
+bool PackageLoader::loadUIPackage(ResourceManager& manager) {
+    bool complete = true;
+    for (const std::string& name : preloadNames(manager, 3)) complete = loadSheets(name).complete && complete;
+    return complete;
 }
 
 bool PackageLoader::genSkelPackage(const std::string& name, ResourceManager& manager) {
     if (manager.isSkelDataLoaded(name)) return true;
     if (name.empty()) return false;
-    auto package = openPackage(name + ".zol");
+    const std::string packageName = name + ".zol";
+    auto package = openPackage(packageName, "that skeleton is missing");
     if (!package) return false;
-    auto atlasText = readText(*package, name + ".atlas");
+    auto atlasText = requiredText(*package, packageName, name + ".atlas");
     if (!atlasText) return false;
     for (const std::string& page : skel::Atlas::listPageNames(*atlasText, 256, 255))
-        addPackedImage(*package, page, page);
+        addPackedImage(*package, packageName, page, page);
 
-    // The atlas takes its page textures from the cache; a page that did not load fails it.
+    // The atlas takes its page textures from the cache; a page that did not load fails it (and the
+    // atlas and skeleton readers name what was wrong).
     auto asset = std::make_unique<SkeletonAsset>();
     asset->atlas = skel::Atlas::create(*atlasText);
     if (!asset->atlas) return false;
-    auto json = readText(*package, name + ".json");
+    auto json = requiredText(*package, packageName, name + ".json");
     package->close();
     if (!json) return false;
     skel::SkeletonJson reader(asset->atlas.get());
@@ -135,14 +180,24 @@ bool PackageLoader::genSkelPackage(const std::string& name, ResourceManager& man
     return true;
 }
 
-void PackageLoader::loadSkelPackages(int preloadId, ResourceManager& manager) {
+bool PackageLoader::loadSkelPackages(int preloadId, ResourceManager& manager) {
+    bool all = true;
     for (const std::string& name : preloadNames(manager, preloadId))
-        if (!name.empty()) genSkelPackage(name, manager);
+        all = genSkelPackage(name, manager) && all;
+    return all;
 }
 
-void PackageLoader::loadPlayerPackage(ResourceManager& manager) { genSkelPackage("main", manager); }
-void PackageLoader::loadReactorPackage(ResourceManager& manager) { genSkelPackage("barrel", manager); }
-void PackageLoader::loadEffectPackage(ResourceManager& manager) { loadSkelPackages(1, manager); }
-void PackageLoader::loadMobPackage(ResourceManager& manager) { loadSkelPackages(2, manager); }
+bool PackageLoader::loadPlayerPackage(ResourceManager& manager) {
+    return genSkelPackage("main", manager);
+}
+bool PackageLoader::loadReactorPackage(ResourceManager& manager) {
+    return genSkelPackage("barrel", manager);
+}
+bool PackageLoader::loadEffectPackage(ResourceManager& manager) {
+    return loadSkelPackages(1, manager);
+}
+bool PackageLoader::loadMobPackage(ResourceManager& manager) {
+    return loadSkelPackages(2, manager);
+}
 
 }  // namespace zol

@@ -1,9 +1,11 @@
 #include "data/ResourceManager.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/Utils.h"
 #include "data/JsonRead.h"
+#include "engine/Log.h"
 
 namespace zol {
 
@@ -25,16 +27,52 @@ std::string_view ResourceManager::configText(const std::string& fileName) const 
     return it == _configData.end() ? std::string_view() : std::string_view(it->second);
 }
 
-void ResourceManager::parseConfig(const std::string& fileName, rapidjson::Document& doc) const {
-    json::parseTable(configText(fileName), doc);
+void ResourceManager::parseConfig(const std::string& fileName, rapidjson::Document& doc) {
+    auto it = _configData.find(fileName);
+    if (it == _configData.end()) {  // never stored: the data package load has said why
+        doc.SetArray();
+        ++_tableFailures;
+        return;
+    }
+    if (!json::parseTable(it->second, doc)) {
+        engine::log("data: table %s is %s", fileName.c_str(), it->second.empty() ? "empty" : "not JSON");
+        ++_tableFailures;
+    } else if (!doc.IsArray()) {
+        engine::log("data: table %s is not an array of records", fileName.c_str());
+        doc.SetArray();
+        ++_tableFailures;
+    }
 }
 
-void ResourceManager::loadPreLoadConfig(std::string_view text) {
+bool ResourceManager::loadPreLoadConfig(std::string_view text) {
     rapidjson::Document doc;
-    json::parseTable(text, doc);
-    json::forEachObject(doc, 100, [this](const rapidjson::Value& element, size_t) {
-        _preloadConfig.emplace(json::getInt(element, "id"), json::getText(element, "file"));
-    });
+    if (!json::parseTable(text, doc)) {
+        engine::log("data: preLoad.json is %s", text.empty() ? "empty" : "not JSON");
+        return false;
+    }
+    if (!doc.IsArray()) {
+        engine::log("data: preLoad.json is not an array of {id, file} entries");
+        return false;
+    }
+    size_t malformed = 0;
+    size_t firstMalformed = 0;
+    const size_t count = std::min<size_t>(doc.Size(), 100);
+    for (size_t i = 0; i < count; ++i) {
+        const rapidjson::Value& element = doc[static_cast<rapidjson::SizeType>(i)];
+        const rapidjson::Value* id = json::member(element, "id");
+        const rapidjson::Value* file = json::member(element, "file");
+        if (!id || !id->IsInt() || !file || !file->IsString()) {
+            if (malformed++ == 0) firstMalformed = i;
+            continue;
+        }
+        _preloadConfig.emplace(id->GetInt(), std::string(file->GetString(), file->GetStringLength()));
+    }
+    if (malformed > 0) {
+        engine::log("data: preLoad.json has %zu entr%s without an integer id and a string file (first: %zu)",
+                    malformed, malformed == 1 ? "y" : "ies", firstMalformed);
+        return false;
+    }
+    return true;
 }
 
 std::string ResourceManager::getPreLoadConfig(int id) const {
@@ -109,7 +147,8 @@ const std::vector<std::string>& ResourceManager::tableFileNames() {
     return names;
 }
 
-void ResourceManager::loadAllTables() {
+bool ResourceManager::loadAllTables() {
+    _tableFailures = 0;
     loadHeroSkillData();
     loadComboData();
     loadLevelData();
@@ -131,6 +170,7 @@ void ResourceManager::loadAllTables() {
     loadRankData();
     loadFakeRankData();
     loadFashionData();
+    return _tableFailures == 0;
 }
 
 }  // namespace zol

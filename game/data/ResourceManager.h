@@ -18,6 +18,7 @@ class GLProgram;
 }
 namespace skel {
 class SkeletonNode;
+struct SkeletonData;
 }
 
 namespace zol {
@@ -25,7 +26,8 @@ namespace zol {
 struct SkeletonAsset;
 
 // The static tables of the data package, loaded once and read-only afterwards. Getters hand out
-// records owned here (null when no record has the id).
+// records owned here (null when no record has the id). Content that cannot be used logs one line
+// (tag "data") naming its file, and the load reports it in its result.
 class ResourceManager {
 public:
     static ResourceManager& instance();
@@ -40,18 +42,25 @@ public:
     std::string getConfigData(const std::string& fileName) const;
 
     // Preload configuration: entry id -> "|"-separated names, from "preLoad.json" found through the
-    // search paths. At most the first 100 elements count; the first element of an id stays.
-    void loadPreLoadConfig();
-    void loadPreLoadConfig(std::string_view text);
+    // search paths (the text overload takes that file's text). At most the first 100 elements count;
+    // the first element of an id stays. False when the file is missing, is not JSON, or is not an
+    // array of objects each with an integer "id" and a string "file"; the elements that are well
+    // formed are kept even then.
+    bool loadPreLoadConfig();
+    bool loadPreLoadConfig(std::string_view text);
     std::string getPreLoadConfig(int id) const;
 
     // Skeleton cache: package name -> skeleton. The first skeleton stored under a name stays.
+    // Releasing an entry leaves the nodes made from it drawing: each shares the whole asset.
     bool isSkelDataLoaded(const std::string& name) const;
     void loadSkelData(const std::string& name, std::unique_ptr<SkeletonAsset> data);
     void releaseSkelData(const std::string& name);
     // The cached skeleton; an uncached name gets one load attempt from its package. Null when that
     // fails.
     const SkeletonAsset* getSkeletonData(const std::string& name);
+    // The same skeleton data as a share in the whole asset (its atlas lives as long), for whatever
+    // draws it beyond the cache's say; null when there is none.
+    std::shared_ptr<const skel::SkeletonData> shareSkeletonData(const std::string& name);
     // A new animation node (autoreleased) sharing the named skeleton, or null.
     skel::SkeletonNode* makeSkeletonAnimation(const std::string& name);
 
@@ -61,8 +70,9 @@ public:
     void getAvatarResName(int levelId, std::vector<std::string>& out) const;
     void getSkillResName(int levelId, std::vector<std::string>& out) const;
 
-    // Every table in the launch order (shaders apart).
-    void loadAllTables();
+    // Every table in the launch order (shaders apart). False when a table has no stored text (the data
+    // package load names those) or its text is not a JSON array (named here); the others still load.
+    bool loadAllTables();
     // The files those loaders read ("skill.json", ...), in the same order.
     static const std::vector<std::string>& tableFileNames();
 
@@ -147,13 +157,14 @@ public:
 private:
     // The stored text of a table, or an empty view.
     std::string_view configText(const std::string& fileName) const;
-    // Parses a stored table; a missing or invalid text gives an empty array.
-    void parseConfig(const std::string& fileName, rapidjson::Document& doc) const;
+    // Parses a stored table; a missing or invalid text gives an empty array and counts as a failure.
+    void parseConfig(const std::string& fileName, rapidjson::Document& doc);
 
     std::map<std::string, std::string> _configData;
+    int _tableFailures = 0;  // tables parseConfig could not give, since loadAllTables began
     std::map<int, std::string> _preloadConfig;
     std::map<int, bool> _loadedLevels;
-    std::map<std::string, std::unique_ptr<SkeletonAsset>> _skeletons;
+    std::map<std::string, std::shared_ptr<SkeletonAsset>> _skeletons;  // nodes share what they draw
     std::map<int, engine::RefPtr<engine::GLProgram>> _shaders;
 
     std::map<int, SkillData> _skills;

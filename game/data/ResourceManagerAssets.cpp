@@ -4,6 +4,7 @@
 #include "data/SkeletonAsset.h"
 #include "engine/FileUtils.h"
 #include "engine/GLProgram.h"
+#include "engine/Log.h"
 #include "skel/SkeletonNode.h"
 
 namespace zol {
@@ -12,8 +13,13 @@ namespace zol {
 ResourceManager::ResourceManager() = default;
 ResourceManager::~ResourceManager() = default;
 
-void ResourceManager::loadPreLoadConfig() {
-    loadPreLoadConfig(engine::FileUtils::getInstance()->getStringFromFile("preLoad.json"));
+bool ResourceManager::loadPreLoadConfig() {
+    auto* files = engine::FileUtils::getInstance();
+    if (files->fullPathForFilename("preLoad.json").empty()) {
+        engine::log("data: preLoad.json is missing from the search paths; no package is listed");
+        return false;
+    }
+    return loadPreLoadConfig(files->getStringFromFile("preLoad.json"));
 }
 
 bool ResourceManager::isSkelDataLoaded(const std::string& name) const { return _skeletons.count(name) != 0; }
@@ -33,9 +39,17 @@ const SkeletonAsset* ResourceManager::getSkeletonData(const std::string& name) {
     return it == _skeletons.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<const skel::SkeletonData> ResourceManager::shareSkeletonData(const std::string& name) {
+    if (!getSkeletonData(name)) return nullptr;
+    // Points at the data but owns the whole asset, so the atlas its attachments use lives as long.
+    const std::shared_ptr<SkeletonAsset>& asset = _skeletons.find(name)->second;
+    if (!asset->data) return nullptr;
+    return std::shared_ptr<const skel::SkeletonData>(asset, asset->data.get());
+}
+
 skel::SkeletonNode* ResourceManager::makeSkeletonAnimation(const std::string& name) {
-    const SkeletonAsset* asset = getSkeletonData(name);
-    return asset ? skel::SkeletonNode::createWithData(asset->data.get()) : nullptr;
+    std::shared_ptr<const skel::SkeletonData> data = shareSkeletonData(name);
+    return data ? skel::SkeletonNode::createWithData(std::move(data)) : nullptr;
 }
 
 void ResourceManager::loadShaders() {

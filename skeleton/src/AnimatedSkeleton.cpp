@@ -2,8 +2,8 @@
 
 namespace skel {
 
-AnimatedSkeleton::AnimatedSkeleton(const SkeletonData& data)
-    : _data(data), _skeleton(data), _stateData(data), _state(_stateData) {
+AnimatedSkeleton::AnimatedSkeleton(std::shared_ptr<const SkeletonData> data)
+    : _data(std::move(data)), _skeleton(*_data), _stateData(*_data), _state(_stateData) {
     _skeleton.updateWorldTransform();
 }
 
@@ -29,12 +29,12 @@ TrackEntry* AnimatedSkeleton::addAnimation(int track, std::string_view name, boo
 }
 
 float AnimatedSkeleton::animationDuration(std::string_view name) const {
-    const Animation* a = _data.findAnimation(name);
+    const Animation* a = _data->findAnimation(name);
     return a ? a->duration() : 0.f;
 }
 
 int AnimatedSkeleton::eventCount(std::string_view animation, const std::string& eventName) const {
-    const Animation* a = _data.findAnimation(animation);
+    const Animation* a = _data->findAnimation(animation);
     return a ? a->countEvents(eventName) : 0;
 }
 

@@ -29,17 +29,13 @@ const Timeline* Animation::findTimeline(TimelineType type, int target) const {
     return nullptr;
 }
 
-void Animation::apply(Skeleton& skeleton, float time, float alpha, Discrete discrete, const Animation* holder,
-                      float holdAlpha) const {
+void Animation::apply(Skeleton& skeleton, double time, float alpha, Discrete discrete) const {
     for (const auto& t : _timelines) {
-        if (t->isDiscrete()) {
-            if (discrete != Discrete::SKIP)
-                static_cast<const DiscreteTimeline&>(*t).set(skeleton, time,
-                                                             discrete == Discrete::SETUP_BEFORE_KEYS);
-            continue;
-        }
-        float a = holder && holder->keys(t->propertyId()) ? holdAlpha : alpha;
-        if (a > 0.f) t->apply(skeleton, time, a);
+        if (t->isDiscrete() ? discrete == Discrete::SKIP : alpha <= 0.f) continue;
+        if (time >= t->start())
+            t->apply(skeleton, time, alpha);
+        else if (discrete == Discrete::SETUP_BEFORE_KEYS)
+            t->toSetup(skeleton, alpha);
     }
 }
 

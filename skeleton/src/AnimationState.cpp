@@ -13,37 +13,36 @@ namespace {
 constexpr int MAX_PASSES = 1000;  // one frame never reports more loops than this
 
 // Splits the track time from `last` to `now` into passes of the animation. fn(from, to, pass,
-// completed): animation times with from < t <= to (from < 0 takes in t = 0).
-// When `ending`, the entry stops at `now`: a loop that would begin exactly there is not begun.
+// completed): animation times with from < t <= to (from < 0 takes in t = 0). A pass that begins
+// exactly at `now` is begun: its keys at 0 are shown and reported there.
 template <typename Fn>
-void forEachPass(const TrackEntry& e, float last, float now, bool ending, Fn&& fn) {
-    const float duration = e.animation->duration();
-    if (duration <= 0.f) {
-        if (last < 0.f) fn(-1.f, 0.f, 0, true);
+void forEachPass(const TrackEntry& e, double last, double now, Fn&& fn) {
+    const double duration = e.animation->duration();
+    if (duration <= 0.0) {
+        if (last < 0.0) fn(-1.0, 0.0, 0, true);
         return;
     }
     if (!e.loop) {
         if (last >= duration) return;
-        float from = last < 0.f ? -1.f : last;
-        float to = std::min(now, duration);
+        double from = last < 0.0 ? -1.0 : last;
+        double to = std::min(now, duration);
         bool completed = now >= duration;
         if (to > from || completed) fn(from, to, 0, completed);
         return;
     }
-    long first = last < 0.f ? 0 : static_cast<long>(std::floor(last / duration));
+    long first = last < 0.0 ? 0 : static_cast<long>(std::floor(last / duration));
     long lastPass = static_cast<long>(std::floor(now / duration));
     if (lastPass - first > MAX_PASSES) first = lastPass - MAX_PASSES;
     for (long p = first; p <= lastPass; ++p) {
-        float start = static_cast<float>(p) * duration;
-        if (ending && p == lastPass && p > first && now <= start) break;
-        float from = (p == first && last >= 0.f && last >= start) ? last - start : -1.f;
-        float to = std::min(now - start, duration);
+        double start = static_cast<double>(p) * duration;
+        double from = (p == first && last >= 0.0 && last >= start) ? last - start : -1.0;
+        double to = std::min(now - start, duration);
         fn(from, to, static_cast<int>(p), p < lastPass);
     }
 }
 
 // The animated translation of a bone at an animation time (zero before its first key).
-engine::Vec2 translationAt(const BoneTimeline* t, float time) {
+engine::Vec2 translationAt(const BoneTimeline* t, double time) {
     float v[2] = {0.f, 0.f};
     if (t && !t->sample(time, v)) {
         v[0] = 0.f;
@@ -52,11 +51,16 @@ engine::Vec2 translationAt(const BoneTimeline* t, float time) {
     return {v[0], v[1]};
 }
 
+// How far an entry has mixed in, 0 to 1.
+float mixFraction(const TrackEntry& e) {
+    return e.mixDuration > 0.0 ? static_cast<float>(std::min(1.0, e.mixTime / e.mixDuration)) : 1.f;
+}
+
 }  // namespace
 
-float TrackEntry::animationTime() const {
-    float duration = animation->duration();
-    if (loop) return duration > 0.f ? std::fmod(trackTime, duration) : 0.f;
+double TrackEntry::animationTime() const {
+    const double duration = animation->duration();
+    if (loop) return duration > 0.0 ? std::fmod(trackTime, duration) : 0.0;
     return std::min(trackTime, duration);
 }
 
@@ -100,7 +104,7 @@ void AnimationState::finish(TrackEntry& entry) {
     interrupt(entry);
     queue(Kind::END, entry);
     disposeQueue(entry);
-    if (entry.trackLast >= 0.f) _ended.push_back({entry.animation, entry.trackIndex});
+    if (entry.trackLast >= 0.0) _ended.push_back({entry.animation, entry.trackIndex});
     entry._disposed = true;
 }
 
@@ -113,11 +117,13 @@ void AnimationState::setCurrent(int track, TrackEntry* entry, bool interrupting)
     TrackEntry*& current = slot(track);
     TrackEntry* from = current;
     current = entry;
+    entry->_rotations.clear();
     if (from) {
         if (interrupting) interrupt(*from);
-        if (entry->mixDuration > 0.f) {
+        if (entry->mixDuration > 0.0) {
             entry->mixingFrom = from;
-            entry->mixTime = 0.f;
+            entry->mixTime = 0.0;
+            from->_rotations.clear();  // its mix out picks its own way round
         } else {
             for (TrackEntry* f = from; f;) {
                 TrackEntry* older = f->mixingFrom;
@@ -140,7 +146,7 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
     bool interrupting = true;
     if (current) {
         disposeQueue(*current);
-        if (current->trackLast < 0.f) {
+        if (current->trackLast < 0.0) {
             // Never shown: drop it and mix from what it was mixing from.
             TrackEntry* never = current;
             current = never->mixingFrom;
@@ -155,27 +161,27 @@ TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, 
     return entry;
 }
 
-TrackEntry* AnimationState::addAnimation(int track, std::string_view name, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int track, std::string_view name, bool loop, double delay) {
     return addAnimation(track, _data.skeletonData().findAnimation(name), loop, delay);
 }
 
-TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, float delay) {
+TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, bool loop, double delay) {
     if (!animation || track < 0) return nullptr;
     TrackEntry* last = slot(track);
     while (last && last->next) last = last->next;
     TrackEntry* entry = newEntry(track, animation, loop, last);
     if (!last) {
         setCurrent(track, entry, true);
-        entry->delay = std::max(delay, 0.f);
+        entry->delay = std::max(delay, 0.0);
         drain();
         return entry;
     }
     last->next = entry;
-    if (delay <= 0.f) {
-        float duration = last->animation->duration();
-        if (duration > 0.f) {
+    if (delay <= 0.0) {
+        const double duration = last->animation->duration();
+        if (duration > 0.0) {
             if (last->loop)
-                delay += duration * (1.f + std::floor(last->trackTime / duration));
+                delay += duration * (1.0 + std::floor(last->trackTime / duration));
             else
                 delay += std::max(duration, last->trackTime);
             delay -= entry->mixDuration;
@@ -183,7 +189,7 @@ TrackEntry* AnimationState::addAnimation(int track, const Animation* animation, 
             delay = last->trackTime;
         }
     }
-    entry->delay = std::max(delay, 0.f);
+    entry->delay = std::max(delay, 0.0);
     return entry;
 }
 
@@ -212,39 +218,40 @@ void AnimationState::update(float delta) {
     // Entries that ended stay readable until here, so a pointer returned by setAnimation from
     // inside a callback never dangles before the caller's frame is over.
     std::erase_if(_entries, [](const std::unique_ptr<TrackEntry>& e) { return e->_disposed; });
-    delta *= timeScale;
+    const double stateDelta = static_cast<double>(delta) * timeScale;
     for (size_t i = 0; i < _tracks.size(); ++i) {
         TrackEntry* current = _tracks[i];
         if (!current) continue;
-        float currentDelta = delta * current->timeScale;
-        if (current->delay > 0.f) {
+        double currentDelta = stateDelta * current->timeScale;
+        if (current->delay > 0.0) {
             current->delay -= currentDelta;
-            if (current->delay > 0.f) continue;
+            if (current->delay > 0.0) continue;
             currentDelta = -current->delay;
-            current->delay = 0.f;
+            current->delay = 0.0;
         }
         TrackEntry* next = current->next;
-        if (next && current->trackTime + currentDelta >= next->delay) {
-            // Report the old entry up to the switch, then let the next one take the rest of the step.
-            float overshoot = current->trackTime + currentDelta - next->delay;
-            // Also when never applied: a long frame may jump over a whole entry.
-            advance(*current, std::max(current->trackLast, next->delay), true);
+        if (next && current->trackLast >= next->delay) {
+            // The last pose reached the delay, so the old entry showed and reported its time up to
+            // there. The next one starts with what the old one had passed beyond the delay, in real
+            // seconds, plus this step.
+            const double overshoot = current->trackLast - next->delay;
             current->next = nullptr;
             current->trackTime += currentDelta;
-            next->trackTime = current->timeScale == 0.f ? 0.f : overshoot / current->timeScale * next->timeScale;
-            next->delay = 0.f;
+            next->trackTime = current->timeScale == 0.f
+                                  ? 0.0
+                                  : (overshoot / current->timeScale + stateDelta) * next->timeScale;
+            next->delay = 0.0;
             setCurrent(static_cast<int>(i), next, true);
-            if (next->mixingFrom) next->mixTime = current->timeScale == 0.f ? 0.f : overshoot / current->timeScale;
-            updateMixingFrom(*next, 0.f);
+            for (TrackEntry* e = next; e->mixingFrom; e = e->mixingFrom) e->mixTime += stateDelta;
             continue;
         }
         current->trackTime += currentDelta;
-        updateMixingFrom(*current, delta);
+        updateMixingFrom(*current, stateDelta);
     }
     drain();
 }
 
-void AnimationState::updateMixingFrom(TrackEntry& to, float delta) {
+void AnimationState::updateMixingFrom(TrackEntry& to, double delta) {
     TrackEntry* from = to.mixingFrom;
     if (!from) return;
     updateMixingFrom(*from, delta);
@@ -257,18 +264,19 @@ void AnimationState::updateMixingFrom(TrackEntry& to, float delta) {
     }
 }
 
-void AnimationState::advance(TrackEntry& entry, float until, bool ending) {
-    const float last = entry.trackLast;
+void AnimationState::advance(TrackEntry& entry, double until) {
+    const double last = entry.trackLast;
     entry.trackLast = until;
     if (entry._interrupted) return;
     const EventTimeline* events = entry.animation->eventTimeline();
     const BoneTimeline* motion = nullptr;
     if (_motionBone >= 0)
         motion = static_cast<const BoneTimeline*>(entry.animation->findTimeline(TimelineType::TRANSLATE, _motionBone));
-    forEachPass(entry, last, until, ending, [&](float from, float to, int pass, bool completed) {
+    forEachPass(entry, last, until, [&](double from, double to, int pass, bool completed) {
         if (events) events->collect(from, to, [&](const Event& e) { queue(Kind::EVENT, entry, 0, &e); });
         if (completed) queue(Kind::COMPLETE, entry, pass + 1);
-        if (motion) _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.f))) * entry.alpha;
+        if (motion)
+            _motion += (translationAt(motion, to) - translationAt(motion, std::max(from, 0.0))) * entry.alpha;
     });
 }
 
@@ -293,17 +301,71 @@ void AnimationState::resetDiscrete(Skeleton& skeleton) {
     _ended.clear();
 }
 
+bool AnimationState::keyedBefore(const TrackEntry& entry, long propertyId) const {
+    for (const TrackEntry* e = entry.mixingFrom; e; e = e->mixingFrom)
+        if (e->animation->keys(propertyId)) return true;
+    for (int track = 0; track < entry.trackIndex; ++track)
+        for (const TrackEntry* e = getCurrent(track); e; e = e->mixingFrom)
+            if (e->animation->keys(propertyId)) return true;
+    return false;
+}
+
 void AnimationState::applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float mix) {
     TrackEntry& from = *to.mixingFrom;
     if (from.mixingFrom) {
-        float fromMix = from.mixDuration > 0.f ? std::min(1.f, from.mixTime / from.mixDuration) : 1.f;
-        applyMixingFrom(from, skeleton, fromMix);
+        applyMixingFrom(from, skeleton, mixFraction(from));
     }
-    // Where the incoming animation keys the same property the outgoing one holds at full weight,
-    // so the crossfade runs between the two poses rather than dipping towards the setup pose.
-    from.animation->apply(skeleton, from.animationTime(), from.alpha * (1.f - mix), Animation::Discrete::SKIP,
-                          to.animation, from.alpha);
+    const double time = from.animationTime();
+    const auto& timelines = from.animation->timelines();
+    from._rotations.resize(timelines.size());
+    for (size_t k = 0; k < timelines.size(); ++k) {
+        const Timeline& t = *timelines[k];
+        const bool held = to.animation->keys(t.propertyId());
+        if (t.isDiscrete()) {
+            // What only the outgoing animation keys shows the setup pose from the start of the mix.
+            if (!held && !keyedBefore(from, t.propertyId())) t.toSetup(skeleton, 1.f);
+            continue;
+        }
+        // Where the incoming animation keys the same property the outgoing one holds at full weight,
+        // so the crossfade runs between the two poses rather than dipping towards the setup pose.
+        const float a = held ? from.alpha : from.alpha * (1.f - mix);
+        if (a <= 0.f) continue;
+        if (t.type() == TimelineType::ROTATE && a < 1.f)
+            static_cast<const BoneTimeline&>(t).mixRotation(skeleton, time, a, false, from._rotations[k]);
+        else
+            t.apply(skeleton, time, a);
+    }
     from.trackLast = from.trackTime;
+}
+
+void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, float alpha) {
+    const bool lowest = entry.trackIndex == 0;
+    const double time = entry.animationTime();
+    const auto& timelines = entry.animation->timelines();
+    if (alpha < 1.f) entry._rotations.resize(timelines.size());
+    for (size_t k = 0; k < timelines.size(); ++k) {
+        const Timeline& t = *timelines[k];
+        const bool keyed = time >= t.start();
+        if (t.isDiscrete()) {
+            // Before the first key (a loop starting again too) the setup attachment or order shows,
+            // except where a lower track or the outgoing entry of a mix keys it.
+            if (keyed)
+                t.apply(skeleton, time, 1.f);
+            else if (lowest || !keyedBefore(entry, t.propertyId()))
+                t.toSetup(skeleton, 1.f);
+            continue;
+        }
+        if (alpha <= 0.f) continue;
+        // On the lowest track a property before its first key blends toward the setup pose: a
+        // crossfade into a later key starts from there, not from the outgoing pose.
+        if (t.type() == TimelineType::ROTATE && alpha < 1.f)
+            static_cast<const BoneTimeline&>(t).mixRotation(skeleton, time, alpha, lowest,
+                                                            entry._rotations[k]);
+        else if (keyed)
+            t.apply(skeleton, time, alpha);
+        else if (lowest)
+            t.toSetup(skeleton, alpha);
+    }
 }
 
 void AnimationState::pose(Skeleton& skeleton) {
@@ -315,16 +377,14 @@ void AnimationState::pose(Skeleton& skeleton) {
         s->deform.clear();
     }
     for (TrackEntry* current : _tracks) {
-        if (!current || current->delay > 0.f) continue;
+        if (!current || current->delay > 0.0) continue;
         float mix = 1.f;
         if (current->mixingFrom) {
-            mix = current->mixDuration > 0.f ? std::min(1.f, current->mixTime / current->mixDuration) : 1.f;
+            mix = mixFraction(*current);
             applyMixingFrom(*current, skeleton, mix);
         }
-        const auto discrete =
-            current->trackIndex == 0 ? Animation::Discrete::SETUP_BEFORE_KEYS : Animation::Discrete::KEYED;
-        current->animation->apply(skeleton, current->animationTime(), current->alpha * mix, discrete);
-        advance(*current, current->trackTime, false);
+        applyEntry(*current, skeleton, current->alpha * mix);
+        advance(*current, current->trackTime);
     }
 }
 

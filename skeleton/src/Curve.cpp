@@ -1,7 +1,6 @@
 #include "skel/Curve.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace skel {
 
@@ -12,23 +11,26 @@ Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
     c.cy1 = cy1;
     c.cx2 = std::clamp(cx2, 0.f, 1.f);
     c.cy2 = cy2;
+    // Forward differences of the cubic through (0, 0), the two control points and (1, 1), in
+    // steps of h = 1/10: the first, second and third differences of a*t^3 + b*t^2 + c*t.
+    constexpr float h = 1.f / SEGMENTS, h2 = h * h, h3 = h2 * h;
+    float ax = 3.f * (c.cx1 - c.cx2) + 1.f, bx = 3.f * (c.cx2 - 2.f * c.cx1), lx = 3.f * c.cx1;
+    float ay = 3.f * (c.cy1 - c.cy2) + 1.f, by = 3.f * (c.cy2 - 2.f * c.cy1), ly = 3.f * c.cy1;
+    float dx = ax * h3 + bx * h2 + lx * h, ddx = 6.f * ax * h3 + 2.f * bx * h2, dddx = 6.f * ax * h3;
+    float dy = ay * h3 + by * h2 + ly * h, ddy = 6.f * ay * h3 + 2.f * by * h2, dddy = 6.f * ay * h3;
+    float x = dx, y = dy;
+    for (size_t i = 0; i < c.samples.size(); i += 2) {
+        c.samples[i] = x;
+        c.samples[i + 1] = y;
+        dx += ddx;
+        dy += ddy;
+        ddx += dddx;
+        ddy += dddy;
+        x += dx;
+        y += dy;
+    }
     return c;
 }
-
-namespace {
-
-// One coordinate of the cubic from 0 to 1 with inner control values p1, p2.
-float cubic(float t, float p1, float p2) {
-    float u = 1.f - t;
-    return 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t;
-}
-
-float cubicSlope(float t, float p1, float p2) {
-    float u = 1.f - t;
-    return 3.f * u * u * p1 + 6.f * u * t * (p2 - p1) + 3.f * t * t * (1.f - p2);
-}
-
-}  // namespace
 
 float Curve::apply(float percent) const {
     switch (kind) {
@@ -37,28 +39,15 @@ float Curve::apply(float percent) const {
         case Kind::BEZIER: break;
     }
     percent = std::clamp(percent, 0.f, 1.f);
-    // With both control x values in [0, 1] the curve's x rises monotonically: solve x(t) = percent
-    // by Newton steps, falling back to bisection where the slope vanishes.
-    float t = percent;
-    for (int i = 0; i < 8; ++i) {
-        float err = cubic(t, cx1, cx2) - percent;
-        if (std::fabs(err) < 1e-6f) return cubic(t, cy1, cy2);
-        float slope = cubicSlope(t, cx1, cx2);
-        if (std::fabs(slope) < 1e-4f) break;
-        t = std::clamp(t - err / slope, 0.f, 1.f);
+    // The first segment end at or past percent; straight in between.
+    float x0 = 0.f, y0 = 0.f;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        const float x = samples[i], y = samples[i + 1];
+        if (x >= percent) return x > x0 ? y0 + (y - y0) * (percent - x0) / (x - x0) : y;
+        x0 = x;
+        y0 = y;
     }
-    float lo = 0.f, hi = 1.f;
-    t = percent;
-    for (int i = 0; i < 30; ++i) {
-        float x = cubic(t, cx1, cx2);
-        if (std::fabs(x - percent) < 1e-6f) break;
-        if (x < percent)
-            lo = t;
-        else
-            hi = t;
-        t = (lo + hi) * 0.5f;
-    }
-    return cubic(t, cy1, cy2);
+    return x0 < 1.f ? y0 + (1.f - y0) * (percent - x0) / (1.f - x0) : 1.f;
 }
 
 }  // namespace skel

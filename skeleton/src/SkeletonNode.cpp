@@ -31,9 +31,9 @@ constexpr uint16_t QUAD_INDICES[6] = {0, 1, 2, 2, 3, 0};
 
 }  // namespace
 
-SkeletonNode* SkeletonNode::createWithData(const SkeletonData* data) {
+SkeletonNode* SkeletonNode::createWithData(std::shared_ptr<const SkeletonData> data) {
     auto* node = new SkeletonNode();
-    if (node->initWithData(data)) {
+    if (node->initWithData(std::move(data))) {
         node->autorelease();
         return node;
     }
@@ -42,11 +42,9 @@ SkeletonNode* SkeletonNode::createWithData(const SkeletonData* data) {
 }
 
 SkeletonNode* SkeletonNode::createWithText(std::string_view json, std::string_view atlasText, float scale) {
-    std::unique_ptr<SkeletonData> data = SkeletonJson::load(json, atlasText, scale);
-    if (!data) return nullptr;
-    SkeletonNode* node = createWithData(data.get());
-    if (node) node->_ownData = std::move(data);
-    return node;
+    // The data keeps its atlas; the node is then its only owner.
+    std::shared_ptr<const SkeletonData> data = SkeletonJson::load(json, atlasText, scale);
+    return data ? createWithData(std::move(data)) : nullptr;
 }
 
 SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
@@ -60,9 +58,9 @@ SkeletonNode* SkeletonNode::createWithFile(const std::string& jsonFile, const st
     return createWithText(json, atlas, scale);
 }
 
-bool SkeletonNode::initWithData(const SkeletonData* data) {
+bool SkeletonNode::initWithData(std::shared_ptr<const SkeletonData> data) {
     if (!data || !Node::init()) return false;
-    _animated = std::make_unique<AnimatedSkeleton>(*data);
+    _animated = std::make_unique<AnimatedSkeleton>(std::move(data));
     setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     scheduleUpdate();
@@ -165,7 +163,8 @@ void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& trans
             return;
         }
         case AttachmentType::BOUNDING_BOX:
-        case AttachmentType::POINT: return;  // not drawn
+        case AttachmentType::POINT:
+        case AttachmentType::PATH: return;  // not drawn
     }
     const AtlasPage* page = region->atlasPage;
     if (!page || !page->texture) return;

@@ -1,6 +1,7 @@
 #include "skel/Timeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "MathUtil.h"
 #include "skel/Skeleton.h"
@@ -14,7 +15,7 @@ void CurveTimeline::addFrame(float time, const float* values, const Curve& curve
     _curves.push_back(curve);
 }
 
-int CurveTimeline::locate(float time, float& percent) const {
+int CurveTimeline::locate(double time, float& percent) const {
     percent = 0.f;
     if (_times.empty() || time < _times.front()) return -1;
     int n = frameCount();
@@ -24,11 +25,11 @@ int CurveTimeline::locate(float time, float& percent) const {
         static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1, 0,
         n - 2);
     float span = _times[i + 1] - _times[i];
-    percent = _curves[i].apply(span > 0.f ? (time - _times[i]) / span : 1.f);
+    percent = _curves[i].apply(span > 0.f ? static_cast<float>((time - _times[i]) / span) : 1.f);
     return i;
 }
 
-bool CurveTimeline::sample(float time, float* out, bool angular) const {
+bool CurveTimeline::sample(double time, float* out, bool angular) const {
     float p;
     int i = locate(time, p);
     if (i < 0) return false;
@@ -46,7 +47,7 @@ bool CurveTimeline::sample(float time, float* out, bool angular) const {
     return true;
 }
 
-void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+void BoneTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
     Bone& bone = *skeleton.bones()[target()];
     if (!bone.active) return;
     float v[2];
@@ -72,7 +73,45 @@ void BoneTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     }
 }
 
-void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+void BoneTimeline::toSetup(Skeleton& skeleton, float alpha) const {
+    Bone& bone = *skeleton.bones()[target()];
+    if (!bone.active) return;
+    const BoneData& s = bone.data();
+    switch (type()) {
+        case TimelineType::ROTATE:
+            bone.rotation += math::wrapDegrees(s.rotation - bone.rotation) * alpha;
+            break;
+        case TimelineType::TRANSLATE:
+            bone.x += (s.x - bone.x) * alpha;
+            bone.y += (s.y - bone.y) * alpha;
+            break;
+        case TimelineType::SCALE:
+            bone.scaleX += (s.scaleX - bone.scaleX) * alpha;
+            bone.scaleY += (s.scaleY - bone.scaleY) * alpha;
+            break;
+        case TimelineType::SHEAR:
+            bone.shearX += (s.shearX - bone.shearX) * alpha;
+            bone.shearY += (s.shearY - bone.shearY) * alpha;
+            break;
+        default: break;
+    }
+}
+
+void BoneTimeline::mixRotation(Skeleton& skeleton, double time, float alpha, bool setupBeforeKeys,
+                               RotationMix& kept) const {
+    Bone& bone = *skeleton.bones()[target()];
+    if (!bone.active) return;
+    float v = 0.f;
+    if (!sample(time, &v, true) && !setupBeforeKeys) return;
+    float turn = math::wrapDegrees(bone.data().rotation + v - bone.rotation);
+    // Of the turns that reach the same angle, the one nearest last frame's: the mix keeps the way
+    // round it started with, and only a target passing through the current angle reverses it.
+    if (kept.started) turn += 360.f * std::round((kept.turn - turn) / 360.f);
+    kept = {turn, true};
+    bone.rotation += turn * alpha;
+}
+
+void ColorTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
     Slot& slot = *skeleton.slots()[target()];
     float v[7];
     if (!sample(time, v)) return;
@@ -89,6 +128,23 @@ void ColorTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     }
 }
 
+void ColorTimeline::toSetup(Skeleton& skeleton, float alpha) const {
+    Slot& slot = *skeleton.slots()[target()];
+    const engine::Color4F& s = slot.data().color;
+    engine::Color4F& c = slot.color;
+    c.r += (s.r - c.r) * alpha;
+    c.g += (s.g - c.g) * alpha;
+    c.b += (s.b - c.b) * alpha;
+    c.a += (s.a - c.a) * alpha;
+    if (type() == TimelineType::TWO_COLOR) {
+        const engine::Color4F& sd = slot.data().dark;
+        engine::Color4F& d = slot.dark;
+        d.r += (sd.r - d.r) * alpha;
+        d.g += (sd.g - d.g) * alpha;
+        d.b += (sd.b - d.b) * alpha;
+    }
+}
+
 void IkTimeline::addFrame(float time, float mix, float softness, int bend, bool compress, bool stretch,
                           const Curve& c) {
     const float v[2] = {mix, softness};
@@ -98,7 +154,7 @@ void IkTimeline::addFrame(float time, float mix, float softness, int bend, bool 
     _stretch.push_back(stretch);
 }
 
-void IkTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+void IkTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
     IkConstraint& ik = *skeleton.ikConstraints()[target()];
     float p;
     int i = locate(time, p);
@@ -111,7 +167,17 @@ void IkTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     ik.stretch = _stretch[i] != 0;
 }
 
-void TransformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
+void IkTimeline::toSetup(Skeleton& skeleton, float alpha) const {
+    IkConstraint& ik = *skeleton.ikConstraints()[target()];
+    const IkConstraintData& s = ik.data();
+    ik.mix += (s.mix - ik.mix) * alpha;
+    ik.softness += (s.softness - ik.softness) * alpha;
+    ik.bendDirection = s.bendDirection;
+    ik.compress = s.compress;
+    ik.stretch = s.stretch;
+}
+
+void TransformTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
     TransformConstraint& c = *skeleton.transformConstraints()[target()];
     float v[4];
     if (!sample(time, v)) return;
@@ -121,20 +187,44 @@ void TransformTimeline::apply(Skeleton& skeleton, float time, float alpha) const
     c.shearMix += (v[3] - c.shearMix) * alpha;
 }
 
+void TransformTimeline::toSetup(Skeleton& skeleton, float alpha) const {
+    TransformConstraint& c = *skeleton.transformConstraints()[target()];
+    const TransformConstraintData& s = c.data();
+    c.rotateMix += (s.rotateMix - c.rotateMix) * alpha;
+    c.translateMix += (s.translateMix - c.translateMix) * alpha;
+    c.scaleMix += (s.scaleMix - c.scaleMix) * alpha;
+    c.shearMix += (s.shearMix - c.shearMix) * alpha;
+}
+
 void DeformTimeline::addFrame(float time, std::vector<float> vertices, const Curve& curve) {
     _times.push_back(time);
     _curves.push_back(curve);
     _frames.push_back(std::move(vertices));
 }
 
-void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
-    Slot& slot = *skeleton.slots()[target()];
-    Attachment* att = slot.attachment();
+namespace {
+
+// The slot's attachment when this timeline deforms it, else null.
+const VertexAttachment* deformed(const Slot& slot, const VertexAttachment* keyed) {
+    const Attachment* att = slot.attachment();
     if (!att || (att->type() != AttachmentType::MESH && att->type() != AttachmentType::BOUNDING_BOX &&
-                 att->type() != AttachmentType::CLIPPING))
-        return;
+                 att->type() != AttachmentType::CLIPPING && att->type() != AttachmentType::PATH))
+        return nullptr;
     const auto* va = static_cast<const VertexAttachment*>(att);
-    if (va->deformAttachment != _attachment) return;
+    return va->deformAttachment == keyed ? va : nullptr;
+}
+
+// The setup vertices of a deform of n floats: positions (unweighted) or no offsets (weighted).
+float setupVertex(const VertexAttachment& va, size_t k) {
+    return va.weighted() || k >= va.vertices.size() ? 0.f : va.vertices[k];
+}
+
+}  // namespace
+
+void DeformTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
+    Slot& slot = *skeleton.slots()[target()];
+    const VertexAttachment* va = deformed(slot, _attachment);
+    if (!va) return;
     float p;
     int i = locate(time, p);
     if (i < 0) return;
@@ -143,12 +233,8 @@ void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     size_t n = a.size();
     std::vector<float>& out = slot.deform;
     if (out.size() != n) {
-        // Starting point: the setup vertices (unweighted) or no offsets (weighted).
-        if (va->weighted())
-            out.assign(n, 0.f);
-        else
-            out.assign(va->vertices.begin(), va->vertices.end());
-        out.resize(n, 0.f);
+        out.resize(n);
+        for (size_t k = 0; k < n; ++k) out[k] = setupVertex(*va, k);
     }
     for (size_t k = 0; k < n; ++k) {
         float target = a[k] + (b[k] - a[k]) * p;
@@ -156,7 +242,15 @@ void DeformTimeline::apply(Skeleton& skeleton, float time, float alpha) const {
     }
 }
 
-int DiscreteTimeline::keyAt(float time) const {
+void DeformTimeline::toSetup(Skeleton& skeleton, float alpha) const {
+    Slot& slot = *skeleton.slots()[target()];
+    const VertexAttachment* va = deformed(slot, _attachment);
+    if (!va || slot.deform.empty()) return;  // empty already is the setup shape
+    std::vector<float>& out = slot.deform;
+    for (size_t k = 0; k < out.size(); ++k) out[k] += (setupVertex(*va, k) - out[k]) * alpha;
+}
+
+int DiscreteTimeline::keyAt(double time) const {
     return static_cast<int>(std::upper_bound(_times.begin(), _times.end(), time) - _times.begin()) - 1;
 }
 
@@ -165,13 +259,21 @@ void AttachmentTimeline::addFrame(float time, std::string name) {
     _names.push_back(std::move(name));
 }
 
-void AttachmentTimeline::set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const {
+namespace {
+
+void showAttachment(Skeleton& skeleton, int slot, const std::string& name) {
+    skeleton.slots()[slot]->setAttachment(name.empty() ? nullptr : skeleton.getAttachment(slot, name));
+}
+
+}  // namespace
+
+void AttachmentTimeline::apply(Skeleton& skeleton, double time, float) const {
     int key = keyAt(time);
-    if (_times.empty() || (key < 0 && !setupBeforeFirstKey)) return;
-    Slot& slot = *skeleton.slots()[target()];
-    // Before the first key (a loop starting again) the slot shows its setup attachment.
-    const std::string& name = key < 0 ? slot.data().attachmentName : _names[static_cast<size_t>(key)];
-    slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(target(), name));
+    if (key >= 0) showAttachment(skeleton, target(), _names[static_cast<size_t>(key)]);
+}
+
+void AttachmentTimeline::toSetup(Skeleton& skeleton, float) const {
+    showAttachment(skeleton, target(), skeleton.slots()[target()]->data().attachmentName);
 }
 
 void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
@@ -179,17 +281,20 @@ void DrawOrderTimeline::addFrame(float time, std::vector<int> order) {
     _orders.push_back(std::move(order));
 }
 
-void DrawOrderTimeline::set(Skeleton& skeleton, float time, bool setupBeforeFirstKey) const {
+void DrawOrderTimeline::apply(Skeleton& skeleton, double time, float alpha) const {
     int key = keyAt(time);
-    if (_times.empty() || (key < 0 && !setupBeforeFirstKey)) return;
+    if (key < 0) return;
+    const std::vector<int>& keyed = _orders[static_cast<size_t>(key)];
+    if (keyed.empty()) return toSetup(skeleton, alpha);
     auto& order = skeleton.drawOrder();
     const auto& slots = skeleton.slots();
-    if (key < 0 || _orders[static_cast<size_t>(key)].empty()) {
-        for (size_t k = 0; k < slots.size(); ++k) order[k] = slots[k].get();
-        return;
-    }
-    const std::vector<int>& keyed = _orders[static_cast<size_t>(key)];
     for (size_t k = 0; k < keyed.size() && k < order.size(); ++k) order[k] = slots[keyed[k]].get();
+}
+
+void DrawOrderTimeline::toSetup(Skeleton& skeleton, float) const {
+    auto& order = skeleton.drawOrder();
+    const auto& slots = skeleton.slots();
+    for (size_t k = 0; k < slots.size() && k < order.size(); ++k) order[k] = slots[k].get();
 }
 
 void EventTimeline::addFrame(Event event) { _events.push_back(std::move(event)); }

@@ -13,11 +13,11 @@ protected:
     void SetUp() override {
         data = skeltest::load(skeltest::fixture("fighter.json"));
         ASSERT_TRUE(data);
-        anim = std::make_unique<AnimatedSkeleton>(*data);
+        anim = std::make_unique<AnimatedSkeleton>(data);
     }
     const Attachment* shown(const char* slot) { return anim->findSlot(slot)->attachment(); }
 
-    std::unique_ptr<SkeletonData> data;
+    std::shared_ptr<SkeletonData> data;
     std::unique_ptr<AnimatedSkeleton> anim;
 };
 
@@ -158,7 +158,7 @@ TEST_F(Fighter, AnimationPosesTheSkeleton) {
 // Skins in the older object form behave as the array form does: switching swaps only what the
 // old skin showed and the new skin has; lookups fall back to the default skin.
 TEST(Skins, SwitchingInTheOlderObjectForm) {
-    auto data = skeltest::load(R"({
+    std::shared_ptr<SkeletonData> data = skeltest::load(R"({
     "bones": [ { "name": "root" } ],
     "slots": [ { "name": "body", "bone": "root", "attachment": "body" }, { "name": "head", "bone": "root", "attachment": "head" },
                { "name": "hand", "bone": "root" } ],
@@ -168,7 +168,7 @@ TEST(Skins, SwitchingInTheOlderObjectForm) {
       "blue": { "body": { "body": { "width": 100 } } }
     }})");
     ASSERT_TRUE(data);
-    AnimatedSkeleton anim(*data);
+    AnimatedSkeleton anim(data);
     auto width = [&](const char* slot) {
         const Attachment* a = anim.findSlot(slot)->attachment();
         return a ? static_cast<const RegionAttachment*>(a)->width : 0.f;
@@ -194,7 +194,7 @@ TEST(Skins, SwitchingInTheOlderObjectForm) {
 }
 
 TEST(Listeners, SeeTheFramesPose) {
-    auto data = skeltest::load(R"({
+    std::shared_ptr<SkeletonData> data = skeltest::load(R"({
     "bones": [ { "name": "root" }, { "name": "blade", "parent": "root" } ],
     "slots": [ { "name": "hit", "bone": "blade" } ],
     "skins": [ { "name": "default", "attachments": { "hit": {
@@ -205,7 +205,7 @@ TEST(Listeners, SeeTheFramesPose) {
         "events": [ { "time": 0.5, "name": "attack_begin" } ] } }
     })");
     ASSERT_TRUE(data);
-    AnimatedSkeleton anim(*data);
+    AnimatedSkeleton anim(data);
     std::vector<engine::Vec2> seen;
     anim.state().listener.event = [&](TrackEntry&, const Event&) {
         seen = anim.boundingBoxVertices("hit", "box");

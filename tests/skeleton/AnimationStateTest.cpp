@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         data = skeltest::load(RIG);
         ASSERT_TRUE(data);
-        anim = std::make_unique<AnimatedSkeleton>(*data);
+        anim = std::make_unique<AnimatedSkeleton>(data);
         AnimationStateListener& l = anim->state().listener;
         auto name = [](const TrackEntry& e) { return e.animation->name(); };
         l.start = [&, name](TrackEntry& e) { log.push_back("start:" + name(e)); };
@@ -48,7 +49,7 @@ protected:
     std::vector<std::string> take() { return std::exchange(log, {}); }
     void step(float dt) { anim->update(dt); }
 
-    std::unique_ptr<SkeletonData> data;
+    std::shared_ptr<SkeletonData> data;
     std::unique_ptr<AnimatedSkeleton> anim;
     std::vector<std::string> log;
 };
@@ -136,22 +137,25 @@ TEST_F(State, UnknownAnimationReturnsNullAndChangesNothing) {
 TEST_F(State, QueuedAfterAPlayOnceStartsAtItsEnd) {
     anim->setAnimation(0, "once", false);
     ASSERT_TRUE(anim->addAnimation(0, "other", true, 0.f));
-    step(0.6f);  // past the end of "once" by 0.1
-    EXPECT_EQ(take(), (Log{"start:once", "once:hit", "complete:once:1", "interrupt:once", "end:once", "start:other",
-                           "other:x"}));
+    step(0.6f);  // past the end of "once" by 0.1: its last frame shows
+    EXPECT_EQ(take(), (Log{"start:once", "once:hit", "complete:once:1"}));
+    step(0.1f);  // the next one takes over with the 0.1 beyond the end and this step
+    EXPECT_EQ(take(), (Log{"interrupt:once", "end:once", "start:other", "other:x"}));
     TrackEntry* current = anim->state().getCurrent(0);
     ASSERT_TRUE(current);
     EXPECT_EQ(current->animation->name(), "other");
-    EXPECT_NEAR(current->trackTime, 0.1f, 1e-5f);
+    EXPECT_NEAR(current->trackTime, 0.2f, 1e-5f);
 }
 
-TEST_F(State, QueuedAfterALoopStartsAtTheLoopEndWithoutStartingAnotherPass) {
+TEST_F(State, QueuedAfterALoopStartsInTheFrameAfterTheLoopEnd) {
     anim->setAnimation(0, "loop", true);
     step(0.25f);
     anim->addAnimation(0, "other", false, 0.f);
     take();
-    step(0.75f);  // exactly the loop end
-    EXPECT_EQ(take(), (Log{"loop:b", "loop:c", "complete:loop:1", "interrupt:loop", "end:loop", "start:other", "other:x"}));
+    step(0.75f);  // exactly the loop end: the next pass's first frame shows
+    EXPECT_EQ(take(), (Log{"loop:b", "loop:c", "complete:loop:1", "loop:a"}));
+    step(0.1f);
+    EXPECT_EQ(take(), (Log{"interrupt:loop", "end:loop", "start:other", "other:x"}));
 }
 
 TEST_F(State, APositiveDelayCountsFromThePreviousStart) {
@@ -160,9 +164,11 @@ TEST_F(State, APositiveDelayCountsFromThePreviousStart) {
     take();
     step(0.2f);
     EXPECT_EQ(anim->state().getCurrent(0)->animation->name(), "loop");
+    step(0.2f);  // the pose at 0.4 passes the delay
+    EXPECT_EQ(anim->state().getCurrent(0)->animation->name(), "loop");
     step(0.2f);
     EXPECT_EQ(anim->state().getCurrent(0)->animation->name(), "other");
-    EXPECT_NEAR(anim->state().getCurrent(0)->trackTime, 0.1f, 1e-5f);
+    EXPECT_NEAR(anim->state().getCurrent(0)->trackTime, 0.1f + 0.2f, 1e-5f);
     // An empty track waits out the delay before playing.
     anim->clearTracks();
     anim->addAnimation(1, "once", false, 0.5f);
@@ -274,7 +280,7 @@ TEST_F(State, AHigherTrackWinsWhereBothKey) {
 }
 
 TEST(StateTracks, AHigherTrackLeavesAttachmentsAndOrderAloneBeforeItsFirstKey) {
-    auto data = skeltest::load(R"({
+    std::shared_ptr<SkeletonData> data = skeltest::load(R"({
     "bones": [ { "name": "root" } ],
     "slots": [ { "name": "face", "bone": "root", "attachment": "calm" }, { "name": "hat", "bone": "root" } ],
     "skins": [ { "name": "default", "attachments": { "face": { "calm": {}, "shout": {}, "blink": {} } } } ],
@@ -285,7 +291,7 @@ TEST(StateTracks, AHigherTrackLeavesAttachmentsAndOrderAloneBeforeItsFirstKey) {
                  "drawOrder": [ { "time": 0.5 } ] }
     }})");
     ASSERT_TRUE(data);
-    AnimatedSkeleton anim(*data);
+    AnimatedSkeleton anim(data);
     const Slot& face = *anim.findSlot("face");
     auto shown = [&] { return face.attachment() ? face.attachment()->name() : std::string("none"); };
     auto first = [&] { return anim.skeleton().drawOrder()[0]->data().name; };
@@ -305,4 +311,185 @@ TEST(StateTracks, AHigherTrackLeavesAttachmentsAndOrderAloneBeforeItsFirstKey) {
     anim.update(0.2f);
     EXPECT_EQ(shown(), "calm");
     EXPECT_EQ(first(), "face");
+}
+
+namespace {
+
+// A queued entry takes over in the frame after its track's last pose reached the delay.
+struct QueueCase {
+    const char* name;
+    float delay;
+    std::vector<Log> frames;  // what each step of 0.25 reports
+    double nextTrackTime;     // the queued entry's time once it runs
+};
+
+}  // namespace
+
+TEST_F(State, AQueuedEntryStartsInTheFrameAfterItsDelayWasReached) {
+    const std::vector<QueueCase> cases = {
+        // Delay 0 after a loop: its end at 1.0. That frame still shows the next pass's start and
+        // reports its key at 0; the queued entry runs from the frame after, 0.25 in.
+        {"loop end",
+         0.f,
+         {{"loop:a"},
+          {"loop:b"},
+          {},
+          {"loop:c", "complete:loop:1", "loop:a"},
+          {"interrupt:loop", "end:loop", "start:other", "other:x"}},
+         0.25},
+        // Delay 0.6: reached by the pose at 0.75, so the switch is one frame later, 0.15 + 0.25 in;
+        // the old entry's key at 0.9 is never reached.
+        {"delay",
+         0.6f,
+         {{"loop:a"}, {"loop:b"}, {}, {"interrupt:loop", "end:loop", "start:other", "other:x"}},
+         0.4},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim->clearTracks();
+        anim->setAnimation(0, "loop", true);
+        ASSERT_TRUE(anim->addAnimation(0, "other", true, c.delay));
+        take();
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            step(0.25f);
+            EXPECT_EQ(take(), c.frames[f]) << "frame " << f + 1;
+        }
+        const TrackEntry* current = anim->state().getCurrent(0);
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->animation->name(), "other");
+        EXPECT_NEAR(current->trackTime, c.nextTrackTime, 1e-6);
+    }
+}
+
+namespace {
+
+constexpr const char* TIMING = R"({
+"bones": [ { "name": "root" }, { "name": "b", "parent": "root" } ],
+"events": { "end": {} },
+"animations": {
+  "fast": { "bones": { "b": { "translate": [ { "time": 1.9, "x": 0 }, { "time": 2.1, "x": 240 } ] } } },
+  "tick": { "bones": { "b": { "rotate": [ { "time": 0 }, { "time": 1 } ] } }, "events": [ { "time": 1, "name": "end" } ] }
+}})";
+
+}  // namespace
+
+TEST(StateTime, ManyFrameStepsSumWithoutDrift) {
+    std::shared_ptr<SkeletonData> data = skeltest::load(TIMING);
+    ASSERT_TRUE(data);
+    AnimatedSkeleton anim(data);
+    anim.setAnimation(0, "fast", false);
+    const float dt = 1.f / 60;
+    for (int i = 0; i < 120; ++i) anim.update(dt);
+    // 1200 units a second: summing the steps in floats would leave the bone 1.6e-3 behind.
+    const double t = 120.0 * dt, t0 = 1.9f, t1 = 2.1f;
+    EXPECT_NEAR(anim.findBone("b")->x, 240.0 * (t - t0) / (t1 - t0), 1e-4);
+}
+
+TEST(StateTime, AKeyAtTheLoopEndFiresInTheFrameThatReachesIt) {
+    std::shared_ptr<SkeletonData> data = skeltest::load(TIMING);
+    ASSERT_TRUE(data);
+    AnimatedSkeleton anim(data);
+    std::vector<std::string> log;
+    anim.state().listener.event = [&](TrackEntry&, const Event& e) { log.push_back(e.name()); };
+    anim.state().listener.complete = [&](TrackEntry&, int n) {
+        log.push_back("complete " + std::to_string(n));
+    };
+    anim.setAnimation(0, "tick", true);
+    // Sixty steps of 1/60 pass 1.0 (60 x 0.016666668 = 1.00000005): the key at the end and the
+    // loop's completion belong to frame 60, not 61.
+    for (int frame = 1; frame <= 61; ++frame) {
+        anim.update(1.f / 60);
+        EXPECT_EQ(log, frame == 60 ? (Log{"end", "complete 1"}) : Log{}) << "frame " << frame;
+        log.clear();
+    }
+}
+
+namespace {
+
+constexpr const char* MIXING = R"({
+"bones": [ { "name": "root" }, { "name": "b", "parent": "root" } ],
+"slots": [ { "name": "s", "bone": "b", "attachment": "one" }, { "name": "t", "bone": "b" } ],
+"skins": [ { "name": "default", "attachments": { "s": { "one": {}, "two": {} }, "t": { "eye": {} } } } ],
+"animations": {
+  "hold": { "bones": { "b": { "rotate": [ { "angle": 0 } ], "translate": [ { "x": 10 } ] } },
+            "slots": { "s": { "attachment": [ { "name": "two" } ], "color": [ { "color": "ff0000ff" } ] } } },
+  "late": { "bones": { "b": { "translate": [ { "time": 0.5, "x": 20 }, { "time": 1, "x": 20 } ] } },
+            "slots": { "s": { "color": [ { "time": 0.5, "color": "0000ffff" } ] } } },
+  "spin": { "bones": { "b": { "rotate": [ { "angle": 170 }, { "time": 1, "angle": 190 } ] } } },
+  "wink": { "bones": { "b": { "rotate": [ { "time": 0 }, { "time": 1 } ] } },
+            "slots": { "t": { "attachment": [ { "time": 0.5, "name": "eye" } ] } } }
+}})";
+
+class Mixing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = skeltest::load(MIXING);
+        ASSERT_TRUE(data);
+        anim = std::make_unique<AnimatedSkeleton>(data);
+        anim->stateData().setDefaultMix(1.f);
+    }
+    // From `hold`, fully shown, into `to`.
+    void mixInto(const char* to) {
+        anim->setAnimation(0, "hold", true);
+        anim->update(0.f);
+        anim->setAnimation(0, to, true);
+    }
+    const Bone& bone() { return *anim->findBone("b"); }
+    std::string shown(const char* slot) {
+        const Attachment* a = anim->findSlot(slot)->attachment();
+        return a ? a->name() : "none";
+    }
+
+    std::shared_ptr<SkeletonData> data;
+    std::unique_ptr<AnimatedSkeleton> anim;
+};
+
+}  // namespace
+
+TEST_F(Mixing, BeforeTheIncomingFirstKeyTheMixBlendsTowardTheSetupPose) {
+    mixInto("late");
+    const engine::Color4F& c = anim->findSlot("s")->color;
+    anim->update(0.25f);  // mix 0.25; `late` keys x and the colour only from 0.5
+    EXPECT_NEAR(bone().x, 10.f * 0.75f, 1e-4f);
+    EXPECT_NEAR(c.r, 1.f, 1e-4f);  // red toward the setup white
+    EXPECT_NEAR(c.g, 0.25f, 1e-4f);
+    anim->update(0.5f);  // mix 0.75, keyed: 20 over the held 10, blue over the held red
+    EXPECT_NEAR(bone().x, 10.f + 10.f * 0.75f, 1e-4f);
+    EXPECT_NEAR(c.r, 0.25f, 1e-4f);
+    EXPECT_NEAR(c.g, 0.f, 1e-4f);
+    EXPECT_NEAR(c.b, 0.75f, 1e-4f);
+}
+
+TEST_F(Mixing, ARotationKeepsTheWayRoundItStartedWith) {
+    mixInto("spin");
+    // The target turns 175, 180, 185 degrees from the held 0: the first frame starts the
+    // positive way, and the mix goes on that way past 180 instead of flipping to -175.
+    const float expected[] = {175.f * 0.25f, 180.f * 0.5f, 185.f * 0.75f};
+    for (float e : expected) {
+        anim->update(0.25f);
+        EXPECT_NEAR(std::remainder(bone().rotation - e, 360.f), 0.f, 1e-3f) << bone().rotation;
+    }
+}
+
+TEST_F(Mixing, ASlotOnlyTheOutgoingAnimationKeysShowsItsSetupAttachmentFromTheMixStart) {
+    mixInto("late");
+    EXPECT_EQ(shown("s"), "two");
+    anim->update(0.1f);
+    EXPECT_EQ(shown("s"), "one");
+    anim->update(1.f);  // the mix is over
+    EXPECT_EQ(shown("s"), "one");
+    // Keyed by the incoming animation too, the slot is that animation's to set.
+    mixInto("hold");
+    anim->update(0.1f);
+    EXPECT_EQ(shown("s"), "two");
+}
+
+TEST_F(Mixing, AHigherTrackShowsTheSetupAttachmentBeforeItsFirstKeyAfterALoop) {
+    anim->setAnimation(1, "wink", true);
+    anim->update(0.6f);
+    EXPECT_EQ(shown("t"), "eye");
+    anim->update(0.6f);  // 0.2 into the second pass: before the key, nothing below keys the slot
+    EXPECT_EQ(shown("t"), "none");
+    anim->update(0.4f);
+    EXPECT_EQ(shown("t"), "eye");
 }

@@ -6,6 +6,7 @@
 
 #include "RenderFixture.h"
 #include "SkeletonTestUtil.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
@@ -117,6 +118,29 @@ TEST_F(SkeletonNodeRender, AMissingPageGivesNoNode) {
     EXPECT_EQ(SkeletonNode::createWithText("not json", atlas), nullptr);
     EXPECT_EQ(SkeletonNode::createWithData(nullptr), nullptr);
     EXPECT_EQ(SkeletonNode::createWithFile("no/such.json", "no/such.atlas"), nullptr);
+}
+
+TEST_F(SkeletonNodeRender, NodesShareTheirDataWithWhoeverMadeIt) {
+    std::shared_ptr<const skel::SkeletonData> data = skel::SkeletonJson::load(json, atlas);
+    ASSERT_TRUE(data);
+    std::weak_ptr<const skel::SkeletonData> watch = data;
+    RefPtr<SkeletonNode> a(SkeletonNode::createWithData(data));
+    RefPtr<SkeletonNode> b(SkeletonNode::createWithData(data));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(&a->data(), &b->data());
+    data.reset();  // the maker lets go; the nodes and the atlas the data keeps stay
+    engine::TextureCache::instance().removeAllTextures();
+    a->setPosition(100, 100);
+    for (int i = 0; i < 5; ++i) {
+        a->update(1.f / 60);
+        frame(a.get());
+    }
+    EXPECT_TRUE(near(pixel(100, 150), BLUE)) << pixel(100, 150);
+    a = nullptr;
+    EXPECT_FALSE(watch.expired());
+    b = nullptr;
+    engine::AutoreleasePool::instance().clear();
+    EXPECT_TRUE(watch.expired());  // the last node took the data with it
 }
 
 TEST_F(SkeletonNodeRender, UpdatesOnItsSchedulerAndHoldsAtTimeScaleZero) {

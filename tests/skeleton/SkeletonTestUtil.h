@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "LogCapture.h"
 #include "skel/SkeletonData.h"
 #include "skel/SkeletonJson.h"
 
@@ -32,13 +33,9 @@ inline std::unique_ptr<skel::SkeletonData> load(std::string_view json, float sca
 // Lines the engine log wrote while fn ran.
 template <typename Fn>
 int logLines(Fn&& fn) {
-    testing::internal::CaptureStderr();
+    test_support::LogCapture capture;
     fn();
-    const std::string err = testing::internal::GetCapturedStderr();
-    int lines = 0;
-    for (size_t at = err.find("[engine] "); at != std::string::npos; at = err.find("[engine] ", at + 1))
-        ++lines;
-    return lines;
+    return static_cast<int>(capture.count());
 }
 
 }  // namespace skeltest

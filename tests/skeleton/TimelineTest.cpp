@@ -47,6 +47,7 @@ constexpr const char* RIG = R"({
       "scale": [ { "x": 1, "y": 1 }, { "time": 1, "x": 3, "y": 0.5 } ],
       "shear": [ { "x": 0 }, { "time": 1, "x": 20, "y": 10 } ] } } },
   "swap": { "slots": { "s1": { "attachment": [ { "time": 0.5, "name": "two" }, { "time": 0.8, "name": null } ] } } },
+  "fade": { "slots": { "s1": { "color": [ { "color": "ff000000" }, { "time": 1, "color": "0000ffff" } ] } } },
   "tint": { "slots": { "s1": {
       "color": [ { "color": "ff000000" }, { "time": 1, "color": "0000ffff" } ],
       "twoColor": [ { "time": 2, "light": "00ff00ff", "dark": "ff0000" }, { "time": 3, "light": "ffffffff", "dark": "0000ff" } ] } } },
@@ -80,11 +81,24 @@ protected:
     Bone& bone() { return *skeleton->findBone("b"); }
     Slot& slot(const char* name) { return *skeleton->findSlot(name); }
 
-    std::unique_ptr<SkeletonData> data;
+    std::shared_ptr<SkeletonData> data;
     std::unique_ptr<Skeleton> skeleton;
 };
 
 }  // namespace
+
+// The ten-segment rule from the cubic itself: straight lines between its points at t = 0, 0.1, ... 1.
+float tenSegments(const float c[4], float percent) {
+    float x0 = 0.f, y0 = 0.f;
+    for (int i = 1; i <= 10; ++i) {
+        const float t = static_cast<float>(i) / 10.f;
+        const float x = bezierCoord(t, c[0], c[2]), y = bezierCoord(t, c[1], c[3]);
+        if (x >= percent) return x > x0 ? y0 + (y - y0) * (percent - x0) / (x - x0) : y;
+        x0 = x;
+        y0 = y;
+    }
+    return 1.f;
+}
 
 TEST(Curve, LinearSteppedAndBezier) {
     Curve linear;
@@ -96,20 +110,32 @@ TEST(Curve, LinearSteppedAndBezier) {
     }
     EXPECT_FLOAT_EQ(stepped.apply(1.f), 1.f);
 
-    // The Bezier maps x(t) to y(t) of its own cubic, for curves that ease in, out, and overshoot.
+    // A Bezier is read as ten straight segments of its cubic, for curves that ease in, out, and
+    // overshoot; on the segment ends it meets the cubic.
     const float curves[][4] = {{0.25f, 0.f, 0.75f, 1.f}, {0.7f, 0.1f, 0.3f, 0.9f}, {0.f, 0.f, 1.f, 1.f},
                                {0.2f, -0.5f, 0.8f, 1.5f}, {1.f, 0.f, 0.f, 1.f}};
     for (const auto& c : curves) {
         Curve b = Curve::bezier(c[0], c[1], c[2], c[3]);
-        for (float t = 0.f; t <= 1.f; t += 0.05f) {
-            float x = bezierCoord(t, c[0], c[2]), y = bezierCoord(t, c[1], c[3]);
-            EXPECT_NEAR(b.apply(x), y, 2e-4f) << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " t=" << t;
+        for (float p = 0.f; p <= 1.f; p += 0.0125f)
+            EXPECT_NEAR(b.apply(p), tenSegments(c, p), 2e-5f)
+                << c[0] << "," << c[1] << "," << c[2] << "," << c[3] << " p=" << p;
+        for (int i = 1; i < 10; ++i) {
+            const float t = static_cast<float>(i) / 10.f;
+            EXPECT_NEAR(b.apply(bezierCoord(t, c[0], c[2])), bezierCoord(t, c[1], c[3]), 2e-5f);
         }
-        EXPECT_NEAR(b.apply(0.f), 0.f, 1e-5f);
-        EXPECT_NEAR(b.apply(1.f), 1.f, 1e-5f);
+        EXPECT_NEAR(b.apply(0.f), 0.f, 1e-6f);
+        EXPECT_NEAR(b.apply(1.f), 1.f, 1e-6f);
+        EXPECT_NEAR(b.apply(-0.5f), 0.f, 1e-6f);  // clamped
+        EXPECT_NEAR(b.apply(1.5f), 1.f, 1e-6f);
     }
+    // x(t) = t here, so the segment ends sit at x = 0.1, 0.2 ...; y(t) = 3t^2 - 2t^3. At 0.25 the
+    // segments give the middle of y(0.2) = 0.104 and y(0.3) = 0.216, where the cubic has 0.15625.
+    Curve even = Curve::bezier(1.f / 3.f, 0.f, 2.f / 3.f, 1.f);
+    EXPECT_NEAR(even.apply(0.25f), 0.16f, 1e-5f);
+    EXPECT_NEAR(even.apply(0.05f), 0.014f, 1e-5f);  // half of y(0.1) = 0.028, from (0, 0)
+    EXPECT_NEAR(even.apply(0.95f), 0.986f, 1e-5f);  // halfway from y(0.9) = 0.972 to (1, 1)
     // Control points (0, 0) and (1, 1) make a straight line.
-    EXPECT_NEAR(Curve::bezier(0, 0, 1, 1).apply(0.3f), 0.3f, 1e-4f);
+    EXPECT_NEAR(Curve::bezier(0, 0, 1, 1).apply(0.3f), 0.3f, 1e-5f);
 }
 
 TEST_F(Timelines, RotateInterpolatesWithItsCurve) {
@@ -122,11 +148,14 @@ TEST_F(Timelines, RotateInterpolatesWithItsCurve) {
     pose("rotate", 5.f);  // past the last key: held
     EXPECT_NEAR(bone().rotation, 100.f, 1e-4f);
 
-    Curve c = Curve::bezier(0.7f, 0.1f, 0.3f, 0.9f);
+    // Both ways of writing a curve key, posed by the ten-segment rule (up to 7 degrees from the cubic).
+    const float c[4] = {0.7f, 0.1f, 0.3f, 0.9f};
     for (const char* name : {"eased", "older"}) {
         SCOPED_TRACE(name);
-        pose(name, 0.25f);
-        EXPECT_NEAR(bone().rotation, 10.f + 90.f * c.apply(0.25f), 1e-3f);
+        for (float t : {0.03f, 0.25f, 0.5f, 0.8f, 0.97f}) {
+            pose(name, t);
+            EXPECT_NEAR(bone().rotation, 10.f + 90.f * tenSegments(c, t), 2e-3f) << t;
+        }
     }
     // 170 to -170 goes the short way, through 180.
     pose("wrap", 0.5f);
@@ -158,12 +187,18 @@ TEST_F(Timelines, AttachmentKeysAndTheSetupBeforeTheFirstKey) {
 }
 
 TEST_F(Timelines, ColourAndTwoColour) {
-    pose("tint", 0.5f);
+    pose("fade", 0.5f);
     const engine::Color4F& c = slot("s1").color;
     EXPECT_NEAR(c.r, 0.5f, 1e-3f);
     EXPECT_NEAR(c.g, 0.f, 1e-3f);
     EXPECT_NEAR(c.b, 0.5f, 1e-3f);
     EXPECT_NEAR(c.a, 0.5f, 1e-3f);
+    // Before its first key the two-colour timeline shows the setup colours, as every timeline of
+    // the lowest track does, over the colour keys before it.
+    pose("tint", 0.5f);
+    EXPECT_NEAR(c.r, 1.f, 1e-3f);
+    EXPECT_NEAR(c.g, 1.f, 1e-3f);
+    EXPECT_NEAR(slot("s1").dark.r, 0.f, 1e-3f);
     // The two-colour keys start later and win where both key the slot (they come after).
     pose("tint", 2.5f);
     EXPECT_NEAR(slot("s1").color.r, 0.5f, 1e-3f);
@@ -246,10 +281,10 @@ TEST(DamagedRig, LoadsOrFailsAndPlaysWithoutHarm) {
     std::vector<float> world;
     testing::internal::CaptureStderr();  // thousands of log lines
     for (const std::string& json : copies) {
-        auto data = skeltest::load(json);
+        std::shared_ptr<SkeletonData> data = skeltest::load(json);
         if (!data) continue;
         ++loaded;
-        AnimatedSkeleton anim(*data);
+        AnimatedSkeleton anim(data);
         for (const auto& a : data->animations) {
             anim.setAnimation(0, a->name(), true);
             for (int step = 0; step < 4; ++step) {

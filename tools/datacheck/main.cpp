@@ -1,11 +1,11 @@
 // Loads every table of a built asset folder through the game's loaders and checks the cross
 // references. Usage: datacheck [ASSET_DIR] (default $ZOL_ASSET_DIR). Exit 0: all good; 1: problems
-// found (printed); 2: usage; 77: the folder holds no built data.
+// found (printed), or the folder's data is missing or broken (logged); 2: usage.
 #include <cstdio>
 
 #include "DataCheck.h"
 #include "MapFiles.h"
-#include "data/BuiltAssetTables.h"
+#include "BuiltAssetTables.h"
 #include "data/ResourceManager.h"
 
 int main(int argc, char** argv) {

@@ -81,9 +81,13 @@ LoadedSkeleton SkeletonFiles::load(const std::string& name, std::vector<std::str
         return read(json, files->getStringFromFile(atlas), files->getStringFromFile(json), page, problems);
     }
     const std::string path = files->fullPathForFilename(name + ".zol");
-    auto package = path.empty() ? nullptr : engine::PackageArchive::open(path);
-    if (!package) {
+    if (path.empty()) {
         problems.push_back("no package " + name + ".zol in the assets");
+        return {};
+    }
+    auto package = engine::PackageArchive::open(path);
+    if (!package) {
+        problems.push_back(path + ": not a readable package (cut off or damaged)");
         return {};
     }
     auto atlasText = zol::PackageLoader::readText(*package, name + ".atlas");
@@ -92,7 +96,7 @@ LoadedSkeleton SkeletonFiles::load(const std::string& name, std::vector<std::str
         problems.push_back(path + ": lacks " + name + ".atlas or " + name + ".json");
         return {};
     }
-    Reader page = [&](const std::string& p) { return zol::PackageLoader::readEntry(*package, p); };
+    Reader page = [&](const std::string& p) { return package->readAll(p); };
     return read(path, *atlasText, *json, page, problems);
 }
 

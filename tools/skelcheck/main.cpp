@@ -1,12 +1,12 @@
 // Checks that every skeleton the tables and the game code ask for exists in the built assets with
 // the animations, events, skins, attachments, boxes and bones asked of it. Usage: skelcheck
-// [ASSET_DIR] (default $ZOL_ASSET_DIR). Exit 0: all good; 1: problems (listed); 2: usage; 77: the
-// folder holds no built data.
+// [ASSET_DIR] (default $ZOL_ASSET_DIR). Exit 0: all good; 1: problems (listed), or the folder's data
+// is missing or broken (logged); 2: usage.
 #include <cstdio>
 #include <string>
 
 #include "AssetCheck.h"
-#include "data/BuiltAssetTables.h"
+#include "BuiltAssetTables.h"
 #include "data/ResourceManager.h"
 
 int main(int argc, char** argv) {

@@ -50,9 +50,9 @@ std::vector<float> sampleTimes(float duration, int frames, float fps) {
     return times;
 }
 
-FrameRenderer::FrameRenderer(engine::GLContext& context, const skel::SkeletonData& data, std::string skin,
-                             engine::Color4F background)
-    : _context(context), _data(data), _skin(std::move(skin)), _background(background) {
+FrameRenderer::FrameRenderer(engine::GLContext& context, std::shared_ptr<const skel::SkeletonData> data,
+                             std::string skin, engine::Color4F background)
+    : _context(context), _data(std::move(data)), _skin(std::move(skin)), _background(background) {
     _context.makeCurrent();
     _renderer = std::make_unique<engine::Renderer>();
     _renderer->makeActive();
@@ -74,7 +74,7 @@ void FrameRenderer::fit(const std::vector<std::string>& animations, int frames, 
     probe.update(0.f);
     addDrawn(probe.skeleton(), minX, minY, maxX, maxY);
     for (const std::string& name : animations) {
-        const skel::Animation* a = _data.findAnimation(name);
+        const skel::Animation* a = _data->findAnimation(name);
         if (!a) continue;
         probe.clearTracks();
         probe.skeleton().setSlotsToSetupPose();
@@ -107,9 +107,9 @@ bool FrameRenderer::prepareTarget() {
 
 std::vector<Frame> FrameRenderer::render(const std::string& animation, int frames, float fps, const EventSink& sink) {
     std::vector<Frame> out;
-    const skel::Animation* a = _data.findAnimation(animation);
+    const skel::Animation* a = _data->findAnimation(animation);
     if (!a || !prepareTarget()) return out;
-    engine::RefPtr<skel::SkeletonNode> node(skel::SkeletonNode::createWithData(&_data));
+    engine::RefPtr<skel::SkeletonNode> node(skel::SkeletonNode::createWithData(_data));
     if (!node) return out;
     if (!_skin.empty()) node->setSkin(_skin);
     node->skeleton().setSlotsToSetupPose();

@@ -31,8 +31,8 @@ class FrameRenderer {
 public:
     using EventSink = std::function<void(float frameTime, const skel::Event&)>;
 
-    FrameRenderer(engine::GLContext& context, const skel::SkeletonData& data, std::string skin,
-                  engine::Color4F background);
+    FrameRenderer(engine::GLContext& context, std::shared_ptr<const skel::SkeletonData> data,
+                  std::string skin, engine::Color4F background);
     ~FrameRenderer();
 
     // Sizes the cell around what the animations show at their sample times, plus a margin.
@@ -49,7 +49,7 @@ private:
     bool prepareTarget();
 
     engine::GLContext& _context;
-    const skel::SkeletonData& _data;
+    std::shared_ptr<const skel::SkeletonData> _data;
     std::string _skin;
     engine::Color4F _background;
     std::unique_ptr<engine::Renderer> _renderer;

@@ -13,7 +13,7 @@ namespace skelview {
 // must be current.
 struct SkeletonSource {
     std::string name;  // NAME
-    std::unique_ptr<skel::SkeletonData> data;
+    std::shared_ptr<skel::SkeletonData> data;  // shared with the nodes that draw it
 
     // Null data and a reason in `error` on failure. atlasPath overrides NAME.atlas for loose files.
     static SkeletonSource load(const std::string& path, const std::string& atlasPath, float scale, std::string& error);

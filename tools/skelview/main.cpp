@@ -86,7 +86,7 @@ int run(const ViewerOptions& o) {
     else
         for (const auto& a : data.animations) animations.push_back(a->name());
 
-    skelview::FrameRenderer renderer(*context, data, o.skin, o.background);
+    skelview::FrameRenderer renderer(*context, source.data, o.skin, o.background);
     if (o.cellWidth > 0)
         renderer.setCellSize(o.cellWidth, o.cellHeight);
     else

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "AndroidLogSink.h"
 #include "JniHost.h"
 #include "JniLifecycle.h"
 #include "ModifiedUtf8.h"
@@ -60,6 +61,7 @@ jclass globalClass(JNIEnv* env, const char* name) {
 }  // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    zolhost::AndroidLogSink::install();
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
 

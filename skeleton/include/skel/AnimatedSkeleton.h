@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,16 @@
 namespace skel {
 
 // A skeleton with its animation state, stepped together, and the questions game code asks of it.
-// Knows nothing of drawing; the engine node wraps one.
+// Knows nothing of drawing; the engine node wraps one. It shares the data it poses (and with it
+// the atlas the data keeps, or whatever the owner tied to it), so the data lives as long as any
+// skeleton made from it, whoever else lets go.
 class AnimatedSkeleton {
 public:
-    explicit AnimatedSkeleton(const SkeletonData& data);
+    // Data must not be null.
+    explicit AnimatedSkeleton(std::shared_ptr<const SkeletonData> data);
 
-    const SkeletonData& data() const { return _data; }
+    const SkeletonData& data() const { return *_data; }
+    const std::shared_ptr<const SkeletonData>& sharedData() const { return _data; }
     Skeleton& skeleton() { return _skeleton; }
     const Skeleton& skeleton() const { return _skeleton; }
     AnimationState& state() { return _state; }
@@ -33,7 +38,7 @@ public:
     void clearTracks() { _state.clearTracks(); }
     void clearTrack(int track) { _state.clearTrack(track); }
 
-    bool hasAnimation(std::string_view name) const { return _data.findAnimation(name) != nullptr; }
+    bool hasAnimation(std::string_view name) const { return _data->findAnimation(name) != nullptr; }
     // Seconds; 0 for an unknown animation.
     float animationDuration(std::string_view name) const;
     // Keys of that event in the animation's timeline; 0 for an unknown animation.
@@ -61,7 +66,7 @@ public:
     bool isRootLocked() const { return _state.motionBone() >= 0; }
 
 private:
-    const SkeletonData& _data;
+    std::shared_ptr<const SkeletonData> _data;  // first: everything below points into it
     Skeleton _skeleton;
     AnimationStateData _stateData;
     AnimationState _state;

@@ -21,14 +21,14 @@ public:
     int countEvents(const std::string& eventName) const;
     const Timeline* findTimeline(TimelineType type, int target) const;
 
-    // What becomes of attachment and draw order keys: skipped (an animation mixing out), applied
-    // from their first key on (a higher track), or also the setup pose before it (the lowest track).
+    // What becomes of the properties before their first key: left alone (attachment and draw order
+    // keys skipped altogether, or applied from their first key on), or moved toward the setup pose
+    // (the lowest track).
     enum class Discrete { SKIP, KEYED, SETUP_BEFORE_KEYS };
 
-    // Poses the skeleton at time. A property that `holder` also keys blends with holdAlpha instead
-    // of alpha (so a mix does not dip where both agree).
-    void apply(Skeleton& skeleton, float time, float alpha, Discrete discrete,
-               const Animation* holder = nullptr, float holdAlpha = 1.f) const;
+    // Poses the skeleton at time with one weight for every timeline (the animation state weighs
+    // them one by one while it crossfades).
+    void apply(Skeleton& skeleton, double time, float alpha, Discrete discrete) const;
 
 private:
     std::string _name;

@@ -8,6 +8,7 @@
 #include "engine/Geometry.h"
 #include "skel/AnimationStateData.h"
 #include "skel/EventData.h"
+#include "skel/Timeline.h"
 
 namespace skel {
 
@@ -26,28 +27,31 @@ struct AnimationStateListener {
     std::function<void(TrackEntry&, const Event&)> event;
 };
 
+// Times are kept in double precision: summed float frame steps drift by a frame's worth of motion
+// within seconds, and a key at a loop's end would land on the wrong side of it.
 struct TrackEntry {
     const Animation* animation = nullptr;
     int trackIndex = 0;
     bool loop = false;
-    float delay = 0.f;       // seconds (of the previous entry's time) before this entry starts
-    float trackTime = 0.f;   // seconds since the entry started, scaled
-    float trackLast = -1.f;  // trackTime when last applied; negative before the first apply
+    double delay = 0.0;       // seconds (of the previous entry's time) before this entry starts
+    double trackTime = 0.0;   // seconds since the entry started, scaled
+    double trackLast = -1.0;  // trackTime when last applied; negative before the first apply
     float timeScale = 1.f;
     float alpha = 1.f;
-    float mixTime = 0.f, mixDuration = 0.f;
+    double mixTime = 0.0, mixDuration = 0.0;
     TrackEntry* mixingFrom = nullptr;
     TrackEntry* next = nullptr;
     AnimationStateListener listener;
 
     // The time within the animation: wrapped when looping, else held at its end.
-    float animationTime() const;
+    double animationTime() const;
     bool isInterrupted() const { return _interrupted; }
 
 private:
     friend class AnimationState;
     bool _interrupted = false;
     bool _disposed = false;
+    std::vector<RotationMix> _rotations;  // per timeline, while the entry is blended
 };
 
 class AnimationState {
@@ -58,7 +62,9 @@ public:
     AnimationState& operator=(const AnimationState&) = delete;
 
     const AnimationStateData& data() const { return _data; }
-    // Advances every track; starts queued entries whose delay has passed; ends finished mixes.
+    // Advances every track; ends finished mixes. A queued entry takes over in the first update
+    // after its track's last pose reached the delay, so what the old entry showed up to there
+    // (its keys at the loop's end too) was reported.
     void update(float delta);
     // Poses the skeleton from every track (bones, colours and deforms start from the setup pose),
     // fires events and completions of the time passed since the last apply.
@@ -76,8 +82,8 @@ public:
     TrackEntry* setAnimation(int track, const Animation* animation, bool loop);
     // Plays after the last entry of the track: delay > 0 counts from that entry's start; delay <= 0
     // from its end (its next loop end when looping) less the mix, plus delay.
-    TrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay);
-    TrackEntry* addAnimation(int track, const Animation* animation, bool loop, float delay);
+    TrackEntry* addAnimation(int track, std::string_view name, bool loop, double delay);
+    TrackEntry* addAnimation(int track, const Animation* animation, bool loop, double delay);
     void clearTrack(int track);
     void clearTracks();
     TrackEntry* getCurrent(int track) const;
@@ -105,10 +111,13 @@ private:
     TrackEntry* newEntry(int track, const Animation* animation, bool loop, const TrackEntry* last);
     TrackEntry*& slot(int track);
     void setCurrent(int track, TrackEntry* entry, bool interrupt);
-    void updateMixingFrom(TrackEntry& to, float delta);
+    void updateMixingFrom(TrackEntry& to, double delta);
     void applyMixingFrom(TrackEntry& to, Skeleton& skeleton, float mix);
+    void applyEntry(TrackEntry& entry, Skeleton& skeleton, float alpha);
+    // Whether a lower track, or an entry this one is mixing from, keys the property.
+    bool keyedBefore(const TrackEntry& entry, long propertyId) const;
     // Fires what lies between the entry's last applied time and `until`, and moves it on.
-    void advance(TrackEntry& entry, float until, bool ending);
+    void advance(TrackEntry& entry, double until);
     void finish(TrackEntry& entry);  // end, and forget once callbacks ran
     void disposeQueue(TrackEntry& entry);
     void resetDiscrete(Skeleton& skeleton);

@@ -25,8 +25,10 @@ namespace skel {
 // dark colour is not black draws with the two-colour program; other runs pay nothing for it.
 class SkeletonNode : public engine::Node {
 public:
-    // Shares data that must outlive the node. Autoreleased; null for null data.
-    static SkeletonNode* createWithData(const SkeletonData* data);
+    // Shares the data: it stays alive while the node does, whoever else lets it go. Hand in the
+    // atlas its attachments use with it (kept by the data, or owned beside it through an aliasing
+    // pointer). Autoreleased; null for null data.
+    static SkeletonNode* createWithData(std::shared_ptr<const SkeletonData> data);
     // Owns what it reads: the atlas (its pages already in the texture cache) and the skeleton.
     // Null (with a log line) when either does not load.
     static SkeletonNode* createWithText(std::string_view json, std::string_view atlasText, float scale = 1.f);
@@ -93,7 +95,7 @@ public:
 
 protected:
     SkeletonNode() = default;
-    bool initWithData(const SkeletonData* data);
+    bool initWithData(std::shared_ptr<const SkeletonData> data);
 
 private:
     struct Batch {
@@ -107,7 +109,6 @@ private:
     void flushBatch(engine::Renderer& renderer, const engine::Mat4& transform);
     void makeBatchTwoColor();
 
-    std::unique_ptr<SkeletonData> _ownData;
     std::unique_ptr<AnimatedSkeleton> _animated;
     std::vector<float> _world;  // scratch: skeleton-space positions of one attachment
     std::vector<engine::V3F_C4B_T2F> _vertices;

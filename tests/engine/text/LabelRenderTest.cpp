@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "../render/RenderFixture.h"
+#include "RenderFixture.h"
 #include "ScopedAssetRoot.h"
 #include "engine/ClippingNode.h"
 #include "engine/DrawNode.h"

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "ScopedAssetRoot.h"
 #include "TempDir.h"
 #include "app/AppDelegate.h"
 #include "app/AssetSearchPaths.h"
 #include "data/ResourceManager.h"
-#include "progress/DataCenter.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
+#include "progress/DataCenter.h"
 
 namespace fs = std::filesystem;
 using zol::AppDelegate;
@@ -127,12 +128,18 @@ TEST_F(AppDelegateTest, WithoutItsDataTheLaunchFailsNamingTheFile) {
         director->reset();
         zol::ResourceManager tables;
         AppDelegate app(tables);
-        testing::internal::CaptureStderr();
+        test_support::LogCapture log;
         const bool launched = app.launch();
-        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(launched) << c.what;
-        EXPECT_NE(log.find(std::string("launch: ") + c.named), std::string::npos) << c.what << ":\n" << log;
-        EXPECT_NE(log.find("cannot start"), std::string::npos) << c.what << ":\n" << log;
+        // The loaders name the file; the launch's last line says the game cannot start.
+        const auto lines = log.lines();
+        ASSERT_GE(lines.size(), 2u) << c.what << ":\n" << log.text();
+        bool named = false;
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            named |= lines[i].message.find(c.named) != std::string::npos;
+        EXPECT_TRUE(named) << c.what << ":\n" << log.text();
+        EXPECT_EQ(lines.back().tag, "launch") << c.what << ":\n" << log.text();
+        EXPECT_NE(lines.back().message.find("cannot start"), std::string::npos) << c.what;
         director->mainLoop(0.f);
         EXPECT_EQ(director->getRunningScene(), nullptr) << c.what << ": no scene on empty tables";
     }

@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameNode.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -17,7 +18,10 @@ namespace GameContext = zol::GameContext;
 class GameContextTest : public ::testing::Test {
 protected:
     void SetUp() override { GameContext::init(); }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::instance().clear();
+    }
 };
 
 TEST_F(GameContextTest, TheGameSchedulerTicksFirstAndSlowsWithTheRoot) {

@@ -8,6 +8,9 @@
 #include "data/ResourceManager.h"
 #include "data/SkeletonAsset.h"
 #include "engine/PackageArchive.h"
+#include "engine/RefPtr.h"
+#include "skel/SkeletonJson.h"
+#include "skel/SkeletonNode.h"
 
 namespace zol {
 namespace {
@@ -102,7 +105,7 @@ TEST_F(PackageLoaderTest, EntryThatDeliversFewerBytesThanItsSizeIsSkipped) {
         ASSERT_TRUE(test::inflateStatedSize(path, "lang.json", 100));
         auto package = engine::PackageArchive::open(path);
         ASSERT_TRUE(package);  // the directory is consistent; only the data falls short
-        EXPECT_FALSE(PackageLoader::readEntry(*package, "lang.json").has_value());
+        EXPECT_FALSE(PackageLoader::readText(*package, "lang.json").has_value());
         auto intact = PackageLoader::readText(*package, "skill.json");
         ASSERT_TRUE(intact.has_value());
         EXPECT_EQ(*intact, R"([{"id":10100}])");
@@ -115,20 +118,22 @@ TEST_F(PackageLoaderTest, EntryThatDeliversFewerBytesThanItsSizeIsSkipped) {
     }
 }
 
-TEST_F(PackageLoaderTest, ReadEntryTerminatesTheBufferAndHandlesEmptyEntries) {
+TEST_F(PackageLoaderTest, ReadTextStopsAtTheFirstZeroAndHandlesEmptyEntries) {
     const std::string path = assetPath("p.zol");
-    ASSERT_TRUE(makeZip(path, {{"empty.json", {}}, {"abc.txt", textBytes("abc")}}));
+    ASSERT_TRUE(makeZip(path, {{"empty.json", {}},
+                               {"abc.txt", textBytes("abc")},
+                               {"cut.txt", textBytes(std::string("ab\0cd", 5))}}));
     auto package = engine::PackageArchive::open(path);
     ASSERT_TRUE(package);
-    auto empty = PackageLoader::readEntry(*package, "empty.json");
+    auto empty = PackageLoader::readText(*package, "empty.json");
     ASSERT_TRUE(empty.has_value());
-    EXPECT_EQ(empty->size(), 1u);
-    EXPECT_EQ((*empty)[0], 0);
-    auto abc = PackageLoader::readEntry(*package, "abc.txt");
+    EXPECT_EQ(*empty, "");
+    auto abc = PackageLoader::readText(*package, "abc.txt");
     ASSERT_TRUE(abc.has_value());
-    EXPECT_EQ(std::string(abc->begin(), abc->end()), std::string("abc") + '\0');
-    EXPECT_FALSE(PackageLoader::readEntry(*package, "absent").has_value());
-    EXPECT_FALSE(PackageLoader::readEntry(*package, "../abc.txt").has_value());
+    EXPECT_EQ(*abc, "abc");
+    EXPECT_EQ(PackageLoader::readText(*package, "cut.txt"), std::optional<std::string>("ab"));
+    EXPECT_FALSE(PackageLoader::readText(*package, "absent").has_value());
+    EXPECT_FALSE(PackageLoader::readText(*package, "../abc.txt").has_value());
 }
 
 TEST_F(PackageLoaderTest, SkeletonPackagesNeedTheirPageTextures) {
@@ -154,6 +159,26 @@ TEST_F(PackageLoaderTest, LoadSkelDataKeepsTheFirstAndIgnoresNull) {
     rm.loadSkelData("y", nullptr);
     EXPECT_EQ(rm.getSkeletonData("x"), kept);
     EXPECT_FALSE(rm.isSkelDataLoaded("y"));
+}
+
+TEST_F(PackageLoaderTest, ANodeKeepsItsSkeletonAfterTheCacheLetsGo) {
+    // Nodes outlive cache purges (a level unloads while its last effects still play out): the
+    // node shares the data, so releasing the entry leaves nothing dangling.
+    ResourceManager rm;
+    auto asset = std::make_unique<SkeletonAsset>();
+    asset->data = skel::SkeletonJson().readSkeletonData(kSkeleton);
+    ASSERT_TRUE(asset->data);
+    rm.loadSkelData("hero", std::move(asset));
+    engine::RefPtr<skel::SkeletonNode> node(rm.makeSkeletonAnimation("hero"));
+    ASSERT_TRUE(node);
+    rm.releaseSkelData("hero");
+    EXPECT_FALSE(rm.isSkelDataLoaded("hero"));
+    ASSERT_TRUE(node->setAnimation(0, "idle", false));
+    for (int i = 0; i < 30; ++i) node->update(1.f / 60);
+    const skel::Bone* hip = node->findBone("hip");
+    ASSERT_TRUE(hip);
+    EXPECT_NEAR(hip->rotation, 15.f, 1e-3f);
+    EXPECT_EQ(node->data().animations.size(), 1u);
 }
 
 TEST_F(PackageLoaderTest, UIPackageWithoutGLAddsNoSheets) {

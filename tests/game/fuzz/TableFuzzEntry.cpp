@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Utils.h"
 #include "data/FieldDesc.h"
+#include "data/JsonRead.h"
 #include "data/Option.h"
 #include "data/Physics.h"
 #include "data/ResourceManager.h"
+#include "engine/Log.h"
 
 namespace zol::test {
 
@@ -61,8 +64,21 @@ void fuzzTableText(const uint8_t* data, size_t size) {
     {
         ResourceManager rm;
         for (const std::string& table : ResourceManager::tableFileNames()) rm.loadConfigData(table, text);
-        rm.loadAllTables();
-        rm.loadPreLoadConfig(text);
+        // Every table holds the same text, so all of them load or each says once why it did not; a
+        // preload text that does not give its entries says so in one line.
+        size_t lines = 0;
+        engine::LogSink previous =
+            engine::setLogSink([&lines](std::string_view, std::string_view) { ++lines; });
+        const bool loaded = rm.loadAllTables();
+        const size_t tableLines = std::exchange(lines, 0);
+        const bool preloaded = rm.loadPreLoadConfig(text);
+        engine::setLogSink(std::move(previous));
+        rapidjson::Document doc;
+        const bool isArray = !text.empty() && json::parseTable(text, doc) && doc.IsArray();
+        check(loaded == isArray, "table load result");
+        const size_t tables = ResourceManager::tableFileNames().size();
+        check(tableLines == (loaded ? 0 : tables), "one line per failed table");
+        check(lines == (preloaded ? 0u : 1u), "one line for a broken preload");
         checkTables(rm);
     }
 

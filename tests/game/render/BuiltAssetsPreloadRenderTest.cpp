@@ -59,7 +59,7 @@ protected:
         assets.emplace(root, assetSearchPaths());
         RenderFixture::SetUp();
         rm = std::make_unique<ResourceManager>();
-        rm->loadPreLoadConfig();
+        ASSERT_TRUE(rm->loadPreLoadConfig());
     }
     void TearDown() override {
         engine::SpriteFrameCache::instance().removeSpriteFrames();
@@ -70,7 +70,7 @@ protected:
 
     void loadTables() {
         ASSERT_EQ(loader.loadDataPackage(*rm), static_cast<int>(ResourceManager::tableFileNames().size()));
-        rm->loadAllTables();
+        EXPECT_TRUE(rm->loadAllTables());
     }
 
     std::unique_ptr<ResourceManager> rm;
@@ -95,7 +95,7 @@ TEST_F(BuiltAssetsPreloadTest, EntriesListEveryTableAndOnlyPackagesThatExist) {
 }
 
 TEST_F(BuiltAssetsPreloadTest, MenuPackagesHandEverySheetToTheCaches) {
-    loader.loadUIPackage(*rm);
+    EXPECT_TRUE(loader.loadUIPackage(*rm));
     for (const std::string& name : names(*rm, 3)) {
         SCOPED_TRACE(name);
         auto package = openPackage(name);
@@ -125,10 +125,10 @@ TEST_F(BuiltAssetsPreloadTest, MenuPackagesHandEverySheetToTheCaches) {
 }
 
 TEST_F(BuiltAssetsPreloadTest, BattleSkeletonsComeFromTheirPackages) {
-    loader.loadPlayerPackage(*rm);
-    loader.loadReactorPackage(*rm);
-    loader.loadEffectPackage(*rm);
-    loader.loadMobPackage(*rm);
+    EXPECT_TRUE(loader.loadPlayerPackage(*rm));
+    EXPECT_TRUE(loader.loadReactorPackage(*rm));
+    EXPECT_TRUE(loader.loadEffectPackage(*rm));
+    EXPECT_TRUE(loader.loadMobPackage(*rm));
     std::vector<std::string> expected = {"main", "barrel"};
     for (int entry : {1, 2})
         for (const std::string& name : names(*rm, entry)) expected.push_back(name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessGL.h"
+#include "LogCapture.h"
 #include "PackageFixture.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -103,7 +104,12 @@ TEST_F(PackagePreloadRenderTest, UIPackageStopsAtAHalfSheetAndSkipsADamagedOne) 
     addSheet(entries, "hud4");
     ASSERT_TRUE(makeZip(assetPath("hud.zol"), entries));
 
+    test_support::LogCapture log;
     EXPECT_EQ(loader.genUIPackage("hud"), 2);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.text();  // the damaged image, then the half sheet
+    EXPECT_EQ(lines[0].message, "hud1.png in hud.zol is not a readable PNG");
+    EXPECT_EQ(lines[1].message, "hud.zol has hud3.plist without hud3.png");
     EXPECT_TRUE(hasFrame("hud0_a"));
     EXPECT_FALSE(hasFrame("hud1_a"));
     EXPECT_TRUE(hasFrame("hud2_b"));
@@ -119,9 +125,12 @@ TEST_F(PackagePreloadRenderTest, MenuPackagesComeFromPreloadEntryThree) {
     }
     ResourceManager& rm = manager();
     rm.loadPreLoadConfig(R"([{"id":3,"file":"shop|absent||bag"},{"id":2,"file":"never"}])");
-    loader.loadUIPackage(rm);
+    EXPECT_FALSE(loader.loadUIPackage(rm));  // "absent" is listed and missing; the others still load
     EXPECT_TRUE(hasFrame("shop0_a"));
     EXPECT_TRUE(hasFrame("bag0_b"));
+    ResourceManager complete;
+    complete.loadPreLoadConfig(R"([{"id":3,"file":"shop|bag"}])");
+    EXPECT_TRUE(loader.loadUIPackage(complete));
 }
 
 TEST_F(PackagePreloadRenderTest, SkeletonPackageIsReadOnce) {
@@ -149,6 +158,34 @@ TEST_F(PackagePreloadRenderTest, SkeletonPackageIsReadOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->data->bones.size(), 1u);
     EXPECT_TRUE(hasTexture("hero_page.png"));
+}
+
+TEST_F(PackagePreloadRenderTest, ANodeDrawsItsSkeletonAfterThePackageIsReleased) {
+    ASSERT_TRUE(writeSkeletonPackage("hero"));
+    ResourceManager& rm = manager();
+    engine::RefPtr<skel::SkeletonNode> node(rm.makeSkeletonAnimation("hero"));
+    ASSERT_TRUE(node);
+    // The cache and the texture cache both let go; the node's share keeps data, atlas and page.
+    rm.releaseSkelData("hero");
+    engine::TextureCache::instance().removeTextureForKey("hero_page.png");
+    ASSERT_FALSE(rm.isSkelDataLoaded("hero"));
+    ASSERT_TRUE(node->setAnimation(0, "idle", true));
+    node->setPosition(32, 32);
+    engine::Renderer& renderer = *gl->renderer;
+    renderer.setProjection(engine::Mat4::orthographic(0, 64, 0, 64, -1, 1));
+    for (int i = 0; i < 10; ++i) {
+        node->update(1.f / 60);
+        renderer.clear(engine::Color4F(0, 0, 0, 1));
+        node->visit(renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        renderer.flush();
+    }
+    EXPECT_EQ(node->lastBatchCount(), 1u);
+    // The 8 x 8 body around the origin, in the page's colour (red 90, green 40, blue 200).
+    const std::vector<uint8_t> rgba = engine::GLContext::readPixels(32, 32, 1, 1);
+    ASSERT_EQ(rgba.size(), 4u);
+    EXPECT_NEAR(rgba[0], 90, 3);
+    EXPECT_NEAR(rgba[1], 40, 3);
+    EXPECT_NEAR(rgba[2], 200, 3);
 }
 
 TEST_F(PackagePreloadRenderTest, SkeletonWithoutPackageIsNullAfterOneAttempt) {
@@ -193,17 +230,17 @@ TEST_F(PackagePreloadRenderTest, PreloadEntriesNameTheSkeletonPackages) {
     for (const char* name : {"main", "barrel", "fx_hit", "fx_dust", "wolf"}) ASSERT_TRUE(writeSkeletonPackage(name));
     ResourceManager& rm = manager();
     rm.loadPreLoadConfig(R"([{"id":1,"file":"fx_hit||fx_dust|fx_none"},{"id":2,"file":"wolf"}])");
-    loader.loadPlayerPackage(rm);
-    loader.loadReactorPackage(rm);
+    EXPECT_TRUE(loader.loadPlayerPackage(rm));
+    EXPECT_TRUE(loader.loadReactorPackage(rm));
     EXPECT_TRUE(rm.isSkelDataLoaded("main"));
     EXPECT_TRUE(rm.isSkelDataLoaded("barrel"));
     EXPECT_FALSE(rm.isSkelDataLoaded("fx_hit"));
-    loader.loadEffectPackage(rm);
+    EXPECT_FALSE(loader.loadEffectPackage(rm));  // fx_none has no package
     EXPECT_TRUE(rm.isSkelDataLoaded("fx_hit"));
     EXPECT_TRUE(rm.isSkelDataLoaded("fx_dust"));
     EXPECT_FALSE(rm.isSkelDataLoaded("fx_none"));
     EXPECT_FALSE(rm.isSkelDataLoaded("wolf"));
-    loader.loadMobPackage(rm);
+    EXPECT_TRUE(loader.loadMobPackage(rm));
     EXPECT_TRUE(rm.isSkelDataLoaded("wolf"));
 }
 

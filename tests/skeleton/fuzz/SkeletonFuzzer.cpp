@@ -56,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     skel::Atlas::listPageNames(atlasText);
     const auto atlas = skel::Atlas::parse(atlasText);
-    const auto skeleton = skel::SkeletonJson(atlas.get()).readSkeletonData(json);
+    const std::shared_ptr<const skel::SkeletonData> skeleton =
+        skel::SkeletonJson(atlas.get()).readSkeletonData(json);
     if (!skeleton) return 0;
 
-    skel::AnimatedSkeleton animated(*skeleton);
+    skel::AnimatedSkeleton animated(skeleton);
     animated.stateData().setDefaultMix(0.1f);
     animated.lockRootBone();
     for (const auto& skin : skeleton->skins) animated.setSkin(skin->name());

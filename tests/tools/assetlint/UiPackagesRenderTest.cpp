@@ -104,7 +104,7 @@ protected:
 TEST_F(UiPackagesTest, PreloadedPackagesAndLooseFilesHoldEveryNamedPicture) {
     const std::string entry = zol::ResourceManager::instance().getPreLoadConfig(3);
     ASSERT_FALSE(entry.empty()) << "preload entry 3 names no menu package";
-    zol::PackageLoader::instance().loadUIPackage();
+    EXPECT_TRUE(zol::PackageLoader::instance().loadUIPackage());
     EXPECT_GE(zol::PackageLoader::instance().genUIPackage("start"), 1);
     ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("slash.plist"));
 

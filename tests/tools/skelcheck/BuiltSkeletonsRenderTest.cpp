@@ -56,9 +56,7 @@ protected:
         assets.emplace(dir, zol::assetSearchPaths());
         context = engine::GLContext::createHeadless(64, 64);
         ASSERT_TRUE(context) << "no headless GL context";
-        tables.loadPreLoadConfig();
-        zol::PackageLoader::instance().loadDataPackage(tables);
-        tables.loadAllTables();
+        ASSERT_TRUE(zol::PackageLoader::instance().loadTables(tables));
     }
 
     void TearDown() override {
@@ -71,9 +69,9 @@ protected:
 
     // The standing height in design points of the skeleton's first idle frame at the given skin.
     int idleHeight(const std::string& name, const std::string& skin) {
-        const zol::SkeletonAsset* asset = tables.getSkeletonData(name);
-        if (!asset) return -1;
-        skelview::FrameRenderer renderer(*context, *asset->data, skin, engine::Color4F(0, 0, 0, 0));
+        std::shared_ptr<const skel::SkeletonData> data = tables.shareSkeletonData(name);
+        if (!data) return -1;
+        skelview::FrameRenderer renderer(*context, data, skin, engine::Color4F(0, 0, 0, 0));
         renderer.setCellSize(W, H);
         const std::vector<skelview::Frame> frames = renderer.render("idle", 1, 0.f);
         return frames.empty() ? -1 : measure(frames[0], W, H).height;
@@ -111,11 +109,11 @@ TEST_F(BuiltSkeletonsTest, EveryUnitPoseShowsAndStaysInThePicture) {
     std::map<std::string, std::string> units = {{"main", "cloth1"}};
     for (const auto& [id, m] : tables.mobs()) units.emplace(m.avatar, m.skin);
     for (const auto& [name, skin] : units) {
-        const zol::SkeletonAsset* asset = tables.getSkeletonData(name);
-        ASSERT_TRUE(asset) << name;
-        skelview::FrameRenderer renderer(*context, *asset->data, skin, engine::Color4F(0, 0, 0, 0));
+        std::shared_ptr<const skel::SkeletonData> data = tables.shareSkeletonData(name);
+        ASSERT_TRUE(data) << name;
+        skelview::FrameRenderer renderer(*context, data, skin, engine::Color4F(0, 0, 0, 0));
         renderer.setCellSize(W, H);
-        for (const auto& a : asset->data->animations) {
+        for (const auto& a : data->animations) {
             // The blink vanishes on purpose; the rest of its frames must show.
             for (const skelview::Frame& f : renderer.render(a->name(), 4, 0.f)) {
                 const Extent e = measure(f, W, H);

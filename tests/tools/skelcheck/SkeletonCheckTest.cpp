@@ -163,6 +163,14 @@ TEST_F(SkeletonCheckTest, MissingOrDamagedPackages) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0], "no package wolf.zol in the assets");
 
+    writePackage({});
+    const std::vector<uint8_t> whole = readBytes(dir.file("mob/wolf.zol"));
+    writeBytes(dir.file("mob/wolf.zol"),
+               std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)));
+    findings = wolfFindings();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("wolf.zol: not a readable package"), std::string::npos) << findings[0];
+
     ASSERT_TRUE(makeZip(dir.file("mob/wolf.zol"), {{"wolf.atlas", textBytes(kAtlas)}}));
     findings = wolfFindings();
     ASSERT_EQ(findings.size(), 1u);

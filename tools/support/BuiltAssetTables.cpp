@@ -1,4 +1,4 @@
-#include "data/BuiltAssetTables.h"
+#include "BuiltAssetTables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,16 +33,15 @@ BuiltAssetTables loadBuiltAssetTables(const char* tool, int argc, char** argv, R
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(result.root);
     files->setSearchPaths(assetSearchPaths());
-    if (files->fullPathForFilename("preLoad.json").empty() || files->fullPathForFilename("data.zol").empty()) {
-        std::printf("%s: no built data in %s (preLoad.json and data.zol); nothing checked\n", tool,
-                    result.root.c_str());
-        result.exitCode = 77;
-        return result;
+    // Missing or broken data is a failure, never a skip: a check that ran on nothing proves nothing.
+    const bool complete = PackageLoader::instance().loadTables(tables);
+    for (const std::string& table : ResourceManager::tableFileNames())
+        if (!tables.getConfigData(table).empty()) ++result.storedTables;
+    if (!complete) {
+        std::fprintf(stderr, "%s: the built data in %s is missing or broken (see above); nothing checked\n",
+                     tool, result.root.c_str());
+        result.exitCode = 1;
     }
-
-    tables.loadPreLoadConfig();
-    result.storedTables = PackageLoader::instance().loadDataPackage(tables);
-    tables.loadAllTables();
     return result;
 }
 

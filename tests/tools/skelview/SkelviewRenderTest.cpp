@@ -34,7 +34,7 @@ TEST_F(Skelview, DrawsAPackageIntoASheet) {
     auto source = skelview::SkeletonSource::load(std::string(SKEL_TEST_DATA) + "/fighter.zol", "", 1.f, error);
     ASSERT_TRUE(source.data) << error;
     EXPECT_EQ(source.name, "fighter");
-    skelview::FrameRenderer renderer(*gl->context, *source.data, "", engine::Color4F(0, 0, 0, 1));
+    skelview::FrameRenderer renderer(*gl->context, source.data, "", engine::Color4F(0, 0, 0, 1));
     renderer.fit({"idle", "walk"}, 4, 0.f, 8);
     // The walk carries the root 75 to the right in the sampled frames; everything drawn fits.
     EXPECT_GE(renderer.cellWidth(), 75 + 60);

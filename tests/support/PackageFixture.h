@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +83,32 @@ inline bool inflateStatedSize(const std::string& zipPath, const std::string& ent
     }
     writeBytes(zipPath, bytes);
     return patched == 2;
+}
+
+// Table texts by table name, without ".json".
+using TableTexts = std::map<std::string, std::string>;
+
+// The data folder as the content build lays it out: root/data/preLoad.json whose entry 0 lists
+// every table, and root/data/data.zol holding them.
+inline bool writeDataFolder(const std::filesystem::path& root, const TableTexts& tables) {
+    const std::filesystem::path data = root / "data";
+    std::filesystem::create_directories(data);
+    std::vector<ZipEntry> entries;
+    std::string listed;
+    for (const auto& [name, text] : tables) {
+        entries.push_back({name + ".json", textBytes(text)});
+        listed += (listed.empty() ? "" : "|") + name;
+    }
+    writeBytes((data / "preLoad.json").string(),
+               textBytes("[{\"id\":0,\"file\":\"" + listed + "\"}]"));
+    return makeZip((data / "data.zol").string(), entries);
+}
+
+// Keeps the first `keep` bytes of a file: a copy cut off in transfer.
+inline void truncateFile(const std::string& path, size_t keep) {
+    std::vector<uint8_t> bytes = readBytes(path);
+    bytes.resize(std::min(bytes.size(), keep));
+    writeBytes(path, bytes);
 }
 
 // Points the file lookup at a temporary asset folder with one search path "data", and puts the
