@@ -80,7 +80,7 @@ void UnitPhysics::enterJump(bool withPrepare) {
 }
 
 bool UnitPhysics::jump(float vx, float vy, float vz, bool withPrepare) {
-    _jumpMode = 0;
+    _jumpMode = JUMP_MODE_VELOCITY;
     _vx = vx;
     _vy = vy;
     _vz = vz;
@@ -94,7 +94,7 @@ void UnitPhysics::doJump() {
 }
 
 bool UnitPhysics::jumpTo(float tx, float tz, float height, bool withPrepare) {
-    _jumpMode = 1;
+    _jumpMode = JUMP_MODE_TARGETED;
     _jumpStart = {_pos.x, 0.f, _pos.z};
     _jumpTarget = {tx, 0.f, tz};
     _jumpHeight = height;
@@ -181,7 +181,7 @@ void UnitPhysics::applyRootMotion() {
 }
 
 void UnitPhysics::refreshAirborne(float dt) {
-    if (_forcedStance == STANCE_JUMP && _jumpMode == 1) {
+    if (_forcedStance == STANCE_JUMP && _jumpMode == JUMP_MODE_TARGETED) {
         refreshJumpInterpParabola(dt);
     } else {
         refreshJump(dt);

@@ -31,6 +31,10 @@ public:
     static constexpr float BOUNCE_MIN_FALL_SPEED = 200.f;
     static constexpr float BOUNCE_MAX_SPEED = 300.f;
 
+    // How the current jump flies: by its velocity under gravity, or along a parabola to a target.
+    static constexpr int32_t JUMP_MODE_VELOCITY = 0;
+    static constexpr int32_t JUMP_MODE_TARGETED = 1;
+
     explicit UnitPhysics(PhysicsOwner* owner);
 
     void reset(float x, float y, float z);
@@ -106,7 +110,7 @@ private:
     bool _movingX = false;
     bool _movingZ = false;
     Stance _forcedStance = STANCE_NONE;
-    int32_t _jumpMode = 0;  // 0 velocity jump, 1 parabola to a target
+    int32_t _jumpMode = JUMP_MODE_VELOCITY;
     WorldPos _jumpStart;
     WorldPos _jumpTarget;
     float _jumpHeight = 0.f;

@@ -269,7 +269,7 @@ TEST_F(UnitPhysicsTest, ATargetedJumpFollowsTheParabolaOfItsHeightAndLandsAfterI
     unit.walkable = false;
     world.zMax = 1000.f;
     ASSERT_TRUE(unit.physics.jumpTo(600.f, 450.f, 80.f, false));
-    EXPECT_EQ(unit.physics.getJumpMode(), 1);
+    EXPECT_EQ(unit.physics.getJumpMode(), UnitPhysics::JUMP_MODE_TARGETED);
     EXPECT_NEAR(unit.physics.getJumpDistance(), std::hypot(200.0, 200.0), 1e-3);
     const double T = 2.0 * std::sqrt(2.0 * 80.0 / 1200.0);
     EXPECT_NEAR(unit.physics.getVX(), 200.0 / T, 1e-3);
@@ -295,6 +295,20 @@ TEST_F(UnitPhysicsTest, ATargetedJumpFollowsTheParabolaOfItsHeightAndLandsAfterI
     const double travelled = landingFrame / 60.0 / T;  // share of the way, just past 1
     EXPECT_NEAR(unit.physics.getX(), 400.0 + 200.0 * travelled, 1e-2);
     EXPECT_NEAR(unit.physics.getZ(), 250.0 + 200.0 * travelled, 1e-2);
+}
+
+TEST_F(UnitPhysicsTest, ATargetedJumpKnockedIntoAFallFliesByVelocityFromThere) {
+    unit.walkable = false;
+    ASSERT_TRUE(unit.physics.jumpTo(600.f, 250.f, 80.f, false));
+    unit.step(10, kDt);
+    const float y = unit.physics.getY();
+    const float x = unit.physics.getX();
+    ASSERT_GT(y, 10.f);
+    unit.physics.stopInterruptableStance();
+    unit.physics.fall(-60.f, 200.f);
+    unit.step(1, kDt);
+    EXPECT_NEAR(unit.physics.getY(), y + 0.1f + (200.f - 20.f) / 60.f, 1e-3);
+    EXPECT_NEAR(unit.physics.getX(), x - 1.f, 1e-3);
 }
 
 TEST_F(UnitPhysicsTest, ATargetedJumpThatCannotFlyIsRefusedAndLeavesTheStance) {
