@@ -211,7 +211,7 @@ TEST_F(UnitPhysicsTest, ASlideIgnoresTheWalkingKeys) {
 }
 
 // Height after n frames of a jump that left the floor at speed v0 from the 0.1 lift: the speed
-// drops by g·dt before each frame's move (the text's order), so y_n = 0.1 + dt·Σ(v0 − i·g·dt).
+// drops by g·dt before each frame's move, so y_n = 0.1 + dt·Σ(v0 − i·g·dt).
 double heightAfter(int n, double v0, double g = 1200.0) {
     const double dt = 1.0 / 60.0;
     return 0.1 + dt * (n * v0 - g * dt * n * (n + 1) / 2.0);
