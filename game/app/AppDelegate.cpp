@@ -6,13 +6,17 @@
 #include "app/DesignResolution.h"
 #include "app/GameContext.h"
 #include "app/PlatformInterface.h"
+#include "app/UIObserver.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "progress/AchievementManager.h"
 #include "progress/DataCenter.h"
+#include "progress/GuideManager.h"
+#include "progress/LeaderboardManager.h"
 
 namespace zol {
 
@@ -28,9 +32,13 @@ bool AppDelegate::launch() {
     if (!loadTables()) return false;
     // Without a store the game still runs on its in-memory sections and retries at each flush.
     DataCenter::instance().initDB();
+    UIObserver::instance().init();
     ActionCaster::instance().init();
     PlatformInterface::registerReplies();
-    GameContext::init();
+    GameContext::init(_tables);
+    AchievementManager::instance().init(_tables);
+    LeaderboardManager::instance().init(_tables);
+    GuideManager::instance().init(*GameContext::heroInfo, _tables);
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     // The welcome screen takes this place when it arrives.

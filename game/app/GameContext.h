@@ -1,9 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
+#include "progress/HeroInfo.h"
+
+namespace engine {
+class Node;
+}
 
 namespace zol {
+
+class ResourceManager;
 
 // The process-wide state between scenes: the schedulers every battle node runs on, the current
 // scenes, and the only code that switches them. Main thread only.
@@ -15,9 +24,29 @@ extern engine::Scheduler* rootScheduler;
 // so pausing a battle pauses only its targets.
 extern engine::RefPtr<engine::Scheduler> gameScheduler;
 
-// Creates the game scheduler and hangs it under the director's scheduler. Called once at launch
-// (again after the director is reset, in tests).
-void init();
+// The hero's progression, read from the save store at launch.
+extern std::unique_ptr<HeroInfo> heroInfo;
+// The one modal layer the context itself opened (the daily gift or a menu guide), or null.
+extern engine::Node* popupLayer_;
+
+// Creates the hero state from the save store (which must be open) with the tables given, and the
+// game scheduler under the director's scheduler. Called once at launch (again after the director
+// is reset, in tests).
+void init(const ResourceManager& tables);
+
+// The menu's sheets are in the caches.
+extern bool isMenuLoaded;
+
+// Loads a level's skeletons (the hero's, props', effects', its mobs' and their skills') once.
+void dgnLoadingStart(int levelId, ResourceManager& tables);
+// Loads the menu's sheets once.
+void preLoadingStart(ResourceManager& tables);
+
+// After a level-up: the level-up sound (in a battle the hero's effect too, once the battle exists).
+void updateHeroLevel();
+// Closes popupLayer_; it is destroyed only after the current frame, as its own touch may be
+// what closes it.
+void closePopup();
 
 }  // namespace GameContext
 

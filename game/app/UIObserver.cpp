@@ -1,13 +1,46 @@
 #include "app/UIObserver.h"
 
+#include "app/GameContext.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "progress/GuideManager.h"
 
 namespace zol {
 
 UIObserver& UIObserver::instance() {
     static UIObserver observer;
     return observer;
+}
+
+void UIObserver::init() {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    if (_listener) dispatcher->removeEventListener(_listener.get());
+    _listener = EventListenerUI::create([this](EventUI* event) {
+        if (event->eventType == EventUI::EVENT_DATA) {
+            handleUIDataEvent(*event);
+        } else {
+            handleUIFlowEvent(*event);
+        }
+    });
+    dispatcher->addEventListenerWithFixedPriority(_listener.get(), 1);
+}
+
+// Values of a type that shows nowhere yet are taken and ignored.
+void UIObserver::handleUIDataEvent(EventUI& event) {
+    switch (event.dataType) {
+    case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
+    default: break;
+    }
+}
+
+void UIObserver::handleUIFlowEvent(EventUI& event) {
+    switch (event.flowType) {
+    case EventUI::FLOW_GUIDE_END:
+        GameContext::closePopup();
+        GuideManager::instance().guideEndCallBack(true);
+        break;
+    default: break;
+    }
 }
 
 void UIObserver::dispatchEventUI(EventUI::EventType eventType, int dataType, int flowType) {

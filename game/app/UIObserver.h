@@ -1,14 +1,22 @@
 #pragma once
 
 #include "app/EventUI.h"
+#include "engine/RefPtr.h"
 
 namespace zol {
 
-// The sending side of the UI bus: every event goes through the engine's dispatcher and has been
-// handled when the call returns. Handlers may send further events; those run nested.
+// The UI bus: every event goes through the engine's dispatcher to the one listener registered by
+// init, and has been handled when the call returns. Handlers may send further events; those run
+// nested. Data events refresh what shows the changed value; flow events move the battle on.
 class UIObserver {
 public:
     static UIObserver& instance();
+
+    // Registers the bus's listener at fixed priority 1, for the life of the process (again after
+    // the director's listeners were reset).
+    void init();
+    void handleUIDataEvent(EventUI& event);
+    void handleUIFlowEvent(EventUI& event);
 
     // A payload-free event of the given kind; the type that does not apply is ignored (pass -1).
     void dispatchEventUI(EventUI::EventType eventType, int dataType, int flowType);
@@ -17,6 +25,8 @@ public:
 
 private:
     UIObserver() = default;
+
+    engine::RefPtr<EventListenerUI> _listener;
 };
 
 }  // namespace zol

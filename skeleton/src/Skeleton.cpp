@@ -20,15 +20,25 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(data) {
     for (const IkConstraintData& d : data.ikConstraints) _ik.push_back(std::make_unique<IkConstraint>(d, *this));
     for (const TransformConstraintData& d : data.transformConstraints)
         _transform.push_back(std::make_unique<TransformConstraint>(d, *this));
-    for (size_t i = 0; i < _ik.size(); ++i) _constraintOrder.push_back({true, static_cast<int>(i)});
-    for (size_t i = 0; i < _transform.size(); ++i) _constraintOrder.push_back({false, static_cast<int>(i)});
-    std::stable_sort(_constraintOrder.begin(), _constraintOrder.end(), [&](const Step& l, const Step& r) {
-        int lo = l.ik ? _ik[l.index]->data().order : _transform[l.index]->data().order;
-        int ro = r.ik ? _ik[r.index]->data().order : _transform[r.index]->data().order;
-        return lo < ro;
-    });
+    for (const PathConstraintData& d : data.pathConstraints)
+        _path.push_back(std::make_unique<PathConstraint>(d, *this));
+    for (size_t i = 0; i < _ik.size(); ++i) _constraintOrder.push_back({Step::Kind::IK, static_cast<int>(i)});
+    for (size_t i = 0; i < _transform.size(); ++i)
+        _constraintOrder.push_back({Step::Kind::TRANSFORM, static_cast<int>(i)});
+    for (size_t i = 0; i < _path.size(); ++i) _constraintOrder.push_back({Step::Kind::PATH, static_cast<int>(i)});
+    std::stable_sort(_constraintOrder.begin(), _constraintOrder.end(),
+                     [&](const Step& l, const Step& r) { return order(l) < order(r); });
     updateActive();
     setToSetupPose();
+}
+
+int Skeleton::order(const Step& step) const {
+    switch (step.kind) {
+        case Step::Kind::IK: return _ik[static_cast<size_t>(step.index)]->data().order;
+        case Step::Kind::TRANSFORM: return _transform[static_cast<size_t>(step.index)]->data().order;
+        case Step::Kind::PATH: return _path[static_cast<size_t>(step.index)]->data().order;
+    }
+    return 0;
 }
 
 void Skeleton::updateDescendants(const Bone& bone) {
@@ -43,18 +53,18 @@ void Skeleton::updateWorldTransform() {
     for (auto& bone : _bones)
         if (bone->active) bone->updateWorldTransform();
     for (const Step& step : _constraintOrder) {
-        const std::vector<Bone*>* moved;
-        if (step.ik) {
-            IkConstraint& c = *_ik[step.index];
-            if (!c.active) continue;
+        const std::vector<Bone*>* moved = nullptr;
+        auto run = [&moved](auto& c) {
+            if (!c.active) return;
             c.update();
             moved = &c.bones;
-        } else {
-            TransformConstraint& c = *_transform[step.index];
-            if (!c.active) continue;
-            c.update();
-            moved = &c.bones;
+        };
+        switch (step.kind) {
+            case Step::Kind::IK: run(*_ik[static_cast<size_t>(step.index)]); break;
+            case Step::Kind::TRANSFORM: run(*_transform[static_cast<size_t>(step.index)]); break;
+            case Step::Kind::PATH: run(*_path[static_cast<size_t>(step.index)]); break;
         }
+        if (!moved) continue;
         // Bones below the moved ones follow, except those the constraint placed itself.
         for (Bone* bone : *moved) {
             for (Bone* child : bone->children()) {
@@ -75,6 +85,7 @@ void Skeleton::setBonesToSetupPose() {
     for (auto& bone : _bones) bone->setToSetupPose();
     for (auto& c : _ik) c->setToSetupPose();
     for (auto& c : _transform) c->setToSetupPose();
+    for (auto& c : _path) c->setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -149,20 +160,18 @@ void Skeleton::updateActive() {
         bool own = !d.skinRequired || (_skin && listed(_skin->bones, d.index));
         bone->active = own && (!bone->parent() || bone->parent()->active);
     }
-    for (size_t i = 0; i < _ik.size(); ++i) {
-        IkConstraint& c = *_ik[i];
-        bool own = !c.data().skinRequired || (_skin && listed(_skin->ikConstraints, static_cast<int>(i)));
-        c.active = own && c.target->active && std::all_of(c.bones.begin(), c.bones.end(), [](Bone* b) {
-                       return b->active;
-                   });
-    }
-    for (size_t i = 0; i < _transform.size(); ++i) {
-        TransformConstraint& c = *_transform[i];
-        bool own = !c.data().skinRequired || (_skin && listed(_skin->transformConstraints, static_cast<int>(i)));
-        c.active = own && c.target->active && std::all_of(c.bones.begin(), c.bones.end(), [](Bone* b) {
-                       return b->active;
-                   });
-    }
+    // A constraint runs while its skin (if it needs one) is on and every bone it reads or moves is active.
+    auto activate = [&](auto& constraints, std::vector<int> Skin::*skinList, auto targetActive) {
+        for (size_t i = 0; i < constraints.size(); ++i) {
+            auto& c = *constraints[i];
+            bool own = !c.data().skinRequired || (_skin && listed(_skin->*skinList, static_cast<int>(i)));
+            c.active = own && targetActive(c) &&
+                       std::all_of(c.bones.begin(), c.bones.end(), [](const Bone* b) { return b->active; });
+        }
+    };
+    activate(_ik, &Skin::ikConstraints, [](const IkConstraint& c) { return c.target->active; });
+    activate(_transform, &Skin::transformConstraints, [](const TransformConstraint& c) { return c.target->active; });
+    activate(_path, &Skin::pathConstraints, [](const PathConstraint& c) { return c.target->bone().active; });
 }
 
 }  // namespace skel

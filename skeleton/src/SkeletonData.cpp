@@ -20,6 +20,8 @@ int SkeletonData::findTransformConstraint(std::string_view name) const {
     return indexByName(transformConstraints, name);
 }
 
+int SkeletonData::findPathConstraint(std::string_view name) const { return indexByName(pathConstraints, name); }
+
 Skin* SkeletonData::findSkin(std::string_view name) const {
     for (const auto& s : skins)
         if (s->name() == name) return s.get();

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "skel/Atlas.h"
+#include "skel/PathConstraintTimeline.h"
 
 namespace skel {
 
@@ -151,6 +152,10 @@ private:
     void readSlots(const Json& slots);
     void readIk(const Json& list);
     void readTransform(const Json& list);
+    void readPath(const Json& list);
+    bool readPathAttachment(const Json& map, PathAttachment& path);
+    void readPathTimelines(const std::string& animation, const Json& map,
+                           std::vector<std::unique_ptr<Timeline>>& timelines, float& duration);
     void readSkins(const Json& skins);
     void readSkin(const std::string& name, const Json& skin, const Json* attachments);
     std::unique_ptr<Attachment> readAttachment(const Json& map, Skin& skin, int slot, const std::string& name);
@@ -195,8 +200,7 @@ std::unique_ptr<SkeletonData> Reader::read(std::string_view text) {
     if (const Json* v = member(doc, "slots"); v && v->IsArray()) readSlots(*v);
     if (const Json* v = member(doc, "ik"); v && v->IsArray()) readIk(*v);
     if (const Json* v = member(doc, "transform"); v && v->IsArray()) readTransform(*v);
-    if (const Json* v = member(doc, "path"); v && v->IsArray() && !v->Empty())
-        engine::log("skeleton json: %u path constraints skipped", v->Size());
+    if (const Json* v = member(doc, "path"); v && v->IsArray()) readPath(*v);
     if (const Json* v = member(doc, "skins")) readSkins(*v);
     resolveLinkedMeshes();
     if (!_data->defaultSkin) _data->defaultSkin = _data->findSkin("default");
@@ -346,6 +350,53 @@ void Reader::readTransform(const Json& list) {
     }
 }
 
+PositionMode parsePositionMode(const std::string& s) {
+    return s == "fixed" ? PositionMode::FIXED : PositionMode::PERCENT;
+}
+
+SpacingMode parseSpacingMode(const std::string& s) {
+    if (s == "fixed") return SpacingMode::FIXED;
+    if (s == "percent") return SpacingMode::PERCENT;
+    return SpacingMode::LENGTH;
+}
+
+RotateMode parseRotateMode(const std::string& s) {
+    if (s == "chain") return RotateMode::CHAIN;
+    if (s == "chainScale") return RotateMode::CHAIN_SCALE;
+    return RotateMode::TANGENT;
+}
+
+// Distances scale with the skeleton; fractions of the path do not.
+bool positionIsDistance(const PathConstraintData& d) { return d.positionMode == PositionMode::FIXED; }
+bool spacingIsDistance(const PathConstraintData& d) { return d.spacingMode != SpacingMode::PERCENT; }
+
+void Reader::readPath(const Json& list) {
+    for (const Json& c : list.GetArray()) {
+        if (!c.IsObject()) continue;
+        PathConstraintData d;
+        d.name = getString(c, "name");
+        const Json* bones = member(c, "bones");
+        int n = bones ? bonesIndexed(*bones, d.bones, "path constraint") : -1;
+        d.target = _data->findSlot(getString(c, "target"));
+        if (n < 1 || d.target < 0) {
+            engine::log("skeleton json: path constraint %s has a bad bone list or target slot, skipped",
+                        d.name.c_str());
+            continue;
+        }
+        d.order = getInt(c, "order", 0);
+        d.skinRequired = getBool(c, "skin", false);
+        d.positionMode = parsePositionMode(getString(c, "positionMode", "percent"));
+        d.spacingMode = parseSpacingMode(getString(c, "spacingMode", "length"));
+        d.rotateMode = parseRotateMode(getString(c, "rotateMode", "tangent"));
+        d.offsetRotation = getFloat(c, "rotation", 0.f);
+        d.position = getFloat(c, "position", 0.f) * (positionIsDistance(d) ? _scale : 1.f);
+        d.spacing = getFloat(c, "spacing", 0.f) * (spacingIsDistance(d) ? _scale : 1.f);
+        d.rotateMix = getFloat(c, "rotateMix", 1.f);
+        d.translateMix = getFloat(c, "translateMix", 1.f);
+        _data->pathConstraints.push_back(std::move(d));
+    }
+}
+
 void Reader::readSkins(const Json& skins) {
     if (skins.IsArray()) {
         for (const Json& s : skins.GetArray()) {
@@ -375,6 +426,7 @@ void Reader::readSkin(const std::string& name, const Json& skinMap, const Json* 
         indices("ik", [&](const char* n) { return _data->findIkConstraint(n); }, skin->ikConstraints);
         indices("transform", [&](const char* n) { return _data->findTransformConstraint(n); },
                 skin->transformConstraints);
+        indices("path", [&](const char* n) { return _data->findPathConstraint(n); }, skin->pathConstraints);
     }
     if (attachments && attachments->IsObject()) {
         for (auto& slotEntry : attachments->GetObject()) {
@@ -524,6 +576,14 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, Skin& skin, 
         }
         return v;
     }
+    if (type == "path") {
+        auto p = std::make_unique<PathAttachment>(attName);
+        if (!readPathAttachment(map, *p)) {
+            engine::log("skeleton json: path %s has inconsistent vertices or lengths, skipped", attName.c_str());
+            return nullptr;
+        }
+        return p;
+    }
     if (type == "point") {
         auto p = std::make_unique<PointAttachment>(attName);
         p->x = getFloat(map, "x", 0.f) * _scale;
@@ -533,6 +593,19 @@ std::unique_ptr<Attachment> Reader::readAttachment(const Json& map, Skin& skin, 
     }
     engine::log("skeleton json: attachment %s of unsupported type %s skipped", attName.c_str(), type.c_str());
     return nullptr;
+}
+
+// Knots come with a handle on either side, so whole triples of vertices; an open path needs two
+// knots for one curve. Each curve has its setup length.
+bool Reader::readPathAttachment(const Json& map, PathAttachment& path) {
+    path.closed = getBool(map, "closed", false);
+    path.constantSpeed = getBool(map, "constantSpeed", true);
+    path.color = parseColor(getString(map, "color"), engine::Color4F(1.f, 0.5f, 0.f, 1.f));
+    int vertexCount = getInt(map, "vertexCount", 0);
+    if (vertexCount % 3 != 0 || vertexCount < (path.closed ? 3 : 6) || !readVertices(map, path, vertexCount))
+        return false;
+    if (!floatArray(member(map, "lengths"), path.lengths, _scale)) return false;
+    return path.lengths.size() >= static_cast<size_t>(path.curveCount());
 }
 
 void Reader::resolveLinkedMeshes() {
@@ -729,6 +802,9 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
         }
     }
 
+    if (const Json* path = member(map, "path"); path && path->IsObject())
+        readPathTimelines(name, *path, timelines, duration);
+
     const Json* deform = member(map, "deform");
     if (!deform) deform = member(map, "ffd");
     if (deform && deform->IsObject()) {
@@ -744,7 +820,7 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
                 for (auto& attEntry : slotEntry.value.GetObject()) {
                     Attachment* att = skin->getAttachment(slot, attEntry.name.GetString());
                     if (!att || (att->type() != AttachmentType::MESH && att->type() != AttachmentType::BOUNDING_BOX &&
-                                 att->type() != AttachmentType::CLIPPING) ||
+                                 att->type() != AttachmentType::CLIPPING && att->type() != AttachmentType::PATH) ||
                         !attEntry.value.IsArray()) {
                         engine::log("skeleton json: deform names missing mesh %s", attEntry.name.GetString());
                         continue;
@@ -852,8 +928,9 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
             e.intValue = getInt(k, "int", d->intValue);
             e.floatValue = getFloat(k, "float", d->floatValue);
             e.stringValue = getString(k, "string", d->stringValue);
-            e.volume = getFloat(k, "volume", d->volume);
-            e.balance = getFloat(k, "balance", d->balance);
+            // A key plays its own volume and balance, full and centred unless it names them.
+            e.volume = getFloat(k, "volume", 1.f);
+            e.balance = getFloat(k, "balance", 0.f);
             duration = std::max(duration, e.time);
             list.push_back(std::move(e));
         }
@@ -865,6 +942,46 @@ void Reader::readAnimation(const std::string& name, const Json& map) {
     }
     _data->animations.push_back(
         std::make_unique<Animation>(name, std::move(timelines), std::move(events), duration));
+}
+
+// Per constraint: "position", "spacing" and "mix" key lists.
+void Reader::readPathTimelines(const std::string& animation, const Json& map,
+                               std::vector<std::unique_ptr<Timeline>>& timelines, float& duration) {
+    for (auto& c : map.GetObject()) {
+        int index = _data->findPathConstraint(c.name.GetString());
+        if (index < 0 || !c.value.IsObject()) {
+            engine::log("skeleton json: animation %s names missing path constraint %s", animation.c_str(),
+                        c.name.GetString());
+            continue;
+        }
+        const PathConstraintData& d = _data->pathConstraints[static_cast<size_t>(index)];
+        for (auto& t : c.value.GetObject()) {
+            std::string kind = t.name.GetString();
+            TimelineType type;
+            if (kind == "position") {
+                type = TimelineType::PATH_POSITION;
+            } else if (kind == "spacing") {
+                type = TimelineType::PATH_SPACING;
+            } else if (kind == "mix") {
+                type = TimelineType::PATH_MIX;
+            } else {
+                engine::log("skeleton json: unknown path constraint timeline %s skipped", kind.c_str());
+                continue;
+            }
+            const float scale = type == TimelineType::PATH_POSITION ? (positionIsDistance(d) ? _scale : 1.f)
+                                                                    : (spacingIsDistance(d) ? _scale : 1.f);
+            auto tl = std::make_unique<PathConstraintTimeline>(type, index);
+            bool ok = fillKeys(t.value, *tl, [&](const Json& k, float* v) {
+                if (type == TimelineType::PATH_MIX) {
+                    v[0] = getFloat(k, "rotateMix", 1.f);
+                    v[1] = getFloat(k, "translateMix", 1.f);
+                } else {
+                    v[0] = getFloat(k, kind.c_str(), 0.f) * scale;
+                }
+            }, duration, animation, kind + " of path constraint " + c.name.GetString());
+            if (ok) timelines.push_back(std::move(tl));
+        }
+    }
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& trans
             return;
         }
         case AttachmentType::BOUNDING_BOX:
-        case AttachmentType::POINT: return;  // not drawn
+        case AttachmentType::POINT:
+        case AttachmentType::PATH: return;  // not drawn
     }
     const AtlasPage* page = region->atlasPage;
     if (!page || !page->texture) return;

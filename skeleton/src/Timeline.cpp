@@ -208,7 +208,7 @@ namespace {
 const VertexAttachment* deformed(const Slot& slot, const VertexAttachment* keyed) {
     const Attachment* att = slot.attachment();
     if (!att || (att->type() != AttachmentType::MESH && att->type() != AttachmentType::BOUNDING_BOX &&
-                 att->type() != AttachmentType::CLIPPING))
+                 att->type() != AttachmentType::CLIPPING && att->type() != AttachmentType::PATH))
         return nullptr;
     const auto* va = static_cast<const VertexAttachment*>(att);
     return va->deformAttachment == keyed ? va : nullptr;

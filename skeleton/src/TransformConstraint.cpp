@@ -130,13 +130,15 @@ void TransformConstraint::applyAbsoluteLocal() {
             x += (t.ax - x + _data.offsetX) * translateMix;
             y += (t.ay - y + _data.offsetY) * translateMix;
         }
+        // A scale of zero is kept: the bone was collapsed on purpose.
         float sx = bone->ascaleX, sy = bone->ascaleY;
         if (scaleMix != 0.f) {
-            sx += (t.ascaleX - sx + _data.offsetScaleX) * scaleMix;
-            sy += (t.ascaleY - sy + _data.offsetScaleY) * scaleMix;
+            if (std::fabs(sx) > 0.00001f) sx += (t.ascaleX - sx + _data.offsetScaleX) * scaleMix;
+            if (std::fabs(sy) > 0.00001f) sy += (t.ascaleY - sy + _data.offsetScaleY) * scaleMix;
         }
+        // Shear is not an angle to wrap: -100 to 100 passes through 0, not through 180.
         float shearY = bone->ashearY;
-        if (shearMix != 0.f) shearY += wrapDegrees(t.ashearY - shearY + _data.offsetShearY) * shearMix;
+        if (shearMix != 0.f) shearY += (t.ashearY - shearY + _data.offsetShearY) * shearMix;
         bone->updateWorldTransformWith(x, y, rotation, sx, sy, bone->ashearX, shearY);
     }
 }

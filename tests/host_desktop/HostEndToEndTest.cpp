@@ -84,6 +84,12 @@ TEST_F(HostEndToEndTest, TheSaveStoreHoldsEverySectionAfterTheProgramQuitsAndASe
             EXPECT_EQ(text.find_first_of(" \n"), std::string::npos) << section << " is not compact";
             EXPECT_EQ(text.substr(text.size() - 12), "\"endMark\":0}") << section;
             first[section] = text;
+            if (std::string(section) == "Hero") {
+                // A new player was equipped and given the starting chains at launch.
+                EXPECT_EQ(doc["weaponId"].GetInt(), 8000000);
+                EXPECT_EQ(doc["fashionId"].GetInt(), 92001);
+                for (const char* chains : {"weapons", "skills", "fashions"}) EXPECT_EQ(doc[chains].Size(), 3u) << chains;
+            }
         }
         EXPECT_TRUE(store->get("Items").empty());
     }

@@ -5,6 +5,7 @@
 #include "SkeletonTestUtil.h"
 #include "skel/Atlas.h"
 #include "skel/Attachment.h"
+#include "skel/Skeleton.h"
 
 using namespace skel;
 
@@ -343,4 +344,101 @@ TEST(SkeletonJson, WeightedVerticesKeepTheirBonesWhenABoneIsSkipped) {
     ASSERT_TRUE(onArm);
     EXPECT_EQ(onArm->bones, (std::vector<int>{1, arm, 1, arm, 2, 0, arm}));
     EXPECT_EQ(attachmentAs<MeshAttachment>(*data, "default", "s", "onStray"), nullptr);
+}
+
+// An audio key that names no volume or balance plays at full volume in the middle, not at the
+// event's own values.
+TEST(SkeletonJson, AudioEventKeysDefaultToFullVolumeAndCentre) {
+    auto data = skeltest::load(R"({"bones":[{"name":"root"}],
+        "events":{"hit":{"audio":"hit.ogg","volume":0.5,"balance":-0.25}},
+        "animations":{"a":{"events":[{"time":0,"name":"hit"},{"time":0.5,"name":"hit","volume":0.3,"balance":0.75}]}}})");
+    ASSERT_TRUE(data);
+    const EventData* hit = data->findEvent("hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->audioPath, "hit.ogg");
+    EXPECT_FLOAT_EQ(hit->volume, 0.5f);
+    EXPECT_FLOAT_EQ(hit->balance, -0.25f);
+    const auto& keys = data->findAnimation("a")->eventTimeline()->events();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FLOAT_EQ(keys[0].volume, 1.f);
+    EXPECT_FLOAT_EQ(keys[0].balance, 0.f);
+    EXPECT_FLOAT_EQ(keys[1].volume, 0.3f);
+    EXPECT_FLOAT_EQ(keys[1].balance, 0.75f);
+}
+
+// Path constraints and attachments: distances scale with the skeleton, fractions of the path do
+// not; a path whose vertices are not whole knots, or whose lengths are short, is skipped.
+TEST(SkeletonJson, ReadsPathsAndScalesTheirDistances) {
+    constexpr const char* RIG = R"({
+    "bones": [ { "name": "root" }, { "name": "a", "parent": "root" }, { "name": "b", "parent": "a" } ],
+    "slots": [ { "name": "rail", "bone": "root", "attachment": "rail" } ],
+    "skins": [ { "name": "default", "path": [ "ride", "slide" ], "attachments": { "rail": {
+        "rail": { "type": "path", "closed": true, "constantSpeed": false, "lengths": [ 10, 20 ], "vertexCount": 6,
+                  "vertices": [ 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0 ] },
+        "broken": { "type": "path", "lengths": [ 10 ], "vertexCount": 4, "vertices": [ 0, 0, 1, 0, 2, 0, 3, 0 ] },
+        "short": { "type": "path", "lengths": [ ], "vertexCount": 6, "vertices": [ 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0 ] }
+    } } } ],
+    "path": [
+        { "name": "ride", "order": 2, "skin": true, "bones": [ "a", "b" ], "target": "rail", "positionMode": "fixed",
+          "spacingMode": "fixed", "rotateMode": "chainScale", "rotation": 15, "position": 3, "spacing": 4,
+          "rotateMix": 0.5, "translateMix": 0.25 },
+        { "name": "slide", "bones": [ "a" ], "target": "rail", "spacingMode": "percent", "position": 0.5,
+          "spacing": 0.1 },
+        { "name": "lost", "bones": [ "a" ], "target": "nowhere" }
+    ],
+    "animations": { "go": { "path": {
+        "ride": { "position": [ { "time": 0, "position": 1 }, { "time": 2, "position": 2 } ],
+                  "spacing": [ { "time": 0, "spacing": 1 } ], "mix": [ { "time": 1 } ] },
+        "slide": { "position": [ { "time": 0, "position": 0.25 } ], "spacing": [ { "time": 0, "spacing": 0.5 } ] },
+        "gone": { "position": [ { "time": 0 } ] } } } }
+    })";
+    std::unique_ptr<SkeletonData> data;
+    EXPECT_EQ(skeltest::logLines([&] { data = skeltest::load(RIG, 2.f); }), 4);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->pathConstraints.size(), 2u);
+    const PathConstraintData& ride = data->pathConstraints[0];
+    EXPECT_EQ(ride.bones, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ride.target, 0);
+    EXPECT_EQ(ride.order, 2);
+    EXPECT_TRUE(ride.skinRequired);
+    EXPECT_EQ(ride.positionMode, PositionMode::FIXED);
+    EXPECT_EQ(ride.spacingMode, SpacingMode::FIXED);
+    EXPECT_EQ(ride.rotateMode, RotateMode::CHAIN_SCALE);
+    EXPECT_FLOAT_EQ(ride.offsetRotation, 15.f);
+    EXPECT_FLOAT_EQ(ride.position, 6.f);
+    EXPECT_FLOAT_EQ(ride.spacing, 8.f);
+    EXPECT_FLOAT_EQ(ride.rotateMix, 0.5f);
+    EXPECT_FLOAT_EQ(ride.translateMix, 0.25f);
+    const PathConstraintData& slide = data->pathConstraints[1];
+    EXPECT_EQ(slide.positionMode, PositionMode::PERCENT);
+    EXPECT_EQ(slide.spacingMode, SpacingMode::PERCENT);
+    EXPECT_EQ(slide.rotateMode, RotateMode::TANGENT);
+    EXPECT_FLOAT_EQ(slide.position, 0.5f);
+    EXPECT_FLOAT_EQ(slide.spacing, 0.1f);
+    EXPECT_EQ(data->defaultSkin->pathConstraints, (std::vector<int>{0, 1}));
+
+    const auto* rail = attachmentAs<PathAttachment>(*data, "default", "rail", "rail");
+    ASSERT_TRUE(rail);
+    EXPECT_TRUE(rail->closed);
+    EXPECT_FALSE(rail->constantSpeed);
+    EXPECT_EQ(rail->lengths, (std::vector<float>{20, 40}));
+    EXPECT_EQ(rail->worldVerticesLength, 12);
+    EXPECT_FLOAT_EQ(rail->vertices[10], 10.f);
+    EXPECT_EQ(rail->curveCount(), 2);
+    EXPECT_FALSE(data->defaultSkin->getAttachment(0, "broken"));
+    EXPECT_FALSE(data->defaultSkin->getAttachment(0, "short"));
+
+    const Animation* go = data->findAnimation("go");
+    ASSERT_TRUE(go);
+    EXPECT_FLOAT_EQ(go->duration(), 2.f);
+    for (TimelineType type : {TimelineType::PATH_POSITION, TimelineType::PATH_SPACING, TimelineType::PATH_MIX})
+        EXPECT_TRUE(go->findTimeline(type, 0));
+    EXPECT_TRUE(go->findTimeline(TimelineType::PATH_POSITION, 1));
+    EXPECT_FALSE(go->findTimeline(TimelineType::PATH_MIX, 1));
+    Skeleton s(*data);
+    go->apply(s, 0.f, 1.f, Animation::Discrete::KEYED);
+    EXPECT_FLOAT_EQ(s.pathConstraints()[0]->position, 2.f);
+    EXPECT_FLOAT_EQ(s.pathConstraints()[0]->spacing, 2.f);
+    EXPECT_FLOAT_EQ(s.pathConstraints()[1]->position, 0.25f);
+    EXPECT_FLOAT_EQ(s.pathConstraints()[1]->spacing, 0.5f);
 }

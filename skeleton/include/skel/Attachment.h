@@ -10,7 +10,7 @@ namespace skel {
 class Slot;
 struct AtlasRegion;
 
-enum class AttachmentType { REGION, MESH, BOUNDING_BOX, POINT, CLIPPING };
+enum class AttachmentType { REGION, MESH, BOUNDING_BOX, POINT, CLIPPING, PATH };
 
 class Attachment {
 public:
@@ -94,6 +94,23 @@ class ClippingAttachment : public VertexAttachment {
 public:
     explicit ClippingAttachment(std::string name) : VertexAttachment(std::move(name), AttachmentType::CLIPPING) {}
     int endSlot = -1;
+};
+
+// A chain of cubic Bezier curves for path constraints to place bones on. Per knot three
+// vertices: the handle before it, the knot, the handle after it. An open path runs from the first
+// knot to the last; a closed one also back to the first.
+class PathAttachment : public VertexAttachment {
+public:
+    explicit PathAttachment(std::string name) : VertexAttachment(std::move(name), AttachmentType::PATH) {}
+
+    bool closed = false;
+    // Positions by true distance along the path; otherwise by curve parameter within the
+    // exported lengths, which is cheaper and less even.
+    bool constantSpeed = true;
+    std::vector<float> lengths;  // setup length from the path's start to the end of each curve
+    engine::Color4F color;
+
+    int curveCount() const { return worldVerticesLength / 6 - (closed ? 0 : 1); }
 };
 
 class PointAttachment : public Attachment {

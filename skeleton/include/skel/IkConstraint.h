@@ -9,7 +9,11 @@ namespace skel {
 class Bone;
 class Skeleton;
 
-// Turns one bone, or a parent and child pair, so the chain's end reaches the target bone.
+// Turns one bone, or a parent and child pair, so the chain's end reaches the target bone. The
+// chain is solved in the space of the bone above it, so a scaled, sheared or mirrored parent
+// shapes the chain as it shapes everything below it. Two bones: the parent's shear is dropped, and
+// under a parent scaled differently on its two axes the child's y offset is dropped and the
+// parent does not stretch.
 class IkConstraint {
 public:
     IkConstraint(const IkConstraintData& data, Skeleton& skeleton);

@@ -7,6 +7,7 @@
 #include "engine/Color.h"
 #include "skel/Bone.h"
 #include "skel/IkConstraint.h"
+#include "skel/PathConstraint.h"
 #include "skel/Slot.h"
 #include "skel/TransformConstraint.h"
 
@@ -30,6 +31,7 @@ public:
     std::vector<Slot*>& drawOrder() { return _drawOrder; }
     const std::vector<std::unique_ptr<IkConstraint>>& ikConstraints() const { return _ik; }
     const std::vector<std::unique_ptr<TransformConstraint>>& transformConstraints() const { return _transform; }
+    const std::vector<std::unique_ptr<PathConstraint>>& pathConstraints() const { return _path; }
     Bone* rootBone() const { return _bones.empty() ? nullptr : _bones.front().get(); }
 
     // Bones in order, then each constraint in its order followed by the bones below the ones it moved.
@@ -65,10 +67,12 @@ private:
     std::vector<Slot*> _drawOrder;
     std::vector<std::unique_ptr<IkConstraint>> _ik;
     std::vector<std::unique_ptr<TransformConstraint>> _transform;
+    std::vector<std::unique_ptr<PathConstraint>> _path;
     struct Step {
-        bool ik;
+        enum class Kind { IK, TRANSFORM, PATH } kind;
         int index;
     };
+    int order(const Step& step) const;
     std::vector<Step> _constraintOrder;
     const Skin* _skin = nullptr;
 };

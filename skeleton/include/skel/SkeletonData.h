@@ -27,6 +27,7 @@ struct SkeletonData {
     std::vector<std::unique_ptr<Animation>> animations;
     std::vector<IkConstraintData> ikConstraints;
     std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
     // The atlas whose regions the attachments use, when the data was given it to keep.
     std::unique_ptr<Atlas> atlas;
 
@@ -37,6 +38,7 @@ struct SkeletonData {
     const Animation* findAnimation(std::string_view name) const;
     int findIkConstraint(std::string_view name) const;
     int findTransformConstraint(std::string_view name) const;
+    int findPathConstraint(std::string_view name) const;
 };
 
 }  // namespace skel

@@ -31,6 +31,7 @@ public:
     std::vector<int> bones;                 // skin-required bones it activates
     std::vector<int> ikConstraints;         // and constraints
     std::vector<int> transformConstraints;
+    std::vector<int> pathConstraints;
 
 private:
     std::string _name;

@@ -12,7 +12,8 @@ class Skeleton;
 class VertexAttachment;
 
 enum class TimelineType {
-    ROTATE, TRANSLATE, SCALE, SHEAR, ATTACHMENT, COLOR, TWO_COLOR, DEFORM, DRAW_ORDER, IK, TRANSFORM
+    ROTATE, TRANSLATE, SCALE, SHEAR, ATTACHMENT, COLOR, TWO_COLOR, DEFORM, DRAW_ORDER, IK, TRANSFORM,
+    PATH_POSITION, PATH_SPACING, PATH_MIX
 };
 
 // Sets part of a skeleton's pose from an animation at a time. alpha blends from the current value

@@ -6,6 +6,8 @@
 
 #include "app/GameContext.h"
 #include "app/GameNode.h"
+#include "data/ResourceManager.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
@@ -16,8 +18,12 @@ namespace GameContext = zol::GameContext;
 
 class GameContextTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameContext::init(); }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    zol::ResourceManager tables;
+    void SetUp() override { GameContext::init(tables); }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::instance().clear();
+    }
 };
 
 TEST_F(GameContextTest, TheGameSchedulerTicksFirstAndSlowsWithTheRoot) {

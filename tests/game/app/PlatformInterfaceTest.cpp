@@ -9,6 +9,7 @@
 #include "app/HostReplies.h"
 #include "app/PlatformInterface.h"
 #include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/HostBridge.h"
 #include "engine/MainThreadQueue.h"
@@ -40,6 +41,7 @@ protected:
         bridge.setHost(nullptr);
         zol::DataCenter::instance().close();
         engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::instance().clear();
         engine::AudioEngine::end();
     }
     // A reply as the host sends it: posted, handled in the next frame; an end takes effect in the

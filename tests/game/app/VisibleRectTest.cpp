@@ -2,6 +2,7 @@
 
 #include "app/DesignResolution.h"
 #include "app/VisibleRect.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 
 namespace {
@@ -11,7 +12,10 @@ using zol::VisibleRect;
 
 class VisibleRectTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::instance().clear();
+    }
     static void frame(float w, float h) {
         engine::Director::getInstance()->setFrameSize(w, h);
         zol::DesignResolution::apply();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EventUI.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/KeyValueStore.h"
@@ -39,6 +40,8 @@ protected:
     }
     void TearDown() override {
         dispatcher()->removeEventListener(_listener.get());
+        _listener = nullptr;
+        engine::AutoreleasePool::instance().clear();
         center().close();
         std::filesystem::remove_all(_dir);
     }

@@ -4,6 +4,7 @@
 
 #include "app/EventUI.h"
 #include "app/UIObserver.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/RefPtr.h"
@@ -12,7 +13,13 @@ namespace {
 
 using zol::EventUI;
 
-TEST(EventUITest, HeroKeysRaiseTheirOwnDataTypeAndEveryOtherKeyIsCash) {
+// Listeners are autoreleased; the pool is drained here as a frame would.
+class EventUITest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::instance().clear(); }
+};
+
+TEST_F(EventUITest, HeroKeysRaiseTheirOwnDataTypeAndEveryOtherKeyIsCash) {
     const std::pair<const char*, EventUI::DataType> cases[] = {
         {"levelProgress", EventUI::DATA_LEVEL_PROGRESS}, {"weaponId", EventUI::DATA_WEAPON_ID},
         {"maxCombo", EventUI::DATA_MAX_COMBO},           {"level", EventUI::DATA_HERO_LEVEL},
@@ -23,7 +30,7 @@ TEST(EventUITest, HeroKeysRaiseTheirOwnDataTypeAndEveryOtherKeyIsCash) {
     for (const auto& [key, type] : cases) EXPECT_EQ(EventUI::dataTypeForKey(key), type) << key;
 }
 
-TEST(EventUITest, ListenerHearsBusEventsSynchronouslyAndIgnoresForeignEventsOfTheSameName) {
+TEST_F(EventUITest, ListenerHearsBusEventsSynchronouslyAndIgnoresForeignEventsOfTheSameName) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     std::vector<std::pair<int, int>> heard;  // (event type, flow or data type)
     engine::RefPtr<zol::EventListenerUI> listener(zol::EventListenerUI::create([&](EventUI* event) {
@@ -45,7 +52,7 @@ TEST(EventUITest, ListenerHearsBusEventsSynchronouslyAndIgnoresForeignEventsOfTh
     EXPECT_EQ(heard, expected);
 }
 
-TEST(EventUITest, ListenerWithoutCallbackIsNotAvailableAndCloneKeepsTheCallback) {
+TEST_F(EventUITest, ListenerWithoutCallbackIsNotAvailableAndCloneKeepsTheCallback) {
     engine::RefPtr<zol::EventListenerUI> empty(zol::EventListenerUI::create(nullptr));
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->checkAvailable());
