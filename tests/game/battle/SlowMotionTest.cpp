@@ -6,7 +6,7 @@
 
 #include "app/GameContext.h"
 #include "battle/SlowMotion.h"
-#include "engine/Director.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "engine/Scheduler.h"
@@ -16,6 +16,8 @@ namespace {
 
 class SlowMotionTest : public ::testing::Test {
 protected:
+    void TearDown() override { engine::AutoreleasePool::instance().clear(); }
+
     engine::RefPtr<engine::Scheduler> scheduler{engine::Scheduler::create()};
     SlowMotion slow{scheduler.get()};
 };
@@ -90,27 +92,30 @@ TEST_F(SlowMotionTest, NoneIsIgnored) {
     EXPECT_FLOAT_EQ(scheduler->getTimeScale(), 0.9f);
 }
 
-TEST(SlowMotionGameTest, SlowsEveryBattleNodeThroughTheMainScheduler) {
-    GameContext::init();
+TEST_F(SlowMotionTest, SlowsEveryBattleNodeThroughTheMainScheduler) {
+    // The main scheduler with a battle's scheduler under it, as the launch sets them up.
+    engine::Scheduler* const previousRoot = GameContext::rootScheduler;
+    engine::RefPtr<engine::Scheduler> game(engine::Scheduler::create());
+    GameContext::rootScheduler = scheduler.get();
+    scheduler->scheduleUpdate(game.get(), engine::Scheduler::PRIORITY_SYSTEM, false);
     std::vector<float> steps;
     engine::RefPtr<engine::Node> battleNode(engine::Node::create());
-    GameContext::gameScheduler->scheduleUpdate(battleNode.get(), 0, false,
-                                               [&](float dt) { steps.push_back(dt); });
+    game->scheduleUpdate(battleNode.get(), 0, false, [&](float dt) { steps.push_back(dt); });
 
-    SlowMotion slow;
-    slow.start(SlowMotion::SLOWMO_HEAVY, 0.04f);
-    GameContext::rootScheduler->update(0.1f);
-    slow.doUpdate(steps.back());
-    GameContext::rootScheduler->update(0.1f);
-    slow.doUpdate(steps.back());  // 0.04 s of game time gone
-    GameContext::rootScheduler->update(0.1f);
+    SlowMotion heavy;
+    heavy.start(SlowMotion::SLOWMO_HEAVY, 0.04f);
+    for (int frame = 0; frame < 3; ++frame) {
+        scheduler->update(0.1f);
+        heavy.doUpdate(steps.back());  // two slowed frames use up its 0.04 s of game time
+    }
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_FLOAT_EQ(steps[0], 0.02f);
     EXPECT_FLOAT_EQ(steps[1], 0.02f);
     EXPECT_FLOAT_EQ(steps[2], 0.1f);
 
-    GameContext::gameScheduler->unscheduleUpdate(battleNode.get());
-    engine::Director::getInstance()->reset();
+    game->unscheduleUpdate(battleNode.get());
+    scheduler->unscheduleUpdate(game.get());
+    GameContext::rootScheduler = previousRoot;
 }
 
 }  // namespace
