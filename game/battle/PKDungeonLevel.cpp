@@ -1,5 +1,7 @@
 #include "battle/PKDungeonLevel.h"
 
+#include "progress/AchievementManager.h"
+
 namespace zol {
 
 PKDungeonLevel::PKDungeonLevel(const LevelData& record, const LevelData& content)
@@ -14,6 +16,7 @@ void PKDungeonLevel::start() {
 
 void PKDungeonLevel::mobDie(int, int) {
     _finished = true;
+    AchievementManager::instance().onJoinPK();
 }
 
 bool PKDungeonLevel::isBoss(int) const {

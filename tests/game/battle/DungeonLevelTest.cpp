@@ -7,6 +7,8 @@
 #include "LevelFixture.h"
 #include "battle/BonusDungeonLevel.h"
 #include "battle/MobDungeonLevel.h"
+#include "data/ResourceManager.h"
+#include "progress/AchievementManager.h"
 
 namespace zol {
 namespace {
@@ -199,8 +201,16 @@ TEST_F(DungeonTest, DuelEndsAtTheFirstDeathAndEveryOpponentIsTheBoss) {
     EXPECT_TRUE(duel->isBoss(70));
     EXPECT_TRUE(duel->isBoss(12345));
     EXPECT_FALSE(duel->updateFinishCondition());
+
+    // The defeated opponent counts for the duel achievement.
+    static ResourceManager achievements;  // the manager keeps pointers into its records
+    achievements.loadConfigData("achievement.json",
+                                R"([{"id":14,"type":0,"name":"Duelist","level1":1,"level2":5,"level3":10}])");
+    achievements.loadAchievementData();
+    AchievementManager::instance().init(achievements);
     duel->mobDie(1, 70);
     EXPECT_TRUE(duel->updateFinishCondition());
+    EXPECT_EQ(AchievementManager::instance().getAchievement(AchievementManager::ID_PK_WINS)->value, 1);
 }
 
 TEST_F(DungeonTest, WithoutASpawnerTheCountsStillMove) {
