@@ -70,6 +70,8 @@ bool AchieveItem::initItem() {
     name_ = engine::Label::createWithTTF(gameFont(15.f, 1), "", engine::TextHAlignment::LEFT, 0.f);
     name_->setTextColor(engine::Color4B::WHITE);
     name_->enableOutline(engine::Color4B::BLACK, 1);
+    // Left-aligned on the description's column, clear of the mark.
+    name_->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     name_->setPosition(engine::Vec2(-80.f, 18.f));
     addChild(name_, 1);
     desc_ = engine::Label::createWithTTF(gameFont(12.f, 0), "", engine::TextHAlignment::LEFT, 0.f);
