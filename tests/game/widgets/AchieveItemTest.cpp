@@ -31,8 +31,9 @@ protected:
     }
     void TearDown() override {
         AchieveItem::setAchievementLookup(nullptr);
-        while (!zol::ActionCaster::instance().pendingAchievements().empty()) zol::ActionCaster::instance().updateAchieveTips();
         WidgetTest::TearDown();
+        // No scene now: what is still queued is dropped, one id per call.
+        for (int i = 0; i < 4; ++i) zol::ActionCaster::instance().updateAchieveTips();
     }
     static Achievement make(int id, int type, int l1, int l2, int l3, int stage, int value, int next) {
         Achievement a;
