@@ -138,8 +138,9 @@ void ActionCaster::castAchieve(int achievementId) { _achievements.push_back(achi
 
 void ActionCaster::updateAchieveTips() {
     // A pop-up whose scene went away mid-show (its actions dropped) must not block the queue.
-    std::erase_if(_achieveItems,
-                  [](const auto& shown) { return !shown->getParent() || shown->getNumberOfRunningActions() == 0; });
+    std::erase_if(_achieveItems, [](const auto& shown) {
+        return !shown->getParent() || shown->getNumberOfRunningActions() == 0;
+    });
     if (_achieveItems.empty()) _achieveShown = false;
     if (_achieveShown || _achievements.empty()) return;
     const int id = _achievements.front();
@@ -153,12 +154,13 @@ void ActionCaster::updateAchieveTips() {
     scene->addChild(item, ACHIEVE_Z);
     _achieveShown = true;
     _achieveItems.emplace_back(item);
-    item->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(280, 0)), engine::DelayTime::create(5.f),
-                                             engine::RemoveSelf::create(), engine::CallFunc::create([this, item] {
-                                                 _achieveShown = false;
-                                                 std::erase_if(_achieveItems,
-                                                               [item](const auto& shown) { return shown.get() == item; });
-                                             })));
+    auto done = [this, item] {
+        _achieveShown = false;
+        std::erase_if(_achieveItems, [item](const auto& shown) { return shown.get() == item; });
+    };
+    item->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(280, 0)),
+                                             engine::DelayTime::create(5.f), engine::RemoveSelf::create(),
+                                             engine::CallFunc::create(done)));
 }
 
 void ActionCaster::castFrameAnimation(const std::string& name, engine::Node* parent, int frameCount,

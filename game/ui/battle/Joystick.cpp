@@ -18,11 +18,16 @@ const char* Joystick::keyName(Key key) {
 
 bool* Joystick::directionFlag(Key key) {
     switch (key) {
-        case KEY_UP: return &up;
-        case KEY_DOWN: return &down;
-        case KEY_LEFT: return &left;
-        case KEY_RIGHT: return &right;
-        default: return nullptr;
+        case KEY_UP:
+            return &up;
+        case KEY_DOWN:
+            return &down;
+        case KEY_LEFT:
+            return &left;
+        case KEY_RIGHT:
+            return &right;
+        default:
+            return nullptr;
     }
 }
 

@@ -43,7 +43,9 @@ std::string withTarget(const std::string& desc, int target) {
 
 }  // namespace
 
-void AchieveItem::setAchievementLookup(Lookup lookupFn) { lookup() = std::move(lookupFn); }
+void AchieveItem::setAchievementLookup(Lookup lookupFn) {
+    lookup() = std::move(lookupFn);
+}
 
 const Achievement* AchieveItem::findAchievement(int id) {
     if (id < 0) return nullptr;
@@ -82,8 +84,9 @@ bool AchieveItem::initItem() {
     progress_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     progress_->setPosition(engine::Vec2(-20.f, -18.f));
     addChild(progress_, 1);
-    bar_ = ProgressBar::createWithColor(Consts::LIGHT_GREEN_F, 122.f, 10.f, "Menu/Jianghu/achieveProgressBack.png",
-                                        ProgressBar::BAR_FROM_LEFT, 1.f, engine::Vec2());
+    bar_ = ProgressBar::createWithColor(Consts::LIGHT_GREEN_F, 122.f, 10.f,
+                                        "Menu/Jianghu/achieveProgressBack.png", ProgressBar::BAR_FROM_LEFT,
+                                        1.f, engine::Vec2());
     if (!bar_) return false;
     bar_->setPosition(engine::Vec2(-20.f, -18.f));
     bar_->setStaticPercent(100.f);
@@ -92,7 +95,8 @@ bool AchieveItem::initItem() {
 }
 
 void AchieveItem::showMark(int markNumber) {
-    auto* mark = engine::Sprite::createWithSpriteFrameName("Menu/Jianghu/achieveMark/" + to_string(markNumber) + ".png");
+    auto* mark = engine::Sprite::createWithSpriteFrameName("Menu/Jianghu/achieveMark/" +
+                                                           to_string(markNumber) + ".png");
     if (mark_) mark_->removeFromParent();
     mark_ = mark;
     if (!mark_) return;
@@ -107,9 +111,9 @@ void AchieveItem::updateView(int id) {
     desc_->setString(withTarget(record->desc, record->nextTarget));
     progress_->setString(to_string(record->value) + "/" + to_string(record->nextTarget));
     progress_->setVisible(true);
-    const float percent =
-        record->nextTarget > 0 ? static_cast<float>(record->value) * 100.f / static_cast<float>(record->nextTarget)
-                               : 100.f;
+    const float percent = record->nextTarget > 0 ? static_cast<float>(record->value) * 100.f /
+                                                       static_cast<float>(record->nextTarget)
+                                                 : 100.f;
     bar_->setStaticPercent(percent);
     showMark(record->type);
     updateStarView(record->stage);
@@ -132,7 +136,9 @@ void AchieveItem::updateStarView(int stars) {
 void AchieveItem::playAchieveUp(int id) {
     const Achievement* record = findAchievement(id);
     if (!record || record->stage < 1) return;
-    const int threshold = record->stage == 1 ? record->level1 : record->stage == 2 ? record->level2 : record->level3;
+    const int threshold = record->stage == 1   ? record->level1
+                          : record->stage == 2 ? record->level2
+                                               : record->level3;
     name_->setString(record->name);
     desc_->setString(withTarget(record->desc, threshold));
     progress_->setVisible(false);
@@ -143,7 +149,8 @@ void AchieveItem::playAchieveUp(int id) {
                                            updateView(id);
                                            const Achievement* now = findAchievement(id);
                                            if (!now || now->stage < 1) return;
-                                           engine::Sprite* newest = stars_[static_cast<size_t>(std::min(now->stage, 3) - 1)];
+                                           engine::Sprite* newest =
+                                               stars_[static_cast<size_t>(std::min(now->stage, 3) - 1)];
                                            if (!newest) return;
                                            newest->setScale(5.f);
                                            newest->runAction(engine::ScaleTo::create(0.2f, 1.f));

@@ -52,7 +52,7 @@ protected:
 private:
     void showMark(int markNumber);
 
-    engine::Sprite* back_ = nullptr;         // children, all of them
+    engine::Sprite* back_ = nullptr;  // children, all of them
     engine::Sprite* mark_ = nullptr;
     engine::Label* name_ = nullptr;
     engine::Label* desc_ = nullptr;

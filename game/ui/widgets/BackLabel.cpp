@@ -6,7 +6,8 @@
 
 namespace zol {
 
-BackLabel* BackLabel::createWithContent(const std::string& backFrame, const std::string& text, float fontSize) {
+BackLabel* BackLabel::createWithContent(const std::string& backFrame, const std::string& text,
+                                        float fontSize) {
     auto* label = new BackLabel();
     return engine::finishCreate(label, label->initWithContent(backFrame, text, fontSize));
 }

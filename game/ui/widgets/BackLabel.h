@@ -16,7 +16,8 @@ namespace zol {
 // Bad input: a back frame that is not in the cache gives null.
 class BackLabel : public engine::Node {
 public:
-    static BackLabel* createWithContent(const std::string& backFrame, const std::string& text, float fontSize);
+    static BackLabel* createWithContent(const std::string& backFrame, const std::string& text,
+                                        float fontSize);
     engine::Sprite* getBack() const { return back_; }
     engine::Label* getLabel() const { return label_; }
 

@@ -7,7 +7,8 @@
 
 namespace zol {
 
-BlendSprite* BlendSprite::createWithContent(const std::string& frameName, float r, float g, float b, float a) {
+BlendSprite* BlendSprite::createWithContent(const std::string& frameName, float r, float g, float b,
+                                            float a) {
     auto* sprite = new BlendSprite();
     return engine::finishCreate(sprite, sprite->initWithContent(frameName, engine::Color4F(r, g, b, a)));
 }

@@ -4,9 +4,9 @@
 
 #include "engine/Color.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
-#include "engine/RefPtr.h"
 
 namespace engine {
 class RenderTexture;

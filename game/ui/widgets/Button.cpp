@@ -20,18 +20,19 @@ constexpr float LABEL_PRESS_Y = -3.f;
 Button* Button::create(const std::string& frameName, BUTTON_MODE mode, float left, float bottom, float right,
                        float top, bool blend) {
     auto* button = new Button();
-    return engine::finishCreate(button, button->initWithFrame(frameName, mode, left, bottom, right, top, blend));
+    return engine::finishCreate(button,
+                                button->initWithFrame(frameName, mode, left, bottom, right, top, blend));
 }
 
 Button* Button::createSelectButton(const std::string& normalFrame, const std::string& selectedFrame,
                                    BUTTON_MODE mode, float left, float top, float right, float bottom) {
     auto* button = new Button();
-    return engine::finishCreate(button,
-                                button->initSelect(normalFrame, selectedFrame, mode, left, top, right, bottom));
+    return engine::finishCreate(
+        button, button->initSelect(normalFrame, selectedFrame, mode, left, top, right, bottom));
 }
 
-Button* Button::createWithLabel(const engine::TTFConfig& font, const std::string& text, float width, float height,
-                                BUTTON_MODE mode) {
+Button* Button::createWithLabel(const engine::TTFConfig& font, const std::string& text, float width,
+                                float height, BUTTON_MODE mode) {
     auto* button = new Button();
     return engine::finishCreate(button, button->initWithLabel(font, text, width, height, mode));
 }
@@ -45,7 +46,8 @@ engine::Rect Button::insetRect(const engine::Size& size, float left, float botto
 
 engine::Node* Button::makeLightSprite(const std::string& frameName, bool blend) {
     if (blend) {
-        return BlendSprite::createWithContent(frameName, BLEND_FILL[0], BLEND_FILL[1], BLEND_FILL[2], BLEND_FILL[3]);
+        return BlendSprite::createWithContent(frameName, BLEND_FILL[0], BLEND_FILL[1], BLEND_FILL[2],
+                                              BLEND_FILL[3]);
     }
     return engine::Sprite::createWithSpriteFrameName(frameName);
 }
@@ -60,8 +62,8 @@ void Button::setSprites(engine::Sprite* normal, engine::Node* light) {
     }
 }
 
-bool Button::initWithFrame(const std::string& frameName, BUTTON_MODE mode, float left, float bottom, float right,
-                           float top, bool blend) {
+bool Button::initWithFrame(const std::string& frameName, BUTTON_MODE mode, float left, float bottom,
+                           float right, float top, bool blend) {
     if (!Node::init()) return false;
     onBegan_ = nullptr;
     mode_ = mode;
@@ -130,8 +132,11 @@ void Button::setIsSelected(bool selected) {
             if (lightSprite_) lightSprite_->setVisible(selected);
             if (normalSprite_) normalSprite_->setVisible(!selected);
             break;
-        case BM_TINT: setColor(selected ? engine::Color3B::WHITE : GRAY); break;
-        default: break;
+        case BM_TINT:
+            setColor(selected ? engine::Color3B::WHITE : GRAY);
+            break;
+        default:
+            break;
     }
 }
 
@@ -183,7 +188,9 @@ void Button::onEnter() {
     listener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
         return onTouchBegan(touch, event);
     };
-    listener_->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener_->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
 }
 
@@ -234,7 +241,8 @@ void Button::touchUp() {
             pressed_ = false;
             if (label_) label_->setPositionY(0.f);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
-#include "engine/Sprite.h"
 #include "engine/RefPtr.h"
+#include "engine/Sprite.h"
 #include "ui/battle/Joystick.h"
 
 namespace engine {
@@ -37,8 +37,8 @@ public:
 
     // Insets shrink the sprite's box (negative ones enlarge it); with blend the pressed look is a
     // brightened copy of the frame (needs GL), else a plain copy.
-    static Button* create(const std::string& frameName, BUTTON_MODE mode, float left = 0.f, float bottom = 0.f,
-                          float right = 0.f, float top = 0.f, bool blend = false);
+    static Button* create(const std::string& frameName, BUTTON_MODE mode, float left = 0.f,
+                          float bottom = 0.f, float right = 0.f, float top = 0.f, bool blend = false);
     // Either name may be empty. Note the inset order: left, top, right, bottom.
     static Button* createSelectButton(const std::string& normalFrame, const std::string& selectedFrame,
                                       BUTTON_MODE mode, float left = 0.f, float top = 0.f, float right = 0.f,
@@ -80,8 +80,8 @@ protected:
     Button() = default;
     bool initWithFrame(const std::string& frameName, BUTTON_MODE mode, float left, float bottom, float right,
                        float top, bool blend);
-    bool initSelect(const std::string& normalFrame, const std::string& selectedFrame, BUTTON_MODE mode, float left,
-                    float top, float right, float bottom);
+    bool initSelect(const std::string& normalFrame, const std::string& selectedFrame, BUTTON_MODE mode,
+                    float left, float top, float right, float bottom);
     bool initWithLabel(const engine::TTFConfig& font, const std::string& text, float width, float height,
                        BUTTON_MODE mode);
     // The pressed look of a frame: a brightened copy with blend, else a plain sprite.

@@ -25,7 +25,8 @@ ConfirmPanel* ConfirmPanel::create(const std::string& message, const std::string
 
 ConfirmPanel::~ConfirmPanel() = default;
 
-bool ConfirmPanel::initPanel(const std::string& message, const std::string& leftText, const std::string& rightText) {
+bool ConfirmPanel::initPanel(const std::string& message, const std::string& leftText,
+                             const std::string& rightText) {
     if (!Node::init()) return false;
     auto* frame = Scale9Sprite::createWithSpriteFrameName(FRAME);
     if (!frame) return false;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Node.h"
-#include "engine/RenderTexture.h"
 #include "engine/RefPtr.h"
+#include "engine/RenderTexture.h"
 #include "ui/widgets/Button.h"
 
 namespace engine {

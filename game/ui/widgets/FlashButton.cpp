@@ -6,12 +6,14 @@
 
 namespace zol {
 
-FlashButton* FlashButton::create(const std::string& buttonFrame, const std::string& glowFrame, float glowScale) {
+FlashButton* FlashButton::create(const std::string& buttonFrame, const std::string& glowFrame,
+                                 float glowScale) {
     auto* button = new FlashButton();
     return engine::finishCreate(button, button->initWithFrames(buttonFrame, glowFrame, glowScale));
 }
 
-bool FlashButton::initWithFrames(const std::string& buttonFrame, const std::string& glowFrame, float glowScale) {
+bool FlashButton::initWithFrames(const std::string& buttonFrame, const std::string& glowFrame,
+                                 float glowScale) {
     if (!Node::init()) return false;
     inner_ = Button::create(buttonFrame, Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
     glow_ = engine::Sprite::createWithSpriteFrameName(glowFrame);
@@ -26,10 +28,9 @@ bool FlashButton::initWithFrames(const std::string& buttonFrame, const std::stri
 void FlashButton::onEnter() {
     Node::onEnter();
     glow_->setOpacity(255);
-    glow_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::FadeTo::create(1.f, 0), engine::FadeTo::create(1.f, 255),
-                                 engine::FadeTo::create(1.f, 0), engine::FadeTo::create(1.f, 255),
-                                 engine::DelayTime::create(0.2f))));
+    glow_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::FadeTo::create(1.f, 0), engine::FadeTo::create(1.f, 255), engine::FadeTo::create(1.f, 0),
+        engine::FadeTo::create(1.f, 255), engine::DelayTime::create(0.2f))));
 }
 
 void FlashButton::onExit() {

@@ -33,7 +33,7 @@ protected:
     bool initWithFrames(const std::string& buttonFrame, const std::string& glowFrame, float glowScale);
 
 private:
-    Button* inner_ = nullptr;        // child
+    Button* inner_ = nullptr;         // child
     engine::Sprite* glow_ = nullptr;  // child
 };
 

@@ -6,9 +6,10 @@ namespace zol {
 
 engine::TTFConfig gameFont(float size, int outline) {
     const FontConfig font = ResourceManager::instance().getFontConfig();
-    return engine::TTFConfig(font.fontFilePath, size,
-                             font.dynamicGlyphs ? engine::GlyphCollection::DYNAMIC : engine::GlyphCollection::ASCII,
-                             font.distanceFieldEnabled, outline);
+    return engine::TTFConfig(
+        font.fontFilePath, size,
+        font.dynamicGlyphs ? engine::GlyphCollection::DYNAMIC : engine::GlyphCollection::ASCII,
+        font.distanceFieldEnabled, outline);
 }
 
 }  // namespace zol

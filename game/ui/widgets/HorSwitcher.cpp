@@ -28,8 +28,8 @@ HorSwitcher* HorSwitcher::createWithContent(const std::string& backFrame, const 
 
 HorSwitcher::~HorSwitcher() = default;
 
-bool HorSwitcher::initWithContent(const std::string& backFrame, const std::string& item0, const std::string& item1,
-                                  const std::string& item2) {
+bool HorSwitcher::initWithContent(const std::string& backFrame, const std::string& item0,
+                                  const std::string& item1, const std::string& item2) {
     if (!Node::init()) return false;
     if (!backFrame.empty()) {
         back_ = engine::Sprite::createWithSpriteFrameName(backFrame);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Node.h"
 #include "engine/EventListener.h"
+#include "engine/Node.h"
 #include "engine/RefPtr.h"
 #include "ui/widgets/Button.h"
 
@@ -51,7 +51,7 @@ private:
     ButtonCallback onEnded_;
     engine::Rect touchRect_;
     int index_ = -1;
-    engine::Sprite* back_ = nullptr;         // child
+    engine::Sprite* back_ = nullptr;        // child
     engine::Sprite* items_[3] = {nullptr};  // children
     engine::Vec2 effPos_;
 };

@@ -48,8 +48,9 @@ void LabelClippingNode::setContent(const std::string& text) {
 
 void LabelClippingNode::startReading() {
     mask_->stopAllActions();
-    mask_->runAction(engine::Sequence::create(engine::MoveBy::create(duration_, engine::Vec2(textWidth_, 0.f)),
-                                              engine::CallFunc::create([this] { endReading(); })));
+    mask_->runAction(
+        engine::Sequence::create(engine::MoveBy::create(duration_, engine::Vec2(textWidth_, 0.f)),
+                                 engine::CallFunc::create([this] { endReading(); })));
     readState_ = READ_READING;
 }
 

@@ -38,7 +38,7 @@ protected:
     bool initWithTTF(const engine::TTFConfig& font, float speed);
 
 private:
-    engine::Label* label_ = nullptr;          // child of the clipper
+    engine::Label* label_ = nullptr;           // child of the clipper
     engine::ClippingNode* clipper_ = nullptr;  // child
     engine::DrawNode* mask_ = nullptr;         // the clipper's stencil
     int fontSize_ = 0;

@@ -31,8 +31,8 @@ protected:
                          const std::string& subText);
 
 private:
-    engine::Sprite* back_ = nullptr;      // child
-    engine::Label* label_ = nullptr;      // child
+    engine::Sprite* back_ = nullptr;     // child
+    engine::Label* label_ = nullptr;     // child
     engine::Label* subLabel_ = nullptr;  // child, LI_DOUBLE only
 };
 

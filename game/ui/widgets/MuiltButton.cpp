@@ -14,9 +14,11 @@ MuiltButton* MuiltButton::createWithContent(const std::string& normalFrame, cons
 }
 
 bool MuiltButton::initWithContent(const std::string& normalFrame, const std::string& selectedFrame,
-                                  const std::string& badgeFrame, float left, float top, float right, float bottom) {
+                                  const std::string& badgeFrame, float left, float top, float right,
+                                  float bottom) {
     if (!Node::init()) return false;
-    inner_ = Button::createSelectButton(normalFrame, selectedFrame, Button::BM_OVERLAY, left, top, right, bottom);
+    inner_ =
+        Button::createSelectButton(normalFrame, selectedFrame, Button::BM_OVERLAY, left, top, right, bottom);
     badge_ = engine::Sprite::createWithSpriteFrameName(badgeFrame);
     if (!inner_ || !badge_) return false;
     addChild(inner_, 0);

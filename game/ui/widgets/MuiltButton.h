@@ -26,7 +26,7 @@ protected:
                          const std::string& badgeFrame, float left, float top, float right, float bottom);
 
 private:
-    Button* inner_ = nullptr;         // child
+    Button* inner_ = nullptr;          // child
     engine::Sprite* badge_ = nullptr;  // child
 };
 

@@ -35,7 +35,8 @@ bool PageTurner::initContentVer(const std::string& arrowFrame, const std::string
     const engine::Vec2 top(0.f, static_cast<float>((h * pageCount) / 2));
     const engine::TTFConfig font = gameFont(fontSize, 1);
     for (int i = 1; i <= pageCount; ++i) {
-        auto* label = engine::Label::createWithTTF(font, std::to_string(i), engine::TextHAlignment::LEFT, 0.f);
+        auto* label =
+            engine::Label::createWithTTF(font, std::to_string(i), engine::TextHAlignment::LEFT, 0.f);
         label->setTextColor(engine::Color4B::WHITE);
         label->enableOutline(engine::Color4B::BLACK, 1);
         label->setPosition(top - engine::Vec2(0.f, static_cast<float>((i - 1) * h)));
@@ -46,7 +47,9 @@ bool PageTurner::initContentVer(const std::string& arrowFrame, const std::string
     return true;
 }
 
-void PageTurner::updateCurrPage() { marker_->setPosition(labels_[static_cast<size_t>(currPage_)]->getPosition()); }
+void PageTurner::updateCurrPage() {
+    marker_->setPosition(labels_[static_cast<size_t>(currPage_)]->getPosition());
+}
 
 void PageTurner::turnPrev() {
     if (currPage_ <= 0) return;

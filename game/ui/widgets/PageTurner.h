@@ -21,8 +21,8 @@ class Button;
 // Bad input: a frame that is not in the cache (or no GL for the arrows' bright look) gives null.
 class PageTurner : public engine::Node {
 public:
-    static PageTurner* createContentVer(const std::string& arrowFrame, const std::string& markerFrame, int pageCount,
-                                        float fontSize);
+    static PageTurner* createContentVer(const std::string& arrowFrame, const std::string& markerFrame,
+                                        int pageCount, float fontSize);
 
     void turnPrev();
     void turnPost();
@@ -38,14 +38,15 @@ public:
 
 protected:
     PageTurner() = default;
-    bool initContentVer(const std::string& arrowFrame, const std::string& markerFrame, int pageCount, float fontSize);
+    bool initContentVer(const std::string& arrowFrame, const std::string& markerFrame, int pageCount,
+                        float fontSize);
 
 private:
     int pageCount_ = 0;
     int currPage_ = 0;
-    Button* up_ = nullptr;              // child
-    Button* down_ = nullptr;            // child
-    engine::Sprite* marker_ = nullptr;  // child
+    Button* up_ = nullptr;                // child
+    Button* down_ = nullptr;              // child
+    engine::Sprite* marker_ = nullptr;    // child
     std::vector<engine::Label*> labels_;  // children
 };
 

@@ -18,8 +18,9 @@ ProgressBar* ProgressBar::createWithColor(const engine::Color4F& fill, float wid
 
 ProgressBar::~ProgressBar() = default;
 
-bool ProgressBar::initWithColor(const engine::Color4F& fill, float width, float height, const std::string& backFrame,
-                                BarDir direction, float changeRate, const engine::Vec2& barPosition) {
+bool ProgressBar::initWithColor(const engine::Color4F& fill, float width, float height,
+                                const std::string& backFrame, BarDir direction, float changeRate,
+                                const engine::Vec2& barPosition) {
     if (!Node::init()) return false;
     colour_ = engine::RenderTexture::create(static_cast<int>(width), static_cast<int>(height));
     if (!colour_) return false;

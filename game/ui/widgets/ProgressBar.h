@@ -5,8 +5,8 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "engine/RenderTexture.h"
 #include "engine/RefPtr.h"
+#include "engine/RenderTexture.h"
 
 namespace engine {
 class ProgressTimer;

@@ -9,7 +9,8 @@
 
 namespace zol {
 
-Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName, const engine::Rect& capInsets) {
+Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName,
+                                                      const engine::Rect& capInsets) {
     engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(frameName);
     if (!frame) {
         engine::log("nine-slice: no sprite frame %s", frameName.c_str());
@@ -23,7 +24,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(engine::SpriteFrame* frame, co
     return engine::finishCreate(sprite, sprite->initWithFrame(frame, capInsets));
 }
 
-Scale9Sprite* Scale9Sprite::create(const std::string& file, const engine::Rect& rect, const engine::Rect& capInsets) {
+Scale9Sprite* Scale9Sprite::create(const std::string& file, const engine::Rect& rect,
+                                   const engine::Rect& capInsets) {
     engine::Texture2D* texture = engine::TextureCache::instance().addImage(file);
     if (!texture) {
         engine::log("nine-slice: cannot load %s", file.c_str());
@@ -32,7 +34,8 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const engine::Rect& 
     const engine::Rect whole(0.f, 0.f, static_cast<float>(texture->getPixelsWide()),
                              static_cast<float>(texture->getPixelsHigh()));
     const bool useWhole = rect.size.width <= 0.f || rect.size.height <= 0.f;
-    return createWithSpriteFrame(engine::SpriteFrame::createWithTexture(texture, useWhole ? whole : rect), capInsets);
+    return createWithSpriteFrame(engine::SpriteFrame::createWithTexture(texture, useWhole ? whole : rect),
+                                 capInsets);
 }
 
 Scale9Sprite::~Scale9Sprite() = default;
@@ -82,8 +85,8 @@ void Scale9Sprite::slice() {
     const float ys[4] = {0.f, capInsets_.origin.y, capInsets_.origin.y + capInsets_.size.height, H};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            const engine::Rect rect(frameRect_.origin.x + xs[col], frameRect_.origin.y + ys[row], xs[col + 1] - xs[col],
-                                    ys[row + 1] - ys[row]);
+            const engine::Rect rect(frameRect_.origin.x + xs[col], frameRect_.origin.y + ys[row],
+                                    xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
             auto* piece = engine::Sprite::createWithTexture(frame_->getTexture(), rect);
             if (!piece) continue;
             piece->setAnchorPoint(engine::Vec2(0.f, 0.f));
@@ -110,14 +113,23 @@ void Scale9Sprite::setCapInsets(const engine::Rect& capInsets) {
 }
 
 void Scale9Sprite::setInsets(float left, float top, float right, float bottom) {
-    capInsets_ = engine::Rect(left, top, originalSize_.width - left - right, originalSize_.height - top - bottom);
+    capInsets_ =
+        engine::Rect(left, top, originalSize_.width - left - right, originalSize_.height - top - bottom);
     slice();
 }
 
-void Scale9Sprite::setInsetLeft(float value) { setInsets(value, getInsetTop(), getInsetRight(), getInsetBottom()); }
-void Scale9Sprite::setInsetTop(float value) { setInsets(getInsetLeft(), value, getInsetRight(), getInsetBottom()); }
-void Scale9Sprite::setInsetRight(float value) { setInsets(getInsetLeft(), getInsetTop(), value, getInsetBottom()); }
-void Scale9Sprite::setInsetBottom(float value) { setInsets(getInsetLeft(), getInsetTop(), getInsetRight(), value); }
+void Scale9Sprite::setInsetLeft(float value) {
+    setInsets(value, getInsetTop(), getInsetRight(), getInsetBottom());
+}
+void Scale9Sprite::setInsetTop(float value) {
+    setInsets(getInsetLeft(), value, getInsetRight(), getInsetBottom());
+}
+void Scale9Sprite::setInsetRight(float value) {
+    setInsets(getInsetLeft(), getInsetTop(), value, getInsetBottom());
+}
+void Scale9Sprite::setInsetBottom(float value) {
+    setInsets(getInsetLeft(), getInsetTop(), getInsetRight(), value);
+}
 
 engine::Sprite* Scale9Sprite::getPiece(Piece piece) {
     if (layoutDirty_) layout();
@@ -129,11 +141,13 @@ void Scale9Sprite::layout() {
     auto sizeOf = [this](Piece p) { return pieces_[p] ? pieces_[p]->getContentSize() : engine::Size(); };
     const engine::Size S = getContentSize();
     const engine::Size centre = sizeOf(CENTRE);
-    const float hScale =
-        centre.width > 0.f ? (S.width - sizeOf(TOP_LEFT).width - sizeOf(TOP_RIGHT).width) / centre.width : 0.f;
+    const float hScale = centre.width > 0.f
+                             ? (S.width - sizeOf(TOP_LEFT).width - sizeOf(TOP_RIGHT).width) / centre.width
+                             : 0.f;
     const float vScale =
-        centre.height > 0.f ? (S.height - sizeOf(TOP_LEFT).height - sizeOf(BOTTOM_RIGHT).height) / centre.height
-                            : 0.f;
+        centre.height > 0.f
+            ? (S.height - sizeOf(TOP_LEFT).height - sizeOf(BOTTOM_RIGHT).height) / centre.height
+            : 0.f;
     const float leftWidth = sizeOf(BOTTOM_LEFT).width;
     const float bottomHeight = sizeOf(BOTTOM_LEFT).height;
     const float cw = centre.width * hScale, ch = centre.height * vScale;
@@ -160,7 +174,8 @@ void Scale9Sprite::layout() {
     }
 }
 
-void Scale9Sprite::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) {
+void Scale9Sprite::visit(engine::Renderer& renderer, const engine::Mat4& parentTransform,
+                         uint32_t parentFlags) {
     if (layoutDirty_) layout();
     Node::visit(renderer, parentTransform, parentFlags);
 }

@@ -5,8 +5,8 @@
 
 #include "engine/Geometry.h"
 #include "engine/Node.h"
-#include "engine/SpriteFrame.h"
 #include "engine/RefPtr.h"
+#include "engine/SpriteFrame.h"
 
 namespace engine {
 class Renderer;
@@ -50,17 +50,31 @@ public:
     float getInsetLeft() const { return capInsets_.origin.x; }
     float getInsetTop() const { return capInsets_.origin.y; }
     float getInsetRight() const { return originalSize_.width - capInsets_.origin.x - capInsets_.size.width; }
-    float getInsetBottom() const { return originalSize_.height - capInsets_.origin.y - capInsets_.size.height; }
+    float getInsetBottom() const {
+        return originalSize_.height - capInsets_.origin.y - capInsets_.size.height;
+    }
     // The frame's size.
     const engine::Size& getOriginalSize() const { return originalSize_; }
     void setOpacityModifyRGB(bool modify) { opacityModifyRGB_ = modify; }
     bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
-    enum Piece { TOP_LEFT, TOP, TOP_RIGHT, LEFT, CENTRE, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT, PIECE_COUNT };
+    enum Piece {
+        TOP_LEFT,
+        TOP,
+        TOP_RIGHT,
+        LEFT,
+        CENTRE,
+        RIGHT,
+        BOTTOM_LEFT,
+        BOTTOM,
+        BOTTOM_RIGHT,
+        PIECE_COUNT
+    };
     // The piece as laid out (lays out first when a change is pending).
     engine::Sprite* getPiece(Piece piece);
 
-    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+    void visit(engine::Renderer& renderer, const engine::Mat4& parentTransform,
+               uint32_t parentFlags) override;
 
 protected:
     Scale9Sprite() = default;

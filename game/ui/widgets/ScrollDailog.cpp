@@ -31,7 +31,8 @@ void ScrollDailog::setContent(const std::string& text, int bytesPerLine) {
     lineCount_ = 0;
     while (lineCount_ < LINE_COUNT) {
         const bool last = text.size() - start <= width;
-        lines_[static_cast<size_t>(lineCount_++)]->setContent(text.substr(start, last ? std::string::npos : width));
+        lines_[static_cast<size_t>(lineCount_++)]->setContent(
+            text.substr(start, last ? std::string::npos : width));
         if (last) break;
         start += width;
     }

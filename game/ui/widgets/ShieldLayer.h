@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Color.h"
-#include "engine/LayerColor.h"
 #include "engine/EventListener.h"
+#include "engine/LayerColor.h"
 #include "engine/RefPtr.h"
 
 namespace engine {

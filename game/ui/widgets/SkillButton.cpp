@@ -22,13 +22,14 @@ constexpr float FULL = 100.f;
 SkillButton* SkillButton::create(const std::string& iconFrame, const std::string& ringFrame, float radius,
                                  float left, float top, float right, float bottom) {
     auto* button = new SkillButton();
-    return engine::finishCreate(button, button->initSkill(iconFrame, ringFrame, radius, left, top, right, bottom));
+    return engine::finishCreate(button,
+                                button->initSkill(iconFrame, ringFrame, radius, left, top, right, bottom));
 }
 
 SkillButton::~SkillButton() = default;
 
-bool SkillButton::initSkill(const std::string& iconFrame, const std::string& ringFrame, float radius, float left,
-                            float top, float right, float bottom) {
+bool SkillButton::initSkill(const std::string& iconFrame, const std::string& ringFrame, float radius,
+                            float left, float top, float right, float bottom) {
     if (!initWithFrame(iconFrame, BM_PRESS, left, bottom, right, top, false)) return false;
     if (!ringFrame.empty()) {
         frameSprite_ = engine::Sprite::createWithSpriteFrameName(ringFrame);
@@ -39,7 +40,8 @@ bool SkillButton::initSkill(const std::string& iconFrame, const std::string& rin
     disc_ = engine::RenderTexture::create(size, size);
     if (!disc_) return false;
     discShape_ = engine::DrawNode::create();
-    discShape_->drawSolidCircle(engine::Vec2(radius, radius), radius, 0.f, 64, engine::Color4F(0.f, 0.f, 0.f, 0.7f));
+    discShape_->drawSolidCircle(engine::Vec2(radius, radius), radius, 0.f, 64,
+                                engine::Color4F(0.f, 0.f, 0.f, 0.7f));
     disc_->beginWithClear(0.f, 0.f, 0.f, 0.f);
     disc_->renderNode(discShape_.get());
     disc_->end();
@@ -65,9 +67,13 @@ void SkillButton::tuneFramePos(float x, float y) {
     if (frameSprite_) frameSprite_->setPosition(engine::Vec2(x, y));
 }
 
-void SkillButton::tuneShieldPos(float x, float y) { shield_->setPosition(engine::Vec2(x, y)); }
+void SkillButton::tuneShieldPos(float x, float y) {
+    shield_->setPosition(engine::Vec2(x, y));
+}
 
-void SkillButton::tuneLabelPos(float x, float y) { cdLabel_->setPosition(engine::Vec2(x, y)); }
+void SkillButton::tuneLabelPos(float x, float y) {
+    cdLabel_->setPosition(engine::Vec2(x, y));
+}
 
 void SkillButton::enterCD(float seconds) {
     shield_->stopAllActions();
@@ -92,7 +98,9 @@ void SkillButton::updateCooldown(const Cooldown& cooldown) {
     cdLabel_->setString(std::to_string(cooldown.remaining / 1000));
 }
 
-void SkillButton::playSlash() { ActionCaster::instance().castFrameAnimation("slash", this, 6, 0.1f, effPos_, 0, false); }
+void SkillButton::playSlash() {
+    ActionCaster::instance().castFrameAnimation("slash", this, 6, 0.1f, effPos_, 0, false);
+}
 
 void SkillButton::changeIconRes(const std::string& frameName) {
     auto* normal = engine::Sprite::createWithSpriteFrameName(frameName);

@@ -43,11 +43,11 @@ public:
 
 protected:
     SkillButton() = default;
-    bool initSkill(const std::string& iconFrame, const std::string& ringFrame, float radius, float left, float top,
-                   float right, float bottom);
+    bool initSkill(const std::string& iconFrame, const std::string& ringFrame, float radius, float left,
+                   float top, float right, float bottom);
 
 private:
-    engine::Sprite* frameSprite_ = nullptr;   // child
+    engine::Sprite* frameSprite_ = nullptr;    // child
     engine::ProgressTimer* shield_ = nullptr;  // child
     engine::LabelAtlas* cdLabel_ = nullptr;    // child
     engine::RefPtr<engine::RenderTexture> disc_;

@@ -6,10 +6,11 @@
 namespace zol {
 
 TribleButton* TribleButton::create(const std::string& normalFrame, const std::string& selectedFrame,
-                                   const std::string& midFrame, BUTTON_MODE mode, int midZOrder, float, float, float,
-                                   float) {
+                                   const std::string& midFrame, BUTTON_MODE mode, int midZOrder, float, float,
+                                   float, float) {
     auto* button = new TribleButton();
-    return engine::finishCreate(button, button->initTrible(normalFrame, selectedFrame, midFrame, mode, midZOrder));
+    return engine::finishCreate(button,
+                                button->initTrible(normalFrame, selectedFrame, midFrame, mode, midZOrder));
 }
 
 bool TribleButton::initTrible(const std::string& normalFrame, const std::string& selectedFrame,

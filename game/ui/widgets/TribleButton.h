@@ -15,8 +15,9 @@ public:
     // The four trailing numbers are accepted for the callers' sake and not used: the hit
     // rectangle is always the whole sprite box.
     static TribleButton* create(const std::string& normalFrame, const std::string& selectedFrame,
-                                const std::string& midFrame, BUTTON_MODE mode, int midZOrder, float unused1 = 0.f,
-                                float unused2 = 0.f, float unused3 = 0.f, float unused4 = 0.f);
+                                const std::string& midFrame, BUTTON_MODE mode, int midZOrder,
+                                float unused1 = 0.f, float unused2 = 0.f, float unused3 = 0.f,
+                                float unused4 = 0.f);
 
     void tuneMidScale(float scale);
     void tuneMidPos(float x, float y);
@@ -24,8 +25,8 @@ public:
 
 protected:
     TribleButton() = default;
-    bool initTrible(const std::string& normalFrame, const std::string& selectedFrame, const std::string& midFrame,
-                    BUTTON_MODE mode, int midZOrder);
+    bool initTrible(const std::string& normalFrame, const std::string& selectedFrame,
+                    const std::string& midFrame, BUTTON_MODE mode, int midZOrder);
 
 private:
     engine::Sprite* midSprite_ = nullptr;  // child

@@ -17,8 +17,8 @@ namespace {
 using engine::Vec2;
 using zol::Button;
 
-constexpr const char* ATTACK = "Input/btnAttack.png";  // 104 x 104
-constexpr const char* SKILL = "Input/btnSkill.png";    // 80 x 80
+constexpr const char* ATTACK = "Input/btnAttack.png";      // 104 x 104
+constexpr const char* SKILL = "Input/btnSkill.png";        // 80 x 80
 constexpr const char* WIDE = "Menu/Level/btnLevelUp.png";  // 160 x 54
 
 // Every call of a button's callbacks, in order: 'b' began, 'e' ended, with the key.
@@ -68,7 +68,8 @@ TEST_F(ButtonTest, HitRectanglesComeFromTheSpriteBoxAndTheInsets) {
         {Button::createSelectButton(ATTACK, "", Button::BM_SWAP), {-52, -52, 104, 104}},
         {Button::createSelectButton("", "", Button::BM_SWAP, -30, -30, -30, -30), {-30, -30, 60, 60}},
         // the trailing numbers of a TribleButton are not insets
-        {zol::TribleButton::create(ATTACK, WIDE, SKILL, Button::BM_TINT, 1, 10, 10, 10, 10), {-80, -27, 160, 54}},
+        {zol::TribleButton::create(ATTACK, WIDE, SKILL, Button::BM_TINT, 1, 10, 10, 10, 10),
+         {-80, -27, 160, 54}},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.button, nullptr);
@@ -85,7 +86,7 @@ TEST_F(ButtonTest, ATouchThatStartsOutsideIsNotClaimedAndCallsNothing) {
     button->setTouchBeganListener(calls.began());
     button->setTouchEndListener(calls.ended());
     touches()->handleTouchBegan(1, Vec2(400 + 60, 240));  // just outside the 104-wide box
-    touches()->handleTouchEnded(1, Vec2(400, 240));        // ends inside: still nothing
+    touches()->handleTouchEnded(1, Vec2(400, 240));       // ends inside: still nothing
     EXPECT_TRUE(calls.log.empty());
     EXPECT_FALSE(button->isPressed());
 }
@@ -252,9 +253,8 @@ TEST_F(ButtonTest, CallbacksMayRemoveTheirOwnButtonOrTheWholeScreen) {
     // Began removes the button (the only reference is the scene's).
     Button* first = place(Button::create(ATTACK, Button::BM_PRESS), Vec2(200, 200));
     first->askFirst = false;
-    first->setTouchBeganListener([first](engine::Touch*, engine::Event*, zol::Joystick::Key) {
-        first->removeFromParent();
-    });
+    first->setTouchBeganListener(
+        [first](engine::Touch*, engine::Event*, zol::Joystick::Key) { first->removeFromParent(); });
     tap(1, Vec2(200, 200));
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 

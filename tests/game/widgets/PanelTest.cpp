@@ -21,8 +21,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* ARROW = "Menu/Jianghu/turnArrow.png";       // 52 x 36
-constexpr const char* MARKER = "Menu/Jianghu/selectedBack.png";   // 40 x 24
+constexpr const char* ARROW = "Menu/Jianghu/turnArrow.png";      // 52 x 36
+constexpr const char* MARKER = "Menu/Jianghu/selectedBack.png";  // 40 x 24
 constexpr const char* BAR_BACK = "Menu/Jianghu/achieveProgressBack.png";
 
 size_t slashes(engine::Node* node, const std::vector<engine::Sprite*>& own) {
@@ -40,8 +40,8 @@ TEST_F(PanelTest, MissingFramesGiveNoWidget) {
     EXPECT_EQ(zol::ProgressBar::createWithColor(zol::Consts::LIGHT_GREEN_F, 100, 10, "Menu/nothing.png",
                                                 zol::ProgressBar::BAR_FROM_LEFT, 1, Vec2()),
               nullptr);
-    EXPECT_EQ(zol::ProgressBar::createWithColor(zol::Consts::LIGHT_GREEN_F, 0, 10, "", zol::ProgressBar::BAR_FROM_LEFT,
-                                                1, Vec2()),
+    EXPECT_EQ(zol::ProgressBar::createWithColor(zol::Consts::LIGHT_GREEN_F, 0, 10, "",
+                                                zol::ProgressBar::BAR_FROM_LEFT, 1, Vec2()),
               nullptr);
     EXPECT_EQ(zol::BackLabel::createWithContent("Menu/nothing.png", "x", 12), nullptr);
     EXPECT_EQ(zol::LabelIcon::createWithContent("Menu/nothing.png", "x", zol::LabelIcon::LI_GOLD), nullptr);
@@ -113,10 +113,12 @@ TEST_F(PanelTest, CaptionsTakeTheLookOfTheirKind) {
 }
 
 TEST_F(PanelTest, TheSwitcherArrangesItsItemsAndSlashesOnlyOnAChange) {
-    auto* switcher = zol::HorSwitcher::createWithContent("", "Input/btnAttack.png", "Input/btnSkill.png", ARROW);
+    auto* switcher =
+        zol::HorSwitcher::createWithContent("", "Input/btnAttack.png", "Input/btnSkill.png", ARROW);
     ASSERT_NE(switcher, nullptr);
     scene->addChild(switcher);
-    const std::vector<engine::Sprite*> own = {switcher->getItem(0), switcher->getItem(1), switcher->getItem(2)};
+    const std::vector<engine::Sprite*> own = {switcher->getItem(0), switcher->getItem(1),
+                                              switcher->getItem(2)};
     EXPECT_EQ(switcher->getIndex(), 0);
     advance(0.7f);  // the slash of the first arrangement goes
     ASSERT_EQ(slashes(switcher, own), 0u);
@@ -133,7 +135,8 @@ TEST_F(PanelTest, TheSwitcherArrangesItsItemsAndSlashesOnlyOnAChange) {
         uint8_t opacity;
         float scale;
     };
-    for (const Expect& e : {Expect{1, 1, 0, 255, 1.f}, Expect{2, -1, -55, 100, 0.75f}, Expect{0, -2, -90, 100, 0.6f}}) {
+    for (const Expect& e :
+         {Expect{1, 1, 0, 255, 1.f}, Expect{2, -1, -55, 100, 0.75f}, Expect{0, -2, -90, 100, 0.6f}}) {
         engine::Sprite* item = switcher->getItem(e.item);
         EXPECT_EQ(item->getLocalZOrder(), e.z);
         EXPECT_FLOAT_EQ(item->getPositionX(), e.x);
@@ -151,7 +154,8 @@ TEST_F(PanelTest, TheSwitcherArrangesItsItemsAndSlashesOnlyOnAChange) {
 }
 
 TEST_F(PanelTest, TheSwitcherClaimsTouchesOnItsFrontItemAndEndsThemAnywhere) {
-    auto* switcher = zol::HorSwitcher::createWithContent("", "Input/btnAttack.png", "Input/btnSkill.png", ARROW);
+    auto* switcher =
+        zol::HorSwitcher::createWithContent("", "Input/btnAttack.png", "Input/btnSkill.png", ARROW);
     ASSERT_NE(switcher, nullptr);
     switcher->setPosition(Vec2(400, 240));
     switcher->key = zol::Joystick::KEY_BUTTON6;
@@ -200,7 +204,8 @@ TEST_F(PanelTest, TheShieldBlocksEveryTouchBeneathButNotThePanelAboveIt) {
     beneath->setPosition(Vec2(100, 100));
     beneath->askFirst = false;
     int beneathCalls = 0;
-    beneath->setTouchBeganListener([&](engine::Touch*, engine::Event*, zol::Joystick::Key) { ++beneathCalls; });
+    beneath->setTouchBeganListener(
+        [&](engine::Touch*, engine::Event*, zol::Joystick::Key) { ++beneathCalls; });
     scene->addChild(beneath, 0);
     tap(1, Vec2(100, 100));
     ASSERT_EQ(beneathCalls, 1);

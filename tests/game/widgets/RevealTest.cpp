@@ -99,10 +99,10 @@ TEST_F(RevealTest, TextIsCutIntoLinesOfTheGivenBytesAtMostFive) {
         std::string last;
     };
     const Case cases[] = {
-        {characters(50), 5, characters(10)},           // exactly five lines: no remainder line
-        {characters(45), 5, characters(5)},            // four and a half
-        {"", 1, ""},                                   // one empty line
-        {characters(70), 5, characters(10)},           // beyond five lines: dropped
+        {characters(50), 5, characters(10)},  // exactly five lines: no remainder line
+        {characters(45), 5, characters(5)},   // four and a half
+        {"", 1, ""},                          // one empty line
+        {characters(70), 5, characters(10)},  // beyond five lines: dropped
         {characters(20), 2, characters(10)},
         {characters(3), 1, characters(3)},
     };
@@ -110,7 +110,8 @@ TEST_F(RevealTest, TextIsCutIntoLinesOfTheGivenBytesAtMostFive) {
         box->setContent(c.text, 30);
         EXPECT_EQ(box->getLineCount(), c.lines) << c.text.size();
         EXPECT_EQ(box->getLine(c.lines - 1)->getLabel()->getString(), c.last);
-        for (int i = c.lines; i < ScrollDailog::LINE_COUNT; ++i) EXPECT_EQ(box->getLine(i)->getLabel()->getString(), "");
+        for (int i = c.lines; i < ScrollDailog::LINE_COUNT; ++i)
+            EXPECT_EQ(box->getLine(i)->getLabel()->getString(), "");
     }
     EXPECT_FLOAT_EQ(box->getLine(3)->getPositionY(), -90.f);
 }
@@ -119,7 +120,7 @@ TEST_F(RevealTest, LinesAreUncoveredOneAfterAnotherAtASteadySpeed) {
     auto* box = ScrollDailog::createWithParam(FONT, 30.f);
     ASSERT_NE(box, nullptr);
     scene->addChild(box);
-    box->setContent(characters(30), 30);  // three lines of 220 points; speed 800 - 200 = 600
+    box->setContent(characters(30), 30);               // three lines of 220 points; speed 800 - 200 = 600
     EXPECT_EQ(box->getLine(0)->getParent(), nullptr);  // lines join as they start
     box->startDailog();
     const float perLine = 220.f / 600.f;
@@ -129,7 +130,8 @@ TEST_F(RevealTest, LinesAreUncoveredOneAfterAnotherAtASteadySpeed) {
         director()->mainLoop(0.01f);
         t += 0.01f;
         for (int i = 0; i < 3; ++i) {
-            if (finished[i] < 0 && box->getLine(i)->getReadState() == LabelClippingNode::READ_DONE) finished[i] = t;
+            if (finished[i] < 0 && box->getLine(i)->getReadState() == LabelClippingNode::READ_DONE)
+                finished[i] = t;
         }
     }
     EXPECT_FALSE(box->isRunning());

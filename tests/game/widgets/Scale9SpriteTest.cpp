@@ -42,7 +42,7 @@ TEST_F(Scale9SpriteTest, CornersKeepTheirSizeEdgesStretchAlongAndTheCentreBothWa
         float sx, sy;
     };
     const Case cases[] = {
-        {Scale9Sprite::BOTTOM_LEFT, {0, 0}, 1, 1},   {Scale9Sprite::BOTTOM, {20, 0}, h, 1},
+        {Scale9Sprite::BOTTOM_LEFT, {0, 0}, 1, 1},    {Scale9Sprite::BOTTOM, {20, 0}, h, 1},
         {Scale9Sprite::BOTTOM_RIGHT, {340, 0}, 1, 1}, {Scale9Sprite::LEFT, {0, 20}, 1, v},
         {Scale9Sprite::CENTRE, {20, 20}, h, v},       {Scale9Sprite::RIGHT, {340, 20}, 1, v},
         {Scale9Sprite::TOP_LEFT, {0, 130}, 1, 1},     {Scale9Sprite::TOP, {20, 130}, h, 1},

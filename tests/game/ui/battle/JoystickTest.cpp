@@ -15,7 +15,8 @@ protected:
     void TearDown() override { reset(); }
     static void reset() {
         Joystick& j = Joystick::instance();
-        for (Joystick::Key k : {Joystick::KEY_UP, Joystick::KEY_DOWN, Joystick::KEY_LEFT, Joystick::KEY_RIGHT}) {
+        for (Joystick::Key k :
+             {Joystick::KEY_UP, Joystick::KEY_DOWN, Joystick::KEY_LEFT, Joystick::KEY_RIGHT}) {
             j.releaseButton(k);
         }
         j.getEvents().clear();
@@ -23,12 +24,14 @@ protected:
     Joystick& joystick = Joystick::instance();
 };
 
-TEST_F(JoystickTest, IsOneInstance) { EXPECT_EQ(&Joystick::instance(), &joystick); }
+TEST_F(JoystickTest, IsOneInstance) {
+    EXPECT_EQ(&Joystick::instance(), &joystick);
+}
 
 TEST_F(JoystickTest, EveryPressIsListedButtonsWithTheirKeyEverythingElseAsNoKey) {
     EXPECT_FALSE(joystick.pressed());
     for (Joystick::Key k : {0, 4, 9, 3, 8, 10, -1, 5}) joystick.pressButton(k);
-    const std::vector<Joystick::Event> expected = {{-1, false}, {4, true}, {9, true}, {-1, false},
+    const std::vector<Joystick::Event> expected = {{-1, false}, {4, true},   {9, true},   {-1, false},
                                                    {8, true},   {-1, false}, {-1, false}, {5, true}};
     EXPECT_EQ(joystick.getEvents(), expected);
     EXPECT_TRUE(joystick.pressed());
@@ -58,8 +61,8 @@ TEST_F(JoystickTest, DirectionsAreHeldUntilReleasedAndButtonReleasesRecordNothin
 }
 
 TEST_F(JoystickTest, KeysHaveNamesAndOthersAreUnknown) {
-    const char* names[] = {"Up", "Down", "Left", "Right", "Button1", "Button2", "Button3", "Button4", "Button5",
-                           "Button6"};
+    const char* names[] = {"Up",      "Down",    "Left",    "Right",   "Button1",
+                           "Button2", "Button3", "Button4", "Button5", "Button6"};
     for (int k = 0; k < 10; ++k) EXPECT_STREQ(Joystick::keyName(k), names[k]);
     for (int k : {-1, 10, 1000}) EXPECT_STREQ(Joystick::keyName(k), "Unknown");
 }
