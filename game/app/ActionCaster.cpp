@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "ui/menu/AchieveItem.h"
 
 namespace zol {
 
@@ -31,6 +32,7 @@ constexpr int DIGIT_WIDTH = 70;
 constexpr int DIGIT_HEIGHT = 90;
 constexpr const char* GUIDE_HAND_FRAME = "Menu/hand.png";
 constexpr int GUIDE_HAND_Z = 10000;
+constexpr int ACHIEVE_Z = 1000;
 
 engine::Node* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
 
@@ -133,6 +135,33 @@ void ActionCaster::updatePromptTips(float dt) {
 }
 
 void ActionCaster::castAchieve(int achievementId) { _achievements.push_back(achievementId); }
+
+void ActionCaster::updateAchieveTips() {
+    // A pop-up whose scene went away mid-show (its actions dropped) must not block the queue.
+    std::erase_if(_achieveItems, [](const auto& shown) {
+        return !shown->getParent() || shown->getNumberOfRunningActions() == 0;
+    });
+    if (_achieveItems.empty()) _achieveShown = false;
+    if (_achieveShown || _achievements.empty()) return;
+    const int id = _achievements.front();
+    _achievements.pop_front();
+    engine::Node* scene = runningScene();
+    if (!scene) return;
+    AchieveItem* item = AchieveItem::create();
+    if (!item) return;
+    item->playAchieveUp(id);
+    item->setPosition(VisibleRect::left() + Vec2(-140, 60) + VisibleRect::getLayerOrigin());
+    scene->addChild(item, ACHIEVE_Z);
+    _achieveShown = true;
+    _achieveItems.emplace_back(item);
+    auto done = [this, item] {
+        _achieveShown = false;
+        std::erase_if(_achieveItems, [item](const auto& shown) { return shown.get() == item; });
+    };
+    item->runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, Vec2(280, 0)),
+                                             engine::DelayTime::create(5.f), engine::RemoveSelf::create(),
+                                             engine::CallFunc::create(done)));
+}
 
 void ActionCaster::castFrameAnimation(const std::string& name, engine::Node* parent, int frameCount,
                                       float delayPerFrame, const Vec2& position, int zOrder, bool track) {

@@ -22,7 +22,8 @@ namespace zol {
 // The short-lived feedback every screen shares: floating prompts and a queue of tips, the queue of
 // achievement pop-ups, one-shot frame animations, damage numbers, pointing hands for guides, and a
 // list that keeps removed nodes alive to the end of the frame. The menu and battle scenes call the
-// per-frame operations (updatePromptTips, clearGuideHands, performDelay) in that order. Missing parents, scenes, frames or textures make a cast do nothing.
+// per-frame operations (updatePromptTips, updateAchieveTips, clearGuideHands, performDelay) in that
+// order. Missing parents, scenes, frames or textures make a cast do nothing.
 class ActionCaster {
 public:
     enum ActionKey { ACTION_NONE = -1, ACTION_DAMAGE_MOVE = 0, ACTION_DAMAGE_FADE = 1, ACTION_COMBO_SCALE = 2 };
@@ -55,6 +56,8 @@ public:
     // Queues the pop-up of an achievement stage (shown by the achievement row of the menus).
     void castAchieve(int achievementId);
     const std::deque<int>& pendingAchievements() const { return _achievements; }
+    // While a pop-up shows (5.1 s), the next one waits.
+    bool isAchieveShown() const { return _achieveShown; }
 
     // Plays frames name0.png .. name(count-1).png of name.plist once on a new sprite, then removes
     // it; tracked ones go at clearFrameAnimation (every scene switch).
@@ -80,6 +83,9 @@ public:
     void pushDelayNode(engine::Node* node);
 
     void updatePromptTips(float dt);
+    // Slides the next queued achievement in at the left edge of the running scene for 5 s; without
+    // a running scene (or when the row cannot be made) the id is dropped.
+    void updateAchieveTips();
     void performDelay();
 
 private:
@@ -93,6 +99,8 @@ private:
     float _tipTimer = 0.f;
     int _tipHold = 0;
     std::deque<int> _achievements;
+    bool _achieveShown = false;
+    std::vector<engine::RefPtr<engine::Node>> _achieveItems;
     std::vector<engine::RefPtr<engine::Sprite>> _frameAnimations;
     std::map<int, engine::RefPtr<engine::Sprite>> _guideHands;
     std::vector<int> _freedHands;
