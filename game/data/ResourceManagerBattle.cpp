@@ -90,8 +90,7 @@ void fill(const std::array<FieldDesc, N>& descs, void* base, const Source& eleme
 }  // namespace
 
 void ResourceManager::loadHeroSkillData() {
-    rapidjson::Document doc;
-    parseConfig("skill.json", doc);
+    const rapidjson::Value& doc = parseConfig("skill.json");
     std::array<std::remove_const_t<decltype(kActFields)>, 4> acts;
     std::array<std::array<std::remove_const_t<decltype(kEffectFields)>, 4>, 4> effects;
     for (int j = 0; j < 4; ++j) {
@@ -119,8 +118,7 @@ void ResourceManager::loadHeroSkillData() {
 }
 
 void ResourceManager::loadComboData() {
-    rapidjson::Document doc;
-    parseConfig("comboAction.json", doc);
+    const rapidjson::Value& doc = parseConfig("comboAction.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         ComboActionData combo;
         combo.id = json::getInt(element, "id");
@@ -137,7 +135,7 @@ void ResourceManager::loadComboData() {
 namespace {
 
 // The first element of a tuning table, or null when it has none.
-const rapidjson::Value* firstObject(const rapidjson::Document& doc) {
+const rapidjson::Value* firstObject(const rapidjson::Value& doc) {
     if (!doc.IsArray() || doc.Empty() || !doc[0].IsObject()) return nullptr;
     return &doc[0];
 }
@@ -147,8 +145,7 @@ const rapidjson::Value* firstObject(const rapidjson::Document& doc) {
 void ResourceManager::loadPhysicsData() {
     namespace combat = physics::combat;
     namespace env = physics::env;
-    rapidjson::Document doc;
-    parseConfig("physicsCombat.json", doc);
+    const rapidjson::Value& doc = parseConfig("physicsCombat.json");
     if (const rapidjson::Value* e = firstObject(doc)) {
         combat::zTolerance = json::getFloat(*e, "zTolerance");
         combat::floatHitVx = json::getFloat(*e, "floatHitVx");
@@ -160,8 +157,8 @@ void ResourceManager::loadPhysicsData() {
     } else {
         combat::setDefaults();
     }
-    parseConfig("physicsEnv.json", doc);
-    if (const rapidjson::Value* e = firstObject(doc)) {
+    // The combat table's values are gone with this parse; all of them are read by now.
+    if (const rapidjson::Value* e = firstObject(parseConfig("physicsEnv.json"))) {
         env::walkSpeed = json::getFloat(*e, "walkSpeed");
         env::frictionGround = json::getFloat(*e, "frictionGround");
         env::frictionAir = json::getFloat(*e, "frictionAir");
@@ -173,8 +170,7 @@ void ResourceManager::loadPhysicsData() {
 }
 
 void ResourceManager::loadOptionData() {
-    rapidjson::Document doc;
-    parseConfig("option.json", doc);
+    const rapidjson::Value& doc = parseConfig("option.json");
     const rapidjson::Value* e = firstObject(doc);
     if (!e) {
         option::setDefaults();
@@ -190,8 +186,7 @@ void ResourceManager::loadOptionData() {
 }
 
 void ResourceManager::loadPlayerProps() {
-    rapidjson::Document doc;
-    parseConfig("playerProps.json", doc);
+    const rapidjson::Value& doc = parseConfig("playerProps.json");
     for (auto& entry : _playerProps) entry = PlayerPropData{};
     _playerPropCount = 0;
     if (!doc.IsArray()) return;
@@ -209,8 +204,7 @@ void ResourceManager::loadPlayerProps() {
 }
 
 void ResourceManager::loadProjctileData() {
-    rapidjson::Document doc;
-    parseConfig("projectile.json", doc);
+    const rapidjson::Value& doc = parseConfig("projectile.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         ProjectileData p;
         p.id = json::getInt(e, "id");
@@ -241,8 +235,7 @@ void ResourceManager::loadProjctileData() {
 }
 
 void ResourceManager::loadWeaponData() {
-    rapidjson::Document doc;
-    parseConfig("weapon.json", doc);
+    const rapidjson::Value& doc = parseConfig("weapon.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         WeaponData w;
         w.id = json::getInt(e, "id");
@@ -259,8 +252,7 @@ void ResourceManager::loadWeaponData() {
 }
 
 void ResourceManager::loadFashionData() {
-    rapidjson::Document doc;
-    parseConfig("fashion.json", doc);
+    const rapidjson::Value& doc = parseConfig("fashion.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
         FashionData f;
         f.id = json::getInt(e, "id");
@@ -279,8 +271,7 @@ void ResourceManager::loadFashionData() {
 }
 
 void ResourceManager::loadMobData() {
-    rapidjson::Document doc;
-    parseConfig("mob.json", doc);
+    const rapidjson::Value& doc = parseConfig("mob.json");
     json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         members.build(element);
@@ -291,8 +282,7 @@ void ResourceManager::loadMobData() {
 }
 
 void ResourceManager::loadReactorData() {
-    rapidjson::Document doc;
-    parseConfig("reactor.json", doc);
+    const rapidjson::Value& doc = parseConfig("reactor.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
         ReactorData r;
         r.id = json::getInt(e, "id");

@@ -115,8 +115,7 @@ void ResourceManager::fillSection(std::string_view text, const std::string& name
 }
 
 void ResourceManager::loadLevelData() {
-    rapidjson::Document doc;
-    parseConfig("level.json", doc);
+    const rapidjson::Value& doc = parseConfig("level.json");
     json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         members.build(element);
@@ -138,8 +137,7 @@ void ResourceManager::loadLevelData() {
 }
 
 void ResourceManager::loadDungeonData() {
-    rapidjson::Document doc;
-    parseConfig("dungeon.json", doc);
+    const rapidjson::Value& doc = parseConfig("dungeon.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
         LevelData level;
         level.id = json::getInt(e, "id");
@@ -170,8 +168,7 @@ void ResourceManager::loadDungeonData() {
 }
 
 void ResourceManager::loadCutSceneData() {
-    rapidjson::Document doc;
-    parseConfig("cutScene.json", doc);
+    const rapidjson::Value& doc = parseConfig("cutScene.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         CutSceneData line;
         fillData(kCutSceneFields.data(), static_cast<int>(kCutSceneFields.size()), &line, element);
@@ -180,8 +177,7 @@ void ResourceManager::loadCutSceneData() {
 }
 
 void ResourceManager::loadLangData() {
-    rapidjson::Document doc;
-    parseConfig("lang.json", doc);
+    const rapidjson::Value& doc = parseConfig("lang.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
         const rapidjson::Value* id = json::member(e, "id");
         const rapidjson::Value* content = json::member(e, "content");

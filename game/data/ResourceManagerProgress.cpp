@@ -38,8 +38,7 @@ const std::array kLottoItemFields = {
 }  // namespace
 
 void ResourceManager::loadAchievementData() {
-    rapidjson::Document doc;
-    parseConfig("achievement.json", doc);
+    const rapidjson::Value& doc = parseConfig("achievement.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         auto record = std::make_unique<Achievement>();
         fillData(kAchievementFields.data(), static_cast<int>(kAchievementFields.size()), record.get(), element);
@@ -49,8 +48,7 @@ void ResourceManager::loadAchievementData() {
 }
 
 void ResourceManager::loadLottoData() {
-    rapidjson::Document doc;
-    parseConfig("lotto.json", doc);
+    const rapidjson::Value& doc = parseConfig("lotto.json");
     std::array<std::remove_const_t<decltype(kLottoItemFields)>, 4> itemFields;
     for (int k = 0; k < 4; ++k) itemFields[k] = formattedGroup(kLottoItemFields, k);
     json::MemberIndex members;
@@ -72,8 +70,7 @@ void ResourceManager::loadLottoData() {
 }
 
 void ResourceManager::loadDailyGiftData() {
-    rapidjson::Document doc;
-    parseConfig("dailyGift.json", doc);
+    const rapidjson::Value& doc = parseConfig("dailyGift.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         DailyData d;
         d.id = json::getInt(e, "id");
@@ -84,8 +81,7 @@ void ResourceManager::loadDailyGiftData() {
 }
 
 void ResourceManager::loadGuideData() {
-    rapidjson::Document doc;
-    parseConfig("guide.json", doc);
+    const rapidjson::Value& doc = parseConfig("guide.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         GuideData g;
         g.id = json::getInt(e, "id");
@@ -103,8 +99,7 @@ void ResourceManager::loadGuideData() {
 }
 
 void ResourceManager::loadRankData() {
-    rapidjson::Document doc;
-    parseConfig("rank.json", doc);
+    const rapidjson::Value& doc = parseConfig("rank.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         RankData r;
         r.id = json::getInt(e, "id");
@@ -122,8 +117,7 @@ void ResourceManager::loadRankData() {
 }
 
 void ResourceManager::loadFakeRankData() {
-    rapidjson::Document doc;
-    parseConfig("fakeRank.json", doc);
+    const rapidjson::Value& doc = parseConfig("fakeRank.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         FakeRankData f;
         f.id = json::getInt(e, "id");
