@@ -5,7 +5,6 @@
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/Option.h"
 #include "data/Physics.h"
 #include "data/RecordMap.h"
@@ -82,33 +81,29 @@ const std::array kMobFields = {
     ZOL_FIELD(FIELD_INT, "lottoId", MobData, lottoId),
 };
 
-template <size_t N, typename Source>
-void fill(const std::array<FieldDesc, N>& descs, void* base, const Source& element) {
-    fillData(descs.data(), static_cast<int>(N), base, element);
-}
-
 }  // namespace
 
 void ResourceManager::loadHeroSkillData() {
     const rapidjson::Value& doc = parseConfig("skill.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kSkillFields, keys);
     std::array<std::remove_const_t<decltype(kActFields)>, 4> acts;
     std::array<std::array<std::remove_const_t<decltype(kEffectFields)>, 4>, 4> effects;
     for (int j = 0; j < 4; ++j) {
-        acts[j] = formattedGroup(kActFields, j);
-        for (int k = 0; k < 4; ++k) effects[j][k] = formattedGroup(kEffectFields, j, k);
+        acts[j] = boundGroup(formattedGroup(kActFields, j), keys);
+        for (int k = 0; k < 4; ++k) effects[j][k] = boundGroup(formattedGroup(kEffectFields, j, k), keys);
     }
-    json::MemberIndex members;
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         SkillData skill;
-        fill(kSkillFields, &skill, members);
+        fillData(fields, &skill, keys);
         if (skill.id == 0) return;
         if (skill.attackPct == 0.f) skill.attackPct = 1.f;
         for (int j = 0; j < 4; ++j) {
             Act& act = skill.acts[j];
-            fill(acts[j], &act, members);
+            fillData(acts[j], &act, keys);
             for (int k = 0; k < 4; ++k) {
-                fill(effects[j][k], &act.effects[k], members);
+                fillData(effects[j][k], &act.effects[k], keys);
                 if (!act.effects[k].eff.empty()) ++act.effCount;
             }
             if (!act.act.empty()) ++skill.actCount;
@@ -272,11 +267,12 @@ void ResourceManager::loadFashionData() {
 
 void ResourceManager::loadMobData() {
     const rapidjson::Value& doc = parseConfig("mob.json");
-    json::MemberIndex members;
+    json::TableKeys keys;
+    const auto fields = boundGroup(kMobFields, keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         MobData mob;
-        fill(kMobFields, &mob, members);
+        fillData(fields, &mob, keys);
         _mobs.emplace(mob.id, std::move(mob));
     });
 }

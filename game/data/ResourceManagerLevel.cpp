@@ -4,7 +4,6 @@
 #include "app/Utils.h"
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -116,22 +115,27 @@ void ResourceManager::fillSection(std::string_view text, const std::string& name
 
 void ResourceManager::loadLevelData() {
     const rapidjson::Value& doc = parseConfig("level.json");
-    json::MemberIndex members;
+    json::TableKeys keys;
+    const auto fields = boundGroup(kLevelFields, keys);
+    int sectionKeys[std::size(kSectionNames)];
+    for (size_t i = 0; i < std::size(kSectionNames); ++i) sectionKeys[i] = keys.add(kSectionNames[i]);
+    const int reactorsKey = keys.add("reactors");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         LevelData level;
-        fillData(kLevelFields.data(), static_cast<int>(kLevelFields.size()), static_cast<LevelFields*>(&level),
-                 members);
+        fillData(fields, static_cast<LevelFields*>(&level), keys);
         addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
         addCutScene(level, LevelData::CUTSCENE2, level.cutScene2);
         addCutScene(level, LevelData::CUTSCENE3, level.cutScene3);
         addCutScene(level, LevelData::CUTSCENE4, level.cutScene4);
-        for (const char* name : kSectionNames) {
-            const rapidjson::Value* text = members.find(name);
+        for (size_t i = 0; i < std::size(kSectionNames); ++i) {
+            const rapidjson::Value* text = keys[sectionKeys[i]];
             if (text && text->IsString())
-                fillSection(std::string_view(text->GetString(), text->GetStringLength()), name, level);
+                fillSection(std::string_view(text->GetString(), text->GetStringLength()), kSectionNames[i], level);
         }
-        level.reactors = parseReactos(json::getText(element, "reactors"));
+        const rapidjson::Value* reactors = keys[reactorsKey];
+        if (reactors && reactors->IsString())
+            level.reactors = parseReactos(std::string_view(reactors->GetString(), reactors->GetStringLength()));
         _levels.emplace(level.id, std::move(level));
     });
 }
@@ -169,9 +173,12 @@ void ResourceManager::loadDungeonData() {
 
 void ResourceManager::loadCutSceneData() {
     const rapidjson::Value& doc = parseConfig("cutScene.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kCutSceneFields, keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         CutSceneData line;
-        fillData(kCutSceneFields.data(), static_cast<int>(kCutSceneFields.size()), &line, element);
+        fillData(fields, &line, keys);
         _cutScenes[line.sceneId].emplace(line.linesId, std::move(line));
     });
 }

@@ -4,7 +4,6 @@
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -39,9 +38,12 @@ const std::array kLottoItemFields = {
 
 void ResourceManager::loadAchievementData() {
     const rapidjson::Value& doc = parseConfig("achievement.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kAchievementFields, keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         auto record = std::make_unique<Achievement>();
-        fillData(kAchievementFields.data(), static_cast<int>(kAchievementFields.size()), record.get(), element);
+        fillData(fields, record.get(), keys);
         _achievementList.push_back(record.get());
         _achievements.push_back(std::move(record));
     });
@@ -49,17 +51,18 @@ void ResourceManager::loadAchievementData() {
 
 void ResourceManager::loadLottoData() {
     const rapidjson::Value& doc = parseConfig("lotto.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kLottoFields, keys);
     std::array<std::remove_const_t<decltype(kLottoItemFields)>, 4> itemFields;
-    for (int k = 0; k < 4; ++k) itemFields[k] = formattedGroup(kLottoItemFields, k);
-    json::MemberIndex members;
+    for (int k = 0; k < 4; ++k) itemFields[k] = boundGroup(formattedGroup(kLottoItemFields, k), keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         LottoData pool;
-        fillData(kLottoFields.data(), static_cast<int>(kLottoFields.size()), &pool, members);
+        fillData(fields, &pool, keys);
         if (pool.id == 0) return;
-        for (const auto& fields : itemFields) {
+        for (const auto& group : itemFields) {
             LottoItem item;
-            fillData(fields.data(), static_cast<int>(fields.size()), &item, members);
+            fillData(group, &item, keys);
             if (item.itemId == 0) break;
             pool.items[pool.itemCount++] = item;
         }
