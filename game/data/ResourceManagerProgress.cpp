@@ -34,6 +34,37 @@ const std::array kLottoItemFields = {
     ZOL_GROUP_FIELD(FIELD_INT, "itemChance%d", LottoItem, itemChance),
 };
 
+const std::array kDailyFields = {
+    ZOL_FIELD(FIELD_INT, "id", DailyData, id),
+    ZOL_FIELD(FIELD_INT, "itemId", DailyData, itemId),
+    ZOL_FIELD(FIELD_INT, "num", DailyData, num),
+};
+
+const std::array kRankFields = {
+    ZOL_FIELD(FIELD_INT, "id", RankData, id),
+    ZOL_FIELD(FIELD_INT, "rankId", RankData, rankId),
+    ZOL_FIELD(FIELD_INT, "maxValue", RankData, maxValue),
+    ZOL_FIELD(FIELD_INT, "minValue", RankData, minValue),
+    ZOL_FIELD(FIELD_INT, "base", RankData, base),
+    ZOL_FIELD(FIELD_INT, "baseParam", RankData, baseParam),
+    ZOL_FIELD(FIELD_INT, "bloodParam", RankData, bloodParam),
+    ZOL_FIELD(FIELD_INT, "timeParam", RankData, timeParam),
+    ZOL_FIELD(FIELD_INT, "comboParam", RankData, comboParam),
+    ZOL_FIELD(FIELD_INT, "tuner", RankData, tuner),
+};
+
+const std::array kFakeRankFields = {
+    ZOL_FIELD(FIELD_INT, "id", FakeRankData, id),
+    ZOL_FIELD(FIELD_INT, "rankId", FakeRankData, rankId),
+    ZOL_FIELD(FIELD_INT, "rank", FakeRankData, rank),
+    ZOL_FIELD(FIELD_INT, "maxValue", FakeRankData, maxValue),
+    ZOL_FIELD(FIELD_INT, "minValue", FakeRankData, minValue),
+    ZOL_FIELD(FIELD_INT, "baseValue", FakeRankData, baseValue),
+    ZOL_FIELD(FIELD_STRING, "charName", FakeRankData, charName),
+};
+
+static_assert(kDescribable<DailyData> && kDescribable<RankData> && kDescribable<FakeRankData>);
+
 }  // namespace
 
 void ResourceManager::loadAchievementData() {
@@ -74,11 +105,12 @@ void ResourceManager::loadLottoData() {
 
 void ResourceManager::loadDailyGiftData() {
     const rapidjson::Value& doc = parseConfig("dailyGift.json");
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    json::TableKeys keys;
+    const auto fields = boundGroup(kDailyFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         DailyData d;
-        d.id = json::getInt(e, "id");
-        d.itemId = json::getInt(e, "itemId");
-        d.num = json::getInt(e, "num");
+        fillData(fields, &d, keys);
         replaceRecord(_dailyGifts, d.id, d);
     });
 }
@@ -103,33 +135,24 @@ void ResourceManager::loadGuideData() {
 
 void ResourceManager::loadRankData() {
     const rapidjson::Value& doc = parseConfig("rank.json");
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    json::TableKeys keys;
+    const auto fields = boundGroup(kRankFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         RankData r;
-        r.id = json::getInt(e, "id");
-        r.rankId = json::getInt(e, "rankId");
-        r.maxValue = json::getInt(e, "maxValue");
-        r.minValue = json::getInt(e, "minValue");
-        r.base = json::getInt(e, "base");
-        r.baseParam = json::getInt(e, "baseParam");
-        r.bloodParam = json::getInt(e, "bloodParam");
-        r.timeParam = json::getInt(e, "timeParam");
-        r.comboParam = json::getInt(e, "comboParam");
-        r.tuner = json::getInt(e, "tuner");
+        fillData(fields, &r, keys);
         replaceRecord(_ranks, r.id, r);
     });
 }
 
 void ResourceManager::loadFakeRankData() {
     const rapidjson::Value& doc = parseConfig("fakeRank.json");
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    json::TableKeys keys;
+    const auto fields = boundGroup(kFakeRankFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         FakeRankData f;
-        f.id = json::getInt(e, "id");
-        f.rankId = json::getInt(e, "rankId");
-        f.rank = json::getInt(e, "rank");
-        f.maxValue = json::getInt(e, "maxValue");
-        f.minValue = json::getInt(e, "minValue");
-        f.baseValue = json::getInt(e, "baseValue");
-        f.charName = json::getText(e, "charName");
+        fillData(fields, &f, keys);
         replaceRecord(_fakeRanks, f.id, std::move(f));
     });
 }
