@@ -62,10 +62,17 @@ void TableKeys::read(const rapidjson::Value& obj) {
         _generation = 1;
     }
     if (!obj.IsObject()) return;
-    for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
+    if (_shape.size() < obj.MemberCount()) _shape.resize(obj.MemberCount(), -1);
+    size_t position = 0;
+    for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it, ++position) {
         const char* name = it->name.GetString();
         const size_t length = it->name.GetStringLength();
-        const int number = find(name, length, hashName(name, length));
+        int number = _shape[position];
+        if (number < 0 || _keys[static_cast<size_t>(number)].size() != length ||
+            std::memcmp(_keys[static_cast<size_t>(number)].data(), name, length) != 0) {
+            number = find(name, length, hashName(name, length));
+            _shape[position] = number;
+        }
         if (number < 0) continue;
         const auto n = static_cast<size_t>(number);
         if (_stamps[n] == _generation) continue;  // a repeated name keeps the first member

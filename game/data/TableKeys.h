@@ -40,6 +40,10 @@ private:
     // A key's member counts only when its stamp is the current object's, so nothing is cleared
     // between elements.
     std::vector<const rapidjson::Value*> _values;
+    // The key number of each member of the last object by position (-1: none): the elements of a
+    // table mostly list the same members in the same order, and a name compared with the key it
+    // had there costs less than hashing it.
+    std::vector<int> _shape;
     std::vector<uint32_t> _stamps;
     uint32_t _generation = 1;
 };
