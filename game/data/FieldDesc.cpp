@@ -41,7 +41,8 @@ void fillData(const FieldDesc* descs, int count, void* base, const rapidjson::Va
 }
 
 void fillData(const FieldDesc* descs, int count, void* base, const json::TableKeys& members) {
-    for (int i = 0; i < count; ++i) fillField(descs[i], base, orNull(members[descs[i].slot]));
+    for (int i = 0; i < count; ++i)
+        if (const rapidjson::Value* value = members[descs[i].slot]) fillField(descs[i], base, *value);
 }
 
 void bindKeys(FieldDesc* descs, int count, json::TableKeys& keys) {

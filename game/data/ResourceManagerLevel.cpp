@@ -83,18 +83,29 @@ std::vector<std::string> ResourceManager::splitLines(std::string_view text) {
 }
 
 SpawnMob ResourceManager::parseMob(std::string_view line) {
-    // Kept between calls: a level has hundreds of spawn lines.
-    static thread_local std::vector<std::string_view> fields;
-    strsplit(line, ',', fields);
-    auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+    // The comma-separated pieces in order, as strsplit gives them (no piece after a final comma),
+    // read as they are met: a level has hundreds of spawn lines.
     SpawnMob mob;
-    mob.mobId = to_int(field(0));
-    mob.spawnPoint = to_int(field(1));
-    mob.mode = to_int(field(2));
-    mob.time = to_float(field(3));
-    if (fields.size() == 6) {
-        mob.facing = to_int(field(4));
-        mob.fireTime = to_int(field(5));
+    int facing = 0, fireTime = 0;
+    size_t count = 0;
+    for (size_t begin = 0; begin < line.size(); ++count) {
+        size_t end = line.find(',', begin);
+        if (end == std::string_view::npos) end = line.size();
+        const std::string_view piece = line.substr(begin, end - begin);
+        switch (count) {
+            case 0: mob.mobId = to_int(piece); break;
+            case 1: mob.spawnPoint = to_int(piece); break;
+            case 2: mob.mode = to_int(piece); break;
+            case 3: mob.time = to_float(piece); break;
+            case 4: facing = to_int(piece); break;
+            case 5: fireTime = to_int(piece); break;
+            default: break;
+        }
+        begin = end + 1;
+    }
+    if (count == 6) {
+        mob.facing = facing;
+        mob.fireTime = fireTime;
     }
     return mob;
 }

@@ -1,18 +1,17 @@
 #include "data/TableParser.h"
 
 #include <cstring>
-#include <vector>
 
 namespace zol::json {
 
 namespace {
 
-// The bytes a parse of text by length drops before the root: it takes a UTF-8 byte-order mark
-// byte by byte and stops at the first byte that does not match, dropping the ones that did.
+// The bytes a parse of text by length drops before the root: each byte of a UTF-8 byte-order
+// mark in its place, whether or not the ones before it were there.
 size_t byteOrderMarkLength(std::string_view text) {
-    static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
     size_t n = 0;
-    while (n < text.size() && n < sizeof(kMark) && static_cast<unsigned char>(text[n]) == kMark[n]) ++n;
+    for (unsigned char mark : {0xEF, 0xBB, 0xBF})
+        if (n < text.size() && static_cast<unsigned char>(text[n]) == mark) ++n;
     return n;
 }
 
@@ -21,11 +20,13 @@ constexpr size_t kPoolBytes = 64 * 1024;
 
 }  // namespace
 
+// Plain arrays, not vectors: zeroing bytes that are overwritten at once cost as much as copying them.
 struct TableParser::Buffers {
-    Buffers() : pool(kPoolBytes), allocator(pool.data(), pool.size()), doc(&allocator) {}
+    Buffers() : pool(new char[kPoolBytes]), allocator(pool.get(), kPoolBytes), doc(&allocator) {}
 
-    std::vector<char> text;
-    std::vector<char> pool;
+    std::unique_ptr<char[]> text;
+    size_t textCapacity = 0;
+    std::unique_ptr<char[]> pool;
     rapidjson::MemoryPoolAllocator<> allocator;
     rapidjson::Document doc;
 };
@@ -41,11 +42,14 @@ const rapidjson::Value* TableParser::parse(std::string_view text) {
     b.doc.SetNull();
     b.allocator.Clear();
     text.remove_prefix(byteOrderMarkLength(text));
-    b.text.resize(text.size() + 1);
-    std::memcpy(b.text.data(), text.data(), text.size());
+    if (b.textCapacity < text.size() + 1) {
+        b.textCapacity = text.size() + 1;
+        b.text.reset(new char[b.textCapacity]);
+    }
+    std::memcpy(b.text.get(), text.data(), text.size());
     b.text[text.size()] = '\0';
     // Iterative parsing: deeply nested junk must not exhaust the stack.
-    b.doc.ParseInsitu<rapidjson::kParseIterativeFlag>(b.text.data());
+    b.doc.ParseInsitu<rapidjson::kParseIterativeFlag>(b.text.get());
     if (b.doc.HasParseError()) return nullptr;
     return &b.doc;
 }
