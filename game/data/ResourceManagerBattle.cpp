@@ -169,11 +169,17 @@ void ResourceManager::loadHeroSkillData() {
         acts[j] = boundGroup(formattedGroup(kActFields, j), keys);
         for (int k = 0; k < 4; ++k) effects[j][k] = boundGroup(formattedGroup(kEffectFields, j, k), keys);
     }
+    const int idKey = keys.add("id");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         keys.read(element);
-        SkillData skill;
+        const int id = json::getInt(keys[idKey]);
+        if (id == 0) return;
+        // Filled where it is kept: the first skill of an id stays, and a record this wide costs
+        // as much to move as to fill.
+        auto [slot, added] = _skills.try_emplace(id);
+        if (!added) return;
+        SkillData& skill = slot->second;
         fillData(fields, &skill, keys);
-        if (skill.id == 0) return;
         if (skill.attackPct == 0.f) skill.attackPct = 1.f;
         for (int j = 0; j < 4; ++j) {
             Act& act = skill.acts[j];
@@ -184,7 +190,6 @@ void ResourceManager::loadHeroSkillData() {
             }
             if (!act.act.empty()) ++skill.actCount;
         }
-        _skills.emplace(skill.id, std::move(skill));
     });
 }
 
@@ -311,11 +316,11 @@ void ResourceManager::loadMobData() {
     const rapidjson::Value& doc = parseConfig("mob.json");
     json::TableKeys keys;
     const auto fields = boundGroup(kMobFields, keys);
+    const int idKey = keys.add("id");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         keys.read(element);
-        MobData mob;
-        fillData(fields, &mob, keys);
-        _mobs.emplace(mob.id, std::move(mob));
+        auto [slot, added] = _mobs.try_emplace(json::getInt(keys[idKey]));  // the first mob of an id stays
+        if (added) fillData(fields, &slot->second, keys);
     });
 }
 
