@@ -54,6 +54,8 @@ const rapidjson::Value* TableParser::parse(std::string_view text) {
     return &b.doc;
 }
 
-void TableParser::release() { _buffers.reset(); }
+void TableParser::release() {
+    _buffers.reset();
+}
 
 }  // namespace zol::json

@@ -68,12 +68,14 @@ void runLaunches(benchmark::State& state, bool withContext) {
     for (auto _ : state) {
         state.PauseTiming();
         forgetRun();
-        if (context) engine::Director::getInstance()->setFrameRenderer(std::make_unique<engine::SceneRenderer>());
+        if (context)
+            engine::Director::getInstance()->setFrameRenderer(std::make_unique<engine::SceneRenderer>());
         auto tables = std::make_unique<zol::ResourceManager>();
         zol::AppDelegate app(*tables);
         engine::AppLifecycle lifecycle(app);
         state.ResumeTiming();
-        if (!lifecycle.surfaceReady(kWidth, kHeight)) return state.SkipWithError("the launch failed: no built assets?");
+        if (!lifecycle.surfaceReady(kWidth, kHeight))
+            return state.SkipWithError("the launch failed: no built assets?");
         lifecycle.frame(float(zol::AppDelegate::FRAME_INTERVAL));
         // The frame is finished before the clock stops: a frame nothing reads back is not drawn.
         if (context) benchmark::DoNotOptimize(engine::GLContext::readPixels(0, 0, 1, 1));
@@ -84,8 +86,12 @@ void runLaunches(benchmark::State& state, bool withContext) {
     }
 }
 
-void BM_LaunchToFirstFrameWithoutGL(benchmark::State& state) { runLaunches(state, false); }
-void BM_LaunchToFirstFrameHeadlessGL(benchmark::State& state) { runLaunches(state, true); }
+void BM_LaunchToFirstFrameWithoutGL(benchmark::State& state) {
+    runLaunches(state, false);
+}
+void BM_LaunchToFirstFrameHeadlessGL(benchmark::State& state) {
+    runLaunches(state, true);
+}
 
 BENCHMARK(BM_LaunchToFirstFrameWithoutGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchToFirstFrameHeadlessGL)->Unit(benchmark::kMillisecond);

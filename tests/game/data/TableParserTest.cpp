@@ -16,19 +16,25 @@ using namespace std::string_literals;
 TEST(TableParserTest, AcceptsAndGivesWhatThePlainParseDoes) {
     const std::vector<std::string> texts = {
         R"([{"id":1,"name":"a\"b\\c\u00e9","v":[1,2.5,-3e2,true,null]}])",
-        "\xEF\xBB\xBF[1]",        // a byte-order mark
-        "\xEF[2]",                // each byte of one in its place is dropped
+        "\xEF\xBB\xBF[1]",  // a byte-order mark
+        "\xEF[2]",          // each byte of one in its place is dropped
         "\xEF\xBB[3]",
-        "\xEF\xBB\xBF",           // nothing after it
+        "\xEF\xBB\xBF",  // nothing after it
         "\xEF\xBBx[4]",
         "\xBB\xBF[5]",
         "\xBF[8]",
         "\xEF\xBF[9]",
-        "\xBF\xEF[10]",           // out of place
-        "[6]\0trailing"s,         // a NUL ends the text
-        "[\"a\0b\"]"s,            // and cuts a string short
+        "\xBF\xEF[10]",    // out of place
+        "[6]\0trailing"s,  // a NUL ends the text
+        "[\"a\0b\"]"s,     // and cuts a string short
         R"(["nul \u0000 inside"])",
-        "[7] junk", "", "   ", "[", "{\"a\":1}", "[1,]", std::string(5000, '['),
+        "[7] junk",
+        "",
+        "   ",
+        "[",
+        "{\"a\":1}",
+        "[1,]",
+        std::string(5000, '['),
         std::string(200, '[') + std::string(200, ']'),
     };
     json::TableParser parser;
