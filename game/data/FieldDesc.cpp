@@ -6,7 +6,7 @@
 
 #include "app/Utils.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
+#include "data/TableKeys.h"
 
 namespace zol {
 
@@ -40,8 +40,13 @@ void fillData(const FieldDesc* descs, int count, void* base, const rapidjson::Va
     for (int i = 0; i < count; ++i) fillField(descs[i], base, orNull(json::member(object, descs[i].key)));
 }
 
-void fillData(const FieldDesc* descs, int count, void* base, const json::MemberIndex& members) {
-    for (int i = 0; i < count; ++i) fillField(descs[i], base, orNull(members.find(descs[i].key)));
+void fillData(const FieldDesc* descs, int count, void* base, const json::TableKeys& members) {
+    for (int i = 0; i < count; ++i)
+        if (const rapidjson::Value* value = members[descs[i].slot]) fillField(descs[i], base, *value);
+}
+
+void bindKeys(FieldDesc* descs, int count, json::TableKeys& keys) {
+    for (int i = 0; i < count; ++i) descs[i].slot = keys.add(descs[i].key);
 }
 
 void formatKeys(FieldDesc* descs, int count, int a, int b) {

@@ -9,7 +9,7 @@
 namespace zol {
 
 namespace json {
-class MemberIndex;
+class TableKeys;
 }
 
 // Field kinds of a descriptor.
@@ -28,7 +28,7 @@ struct FieldDesc {
     char keyFormat[64];
     char key[64];
     int offset;
-    int reserved;
+    int slot;  // the key's number in the loader's TableKeys, set by bindKeys
 };
 
 // Writes one field at base + desc.offset; a null (absent) or mistyped value keeps the field.
@@ -36,8 +36,11 @@ void fillField(const FieldDesc& desc, void* base, const rapidjson::Value& value)
 
 // fillField for every descriptor with the object's member of that key (absent reads as null).
 void fillData(const FieldDesc* descs, int count, void* base, const rapidjson::Value& object);
-// The same with the members looked up in an index of the object, for elements read many times.
-void fillData(const FieldDesc* descs, int count, void* base, const json::MemberIndex& members);
+// The same with the members of the object last read into keys (see bindKeys).
+void fillData(const FieldDesc* descs, int count, void* base, const json::TableKeys& members);
+
+// Adds every descriptor's key to keys and keeps its number in the descriptor's slot.
+void bindKeys(FieldDesc* descs, int count, json::TableKeys& keys);
 
 // Formats every descriptor's key from its keyFormat with the group index a (and sub-index b).
 void formatKeys(FieldDesc* descs, int count, int a, int b = 0);

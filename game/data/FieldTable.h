@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "data/FieldDesc.h"
+#include "data/TableKeys.h"
 
 // Descriptor entries: a field read from a fixed key, and one whose key is formatted per group.
 #define ZOL_FIELD(kind, key, Record, member) \
@@ -25,6 +26,20 @@ std::array<FieldDesc, N> formattedGroup(const std::array<FieldDesc, N>& descs, i
     std::array<FieldDesc, N> out = descs;
     formatKeys(out.data(), static_cast<int>(N), a, b);
     return out;
+}
+
+// Descriptors with their keys added to keys, ready for fillData on the objects keys reads.
+template <size_t N>
+std::array<FieldDesc, N> boundGroup(const std::array<FieldDesc, N>& descs, json::TableKeys& keys) {
+    std::array<FieldDesc, N> out = descs;
+    bindKeys(out.data(), static_cast<int>(N), keys);
+    return out;
+}
+
+// Fills base from the descriptors of an array.
+template <size_t N, typename Source>
+void fillData(const std::array<FieldDesc, N>& descs, void* base, const Source& members) {
+    fillData(descs.data(), static_cast<int>(N), base, members);
 }
 
 }  // namespace zol

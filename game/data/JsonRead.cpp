@@ -46,24 +46,27 @@ bool readText(const rapidjson::Value& value, std::string& out) {
     return true;
 }
 
-int getInt(const rapidjson::Value& obj, const char* key, int def) {
-    const rapidjson::Value* v = member(obj, key);
-    int out = def;
-    if (v) readInt(*v, out);
-    return out;
+int getInt(const rapidjson::Value* value, int def) {
+    if (value) readInt(*value, def);
+    return def;
 }
 
-float getFloat(const rapidjson::Value& obj, const char* key, float def) {
-    const rapidjson::Value* v = member(obj, key);
-    float out = def;
-    if (v) readFloat(*v, out);
-    return out;
+float getFloat(const rapidjson::Value* value, float def) {
+    if (value) readFloat(*value, def);
+    return def;
 }
+
+std::string getText(const rapidjson::Value* value, std::string def) {
+    if (value) readText(*value, def);
+    return def;
+}
+
+int getInt(const rapidjson::Value& obj, const char* key, int def) { return getInt(member(obj, key), def); }
+
+float getFloat(const rapidjson::Value& obj, const char* key, float def) { return getFloat(member(obj, key), def); }
 
 std::string getText(const rapidjson::Value& obj, const char* key, std::string def) {
-    const rapidjson::Value* v = member(obj, key);
-    if (v) readText(*v, def);
-    return def;
+    return getText(member(obj, key), std::move(def));
 }
 
 bool parseTable(std::string_view text, rapidjson::Document& doc) {

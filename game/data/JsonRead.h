@@ -18,6 +18,11 @@ bool readInt(const rapidjson::Value& value, int& out);
 bool readFloat(const rapidjson::Value& value, float& out);
 bool readText(const rapidjson::Value& value, std::string& out);
 
+// The same for a member already found (null: absent).
+int getInt(const rapidjson::Value* value, int def = 0);
+float getFloat(const rapidjson::Value* value, float def = 0.f);
+std::string getText(const rapidjson::Value* value, std::string def = {});
+
 int getInt(const rapidjson::Value& obj, const char* key, int def = 0);
 float getFloat(const rapidjson::Value& obj, const char* key, float def = 0.f);
 std::string getText(const rapidjson::Value& obj, const char* key, std::string def = {});

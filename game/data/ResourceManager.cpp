@@ -27,21 +27,25 @@ std::string_view ResourceManager::configText(const std::string& fileName) const 
     return it == _configData.end() ? std::string_view() : std::string_view(it->second);
 }
 
-void ResourceManager::parseConfig(const std::string& fileName, rapidjson::Document& doc) {
+const rapidjson::Value& ResourceManager::parseConfig(const std::string& fileName) {
+    static const rapidjson::Value noRecords(rapidjson::kArrayType);
     auto it = _configData.find(fileName);
     if (it == _configData.end()) {  // never stored: the data package load has said why
-        doc.SetArray();
         ++_tableFailures;
-        return;
+        return noRecords;
     }
-    if (!json::parseTable(it->second, doc)) {
+    const rapidjson::Value* root = _parser.parse(it->second);
+    if (!root) {
         engine::log("data: table %s is %s", fileName.c_str(), it->second.empty() ? "empty" : "not JSON");
         ++_tableFailures;
-    } else if (!doc.IsArray()) {
-        engine::log("data: table %s is not an array of records", fileName.c_str());
-        doc.SetArray();
-        ++_tableFailures;
+        return noRecords;
     }
+    if (!root->IsArray()) {
+        engine::log("data: table %s is not an array of records", fileName.c_str());
+        ++_tableFailures;
+        return noRecords;
+    }
+    return *root;
 }
 
 bool ResourceManager::loadPreLoadConfig(std::string_view text) {
@@ -170,6 +174,7 @@ bool ResourceManager::loadAllTables() {
     loadRankData();
     loadFakeRankData();
     loadFashionData();
+    _parser.release();
     return _tableFailures == 0;
 }
 

@@ -11,6 +11,7 @@
 #include "data/BattleRecords.h"
 #include "data/LevelRecords.h"
 #include "data/ProgressRecords.h"
+#include "data/TableParser.h"
 #include "engine/RefPtr.h"
 
 namespace engine {
@@ -158,9 +159,11 @@ private:
     // The stored text of a table, or an empty view.
     std::string_view configText(const std::string& fileName) const;
     // Parses a stored table; a missing or invalid text gives an empty array and counts as a failure.
-    void parseConfig(const std::string& fileName, rapidjson::Document& doc);
+    // The root is valid until the next parse.
+    const rapidjson::Value& parseConfig(const std::string& fileName);
 
     std::map<std::string, std::string> _configData;
+    json::TableParser _parser;  // one for every table of a load: its buffers are reused
     int _tableFailures = 0;  // tables parseConfig could not give, since loadAllTables began
     std::map<int, std::string> _preloadConfig;
     std::map<int, bool> _loadedLevels;

@@ -5,7 +5,6 @@
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/Option.h"
 #include "data/Physics.h"
 #include "data/RecordMap.h"
@@ -82,45 +81,120 @@ const std::array kMobFields = {
     ZOL_FIELD(FIELD_INT, "lottoId", MobData, lottoId),
 };
 
-template <size_t N, typename Source>
-void fill(const std::array<FieldDesc, N>& descs, void* base, const Source& element) {
-    fillData(descs.data(), static_cast<int>(N), base, element);
-}
+const std::array kPlayerPropFields = {
+    ZOL_FIELD(FIELD_INT, "level", PlayerPropData, level),
+    ZOL_FIELD(FIELD_INT, "exp", PlayerPropData, exp),
+    ZOL_FIELD(FIELD_INT, "maxHp", PlayerPropData, maxHp),
+    ZOL_FIELD(FIELD_INT, "maxSp", PlayerPropData, maxSp),
+    ZOL_FIELD(FIELD_INT, "attack", PlayerPropData, attack),
+    ZOL_FIELD(FIELD_INT, "armor", PlayerPropData, armor),
+    ZOL_FIELD(FIELD_INT, "crtRate", PlayerPropData, crtRate),
+};
+
+const std::array kProjectileFields = {
+    ZOL_FIELD(FIELD_INT, "id", ProjectileData, id),
+    ZOL_FIELD(FIELD_STRING, "sprite", ProjectileData, sprite),
+    ZOL_FIELD(FIELD_BITS, "flags", ProjectileData, flags),
+    ZOL_FIELD(FIELD_INT, "type", ProjectileData, type),
+    ZOL_FIELD(FIELD_INT, "xoff", ProjectileData, xoff),
+    ZOL_FIELD(FIELD_INT, "yoff", ProjectileData, yoff),
+    ZOL_FIELD(FIELD_INT, "zoff", ProjectileData, zoff),
+    ZOL_FIELD(FIELD_INT, "speed", ProjectileData, speed),
+    ZOL_FIELD(FIELD_INT, "range", ProjectileData, range),
+    ZOL_FIELD(FIELD_FLOAT, "zTolerance", ProjectileData, zTolerance),
+    ZOL_FIELD(FIELD_INT, "xforce", ProjectileData, xforce),
+    ZOL_FIELD(FIELD_INT, "yforce", ProjectileData, yforce),
+    ZOL_FIELD(FIELD_STRING, "hit", ProjectileData, hit),
+    ZOL_FIELD(FIELD_INT, "hitTimes", ProjectileData, hitTimes),
+    ZOL_FIELD(FIELD_FLOAT, "interval", ProjectileData, interval),
+    ZOL_FIELD(FIELD_FLOAT, "traceDur", ProjectileData, traceDur),
+    ZOL_FIELD(FIELD_FLOAT, "fireDelay", ProjectileData, fireDelay),
+    ZOL_FIELD(FIELD_STRING, "state0", ProjectileData, state0),
+    ZOL_FIELD(FIELD_STRING, "state1", ProjectileData, state1),
+    ZOL_FIELD(FIELD_FLOAT, "state0Scale", ProjectileData, state0Scale),
+    ZOL_FIELD(FIELD_FLOAT, "state1Scale", ProjectileData, state1Scale),
+    ZOL_FIELD(FIELD_INT, "state0Flip", ProjectileData, state0Flip),
+    ZOL_FIELD(FIELD_INT, "state1Flip", ProjectileData, state1Flip),
+};
+
+const std::array kWeaponFields = {
+    ZOL_FIELD(FIELD_INT, "id", WeaponData, id),
+    ZOL_FIELD(FIELD_STRING, "name", WeaponData, name),
+    ZOL_FIELD(FIELD_INT, "combo", WeaponData, combo),
+    ZOL_FIELD(FIELD_INT, "attack", WeaponData, attack),
+    ZOL_FIELD(FIELD_INT, "armor", WeaponData, armor),
+    ZOL_FIELD(FIELD_INT, "crtRate", WeaponData, crtRate),
+    ZOL_FIELD(FIELD_INT, "reqMoney", WeaponData, reqMoney),
+    ZOL_FIELD(FIELD_INT, "reqIron1", WeaponData, reqIron1),
+    ZOL_FIELD(FIELD_INT, "reqIron2", WeaponData, reqIron2),
+};
+
+const std::array kFashionFields = {
+    ZOL_FIELD(FIELD_INT, "id", FashionData, id),
+    ZOL_FIELD(FIELD_STRING, "name", FashionData, name),
+    ZOL_FIELD(FIELD_INT, "maxHp", FashionData, maxHp),
+    ZOL_FIELD(FIELD_INT, "maxSp", FashionData, maxSp),
+    ZOL_FIELD(FIELD_INT, "attack", FashionData, attack),
+    ZOL_FIELD(FIELD_INT, "armor", FashionData, armor),
+    ZOL_FIELD(FIELD_INT, "crtRate", FashionData, crtRate),
+    ZOL_FIELD(FIELD_STRING, "skin", FashionData, skin),
+    ZOL_FIELD(FIELD_INT, "reqMoney", FashionData, reqMoney),
+    ZOL_FIELD(FIELD_INT, "reqIron2", FashionData, reqIron2),
+    ZOL_FIELD(FIELD_INT, "reqSoul2", FashionData, reqSoul2),
+};
+
+const std::array kReactorFields = {
+    ZOL_FIELD(FIELD_INT, "id", ReactorData, id),
+    ZOL_FIELD(FIELD_INT, "type", ReactorData, type),
+    ZOL_FIELD(FIELD_BITS, "flags", ReactorData, flags),
+    ZOL_FIELD(FIELD_INT, "toughness", ReactorData, toughness),
+    ZOL_FIELD(FIELD_STRING, "sprite", ReactorData, sprite),
+    ZOL_FIELD(FIELD_INT, "lottoId", ReactorData, lottoId),
+    ZOL_FIELD(FIELD_INT, "stateNum", ReactorData, stateNum),
+    ZOL_FIELD(FIELD_INT, "initState", ReactorData, initState),
+};
+
+static_assert(kDescribable<PlayerPropData> && kDescribable<ProjectileData> && kDescribable<WeaponData> &&
+              kDescribable<FashionData> && kDescribable<ReactorData>);
 
 }  // namespace
 
 void ResourceManager::loadHeroSkillData() {
-    rapidjson::Document doc;
-    parseConfig("skill.json", doc);
+    const rapidjson::Value& doc = parseConfig("skill.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kSkillFields, keys);
     std::array<std::remove_const_t<decltype(kActFields)>, 4> acts;
     std::array<std::array<std::remove_const_t<decltype(kEffectFields)>, 4>, 4> effects;
     for (int j = 0; j < 4; ++j) {
-        acts[j] = formattedGroup(kActFields, j);
-        for (int k = 0; k < 4; ++k) effects[j][k] = formattedGroup(kEffectFields, j, k);
+        acts[j] = boundGroup(formattedGroup(kActFields, j), keys);
+        for (int k = 0; k < 4; ++k) effects[j][k] = boundGroup(formattedGroup(kEffectFields, j, k), keys);
     }
-    json::MemberIndex members;
+    const int idKey = keys.add("id");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
-        SkillData skill;
-        fill(kSkillFields, &skill, members);
-        if (skill.id == 0) return;
+        keys.read(element);
+        const int id = json::getInt(keys[idKey]);
+        if (id == 0) return;
+        // Filled where it is kept: the first skill of an id stays, and a record this wide costs
+        // as much to move as to fill.
+        auto [slot, added] = _skills.try_emplace(id);
+        if (!added) return;
+        SkillData& skill = slot->second;
+        fillData(fields, &skill, keys);
         if (skill.attackPct == 0.f) skill.attackPct = 1.f;
         for (int j = 0; j < 4; ++j) {
             Act& act = skill.acts[j];
-            fill(acts[j], &act, members);
+            fillData(acts[j], &act, keys);
             for (int k = 0; k < 4; ++k) {
-                fill(effects[j][k], &act.effects[k], members);
+                fillData(effects[j][k], &act.effects[k], keys);
                 if (!act.effects[k].eff.empty()) ++act.effCount;
             }
             if (!act.act.empty()) ++skill.actCount;
         }
-        _skills.emplace(skill.id, std::move(skill));
     });
 }
 
 void ResourceManager::loadComboData() {
-    rapidjson::Document doc;
-    parseConfig("comboAction.json", doc);
+    const rapidjson::Value& doc = parseConfig("comboAction.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
         ComboActionData combo;
         combo.id = json::getInt(element, "id");
@@ -137,7 +211,7 @@ void ResourceManager::loadComboData() {
 namespace {
 
 // The first element of a tuning table, or null when it has none.
-const rapidjson::Value* firstObject(const rapidjson::Document& doc) {
+const rapidjson::Value* firstObject(const rapidjson::Value& doc) {
     if (!doc.IsArray() || doc.Empty() || !doc[0].IsObject()) return nullptr;
     return &doc[0];
 }
@@ -147,8 +221,7 @@ const rapidjson::Value* firstObject(const rapidjson::Document& doc) {
 void ResourceManager::loadPhysicsData() {
     namespace combat = physics::combat;
     namespace env = physics::env;
-    rapidjson::Document doc;
-    parseConfig("physicsCombat.json", doc);
+    const rapidjson::Value& doc = parseConfig("physicsCombat.json");
     if (const rapidjson::Value* e = firstObject(doc)) {
         combat::zTolerance = json::getFloat(*e, "zTolerance");
         combat::floatHitVx = json::getFloat(*e, "floatHitVx");
@@ -160,8 +233,8 @@ void ResourceManager::loadPhysicsData() {
     } else {
         combat::setDefaults();
     }
-    parseConfig("physicsEnv.json", doc);
-    if (const rapidjson::Value* e = firstObject(doc)) {
+    // The combat table's values are gone with this parse; all of them are read by now.
+    if (const rapidjson::Value* e = firstObject(parseConfig("physicsEnv.json"))) {
         env::walkSpeed = json::getFloat(*e, "walkSpeed");
         env::frictionGround = json::getFloat(*e, "frictionGround");
         env::frictionAir = json::getFloat(*e, "frictionAir");
@@ -173,8 +246,7 @@ void ResourceManager::loadPhysicsData() {
 }
 
 void ResourceManager::loadOptionData() {
-    rapidjson::Document doc;
-    parseConfig("option.json", doc);
+    const rapidjson::Value& doc = parseConfig("option.json");
     const rapidjson::Value* e = firstObject(doc);
     if (!e) {
         option::setDefaults();
@@ -190,119 +262,76 @@ void ResourceManager::loadOptionData() {
 }
 
 void ResourceManager::loadPlayerProps() {
-    rapidjson::Document doc;
-    parseConfig("playerProps.json", doc);
+    const rapidjson::Value& doc = parseConfig("playerProps.json");
     for (auto& entry : _playerProps) entry = PlayerPropData{};
     _playerPropCount = 0;
     if (!doc.IsArray()) return;
+    json::TableKeys keys;
+    const auto fields = boundGroup(kPlayerPropFields, keys);
+    // Every element takes a level's place, one that is not an object too (it reads as zeros).
     for (const auto& element : doc.GetArray()) {
         if (_playerPropCount >= 100) break;
-        PlayerPropData& p = _playerProps[_playerPropCount++];
-        p.level = json::getInt(element, "level");
-        p.exp = json::getInt(element, "exp");
-        p.maxHp = json::getInt(element, "maxHp");
-        p.maxSp = json::getInt(element, "maxSp");
-        p.attack = json::getInt(element, "attack");
-        p.armor = json::getInt(element, "armor");
-        p.crtRate = json::getInt(element, "crtRate");
+        keys.read(element);
+        fillData(fields, &_playerProps[_playerPropCount++], keys);
     }
 }
 
 void ResourceManager::loadProjctileData() {
-    rapidjson::Document doc;
-    parseConfig("projectile.json", doc);
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("projectile.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kProjectileFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         ProjectileData p;
-        p.id = json::getInt(e, "id");
-        p.sprite = json::getText(e, "sprite");
-        GET_JSON_BITFILED_VALUE(e, "flags", p.flags);
-        p.type = json::getInt(e, "type");
-        p.xoff = json::getInt(e, "xoff");
-        p.yoff = json::getInt(e, "yoff");
-        p.zoff = json::getInt(e, "zoff");
-        p.speed = json::getInt(e, "speed");
-        p.range = json::getInt(e, "range");
-        p.zTolerance = json::getFloat(e, "zTolerance");
-        p.xforce = json::getInt(e, "xforce");
-        p.yforce = json::getInt(e, "yforce");
-        p.hit = json::getText(e, "hit");
-        p.hitTimes = json::getInt(e, "hitTimes");
-        p.interval = json::getFloat(e, "interval");
-        p.traceDur = json::getFloat(e, "traceDur");
-        p.fireDelay = json::getFloat(e, "fireDelay");
-        p.state0 = json::getText(e, "state0");
-        p.state1 = json::getText(e, "state1");
-        p.state0Scale = json::getFloat(e, "state0Scale", 1.f);
-        p.state1Scale = json::getFloat(e, "state1Scale", 1.f);
-        p.state0Flip = json::getInt(e, "state0Flip");
-        p.state1Flip = json::getInt(e, "state1Flip");
+        fillData(fields, &p, keys);
         replaceRecord(_projectiles, p.id, std::move(p));
     });
 }
 
 void ResourceManager::loadWeaponData() {
-    rapidjson::Document doc;
-    parseConfig("weapon.json", doc);
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("weapon.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kWeaponFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         WeaponData w;
-        w.id = json::getInt(e, "id");
-        w.name = json::getText(e, "name");
-        w.combo = json::getInt(e, "combo");
-        w.attack = json::getInt(e, "attack");
-        w.armor = json::getInt(e, "armor");
-        w.crtRate = json::getInt(e, "crtRate");
-        w.reqMoney = json::getInt(e, "reqMoney");
-        w.reqIron1 = json::getInt(e, "reqIron1");
-        w.reqIron2 = json::getInt(e, "reqIron2");
+        fillData(fields, &w, keys);
         replaceRecord(_weapons, w.id, std::move(w));
     });
 }
 
 void ResourceManager::loadFashionData() {
-    rapidjson::Document doc;
-    parseConfig("fashion.json", doc);
-    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("fashion.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kFashionFields, keys);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         FashionData f;
-        f.id = json::getInt(e, "id");
-        f.name = json::getText(e, "name");
-        f.maxHp = json::getInt(e, "maxHp");
-        f.maxSp = json::getInt(e, "maxSp");
-        f.attack = json::getInt(e, "attack");
-        f.armor = json::getInt(e, "armor");
-        f.crtRate = json::getInt(e, "crtRate");
-        f.skin = json::getText(e, "skin");
-        f.reqMoney = json::getInt(e, "reqMoney");
-        f.reqIron2 = json::getInt(e, "reqIron2");
-        f.reqSoul2 = json::getInt(e, "reqSoul2");
+        fillData(fields, &f, keys);
         _fashions.emplace(f.id, std::move(f));
     });
 }
 
 void ResourceManager::loadMobData() {
-    rapidjson::Document doc;
-    parseConfig("mob.json", doc);
-    json::MemberIndex members;
+    const rapidjson::Value& doc = parseConfig("mob.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kMobFields, keys);
+    const int idKey = keys.add("id");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
-        MobData mob;
-        fill(kMobFields, &mob, members);
-        _mobs.emplace(mob.id, std::move(mob));
+        keys.read(element);
+        auto [slot, added] = _mobs.try_emplace(json::getInt(keys[idKey]));  // the first mob of an id stays
+        if (added) fillData(fields, &slot->second, keys);
     });
 }
 
 void ResourceManager::loadReactorData() {
-    rapidjson::Document doc;
-    parseConfig("reactor.json", doc);
-    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("reactor.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kReactorFields, keys);
+    json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         ReactorData r;
-        r.id = json::getInt(e, "id");
-        r.type = json::getInt(e, "type");
-        GET_JSON_BITFILED_VALUE(e, "flags", r.flags);
-        r.toughness = json::getInt(e, "toughness");
-        r.sprite = json::getText(e, "sprite");
-        r.lottoId = json::getInt(e, "lottoId");
-        r.stateNum = json::getInt(e, "stateNum");
-        r.initState = json::getInt(e, "initState");
+        fillData(fields, &r, keys);
         _reactors.emplace(r.id, std::move(r));
     });
 }

@@ -4,7 +4,6 @@
 #include "app/Utils.h"
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -55,6 +54,21 @@ const std::array kCutSceneFields = {
 const char* const kSectionNames[] = {LevelData::SECTION_1_1, LevelData::SECTION_1_2, LevelData::SECTION_2_1,
                                      LevelData::SECTION_2_2, LevelData::SECTION_3_1, LevelData::SECTION_3_2};
 
+// Calls fn(line) for every line of a spawn list that names an entry, without its line end ("\r\n"
+// too); blank lines name no entry, wherever they stand.
+template <typename Fn>
+void forEachLine(std::string_view text, Fn&& fn) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t") != std::string_view::npos) fn(line);
+        begin = end + 1;
+    }
+}
+
 // Adds the cut-scene slot to the level's map when it names a scene.
 void addCutScene(LevelData& level, const char* slot, int sceneId) {
     if (sceneId != 0) level.cutScenes.emplace(slot, sceneId);
@@ -63,31 +77,35 @@ void addCutScene(LevelData& level, const char* slot, int sceneId) {
 }  // namespace
 
 std::vector<std::string> ResourceManager::splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    strsplit(text, '\n', lines);
     std::vector<std::string> kept;
-    kept.reserve(lines.size());
-    for (std::string& line : lines) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Blank lines name no entry, wherever they stand.
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        kept.push_back(std::move(line));
-    }
+    forEachLine(text, [&](std::string_view line) { kept.emplace_back(line); });
     return kept;
 }
 
 SpawnMob ResourceManager::parseMob(std::string_view line) {
-    std::vector<std::string_view> fields;
-    strsplit(line, ',', fields);
-    auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string_view(); };
+    // The comma-separated pieces in order, as strsplit gives them (no piece after a final comma),
+    // read as they are met: a level has hundreds of spawn lines.
     SpawnMob mob;
-    mob.mobId = to_int(field(0));
-    mob.spawnPoint = to_int(field(1));
-    mob.mode = to_int(field(2));
-    mob.time = to_float(field(3));
-    if (fields.size() == 6) {
-        mob.facing = to_int(field(4));
-        mob.fireTime = to_int(field(5));
+    int facing = 0, fireTime = 0;
+    size_t count = 0;
+    for (size_t begin = 0; begin < line.size(); ++count) {
+        size_t end = line.find(',', begin);
+        if (end == std::string_view::npos) end = line.size();
+        const std::string_view piece = line.substr(begin, end - begin);
+        switch (count) {
+            case 0: mob.mobId = to_int(piece); break;
+            case 1: mob.spawnPoint = to_int(piece); break;
+            case 2: mob.mode = to_int(piece); break;
+            case 3: mob.time = to_float(piece); break;
+            case 4: facing = to_int(piece); break;
+            case 5: fireTime = to_int(piece); break;
+            default: break;
+        }
+        begin = end + 1;
+    }
+    if (count == 6) {
+        mob.facing = facing;
+        mob.fireTime = fireTime;
     }
     return mob;
 }
@@ -95,7 +113,7 @@ SpawnMob ResourceManager::parseMob(std::string_view line) {
 std::vector<SpawnReactor> ResourceManager::parseReactos(std::string_view text) {
     std::vector<SpawnReactor> out;
     std::vector<std::string_view> fields;
-    for (const std::string& line : splitLines(text)) {
+    forEachLine(text, [&](std::string_view line) {
         strsplit(line, ',', fields);
         SpawnReactor reactor;
         reactor.reactorId = fields.size() > 0 ? to_int(fields[0]) : 0;
@@ -103,85 +121,97 @@ std::vector<SpawnReactor> ResourceManager::parseReactos(std::string_view text) {
         // A line without a drop table keeps the prop's own.
         reactor.lotto = fields.size() > 2 ? to_int(fields[2]) : -1;
         out.push_back(reactor);
-    }
+    });
     return out;
 }
 
 void ResourceManager::fillSection(std::string_view text, const std::string& name, LevelData& level) {
     if (level.sections.count(name)) return;
     std::vector<SpawnMob> mobs;
-    for (const std::string& line : splitLines(text)) mobs.push_back(parseMob(line));
+    forEachLine(text, [&](std::string_view line) { mobs.push_back(parseMob(line)); });
     level.sections.emplace(name, std::move(mobs));
 }
 
 void ResourceManager::loadLevelData() {
-    rapidjson::Document doc;
-    parseConfig("level.json", doc);
-    json::MemberIndex members;
+    const rapidjson::Value& doc = parseConfig("level.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kLevelFields, keys);
+    int sectionKeys[std::size(kSectionNames)];
+    for (size_t i = 0; i < std::size(kSectionNames); ++i) sectionKeys[i] = keys.add(kSectionNames[i]);
+    const int reactorsKey = keys.add("reactors");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         LevelData level;
-        fillData(kLevelFields.data(), static_cast<int>(kLevelFields.size()), static_cast<LevelFields*>(&level),
-                 members);
+        fillData(fields, static_cast<LevelFields*>(&level), keys);
         addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
         addCutScene(level, LevelData::CUTSCENE2, level.cutScene2);
         addCutScene(level, LevelData::CUTSCENE3, level.cutScene3);
         addCutScene(level, LevelData::CUTSCENE4, level.cutScene4);
-        for (const char* name : kSectionNames) {
-            const rapidjson::Value* text = members.find(name);
+        for (size_t i = 0; i < std::size(kSectionNames); ++i) {
+            const rapidjson::Value* text = keys[sectionKeys[i]];
             if (text && text->IsString())
-                fillSection(std::string_view(text->GetString(), text->GetStringLength()), name, level);
+                fillSection(std::string_view(text->GetString(), text->GetStringLength()), kSectionNames[i], level);
         }
-        level.reactors = parseReactos(json::getText(element, "reactors"));
+        const rapidjson::Value* reactors = keys[reactorsKey];
+        if (reactors && reactors->IsString())
+            level.reactors = parseReactos(std::string_view(reactors->GetString(), reactors->GetStringLength()));
         _levels.emplace(level.id, std::move(level));
     });
 }
 
 void ResourceManager::loadDungeonData() {
-    rapidjson::Document doc;
-    parseConfig("dungeon.json", doc);
+    const rapidjson::Value& doc = parseConfig("dungeon.json");
+    json::TableKeys keys;
+    const int id = keys.add("id"), name = keys.add("name"), mapID = keys.add("mapID"), bgm = keys.add("bgm"),
+              maxMobNum = keys.add("maxMobNum"), timeLimit = keys.add("timeLimit"),
+              gradeDieNum = keys.add("gradeDieNum"), gradePassTime = keys.add("gradePassTime"),
+              gradeComboNum = keys.add("gradeComboNum"), gradeHpPct = keys.add("gradeHpPct"),
+              lottoId = keys.add("lottoId"), lottoS = keys.add("lottoS"), cutScene1 = keys.add("cutScene1");
+    int groups[20];
+    for (int g = 0; g < 20; ++g) groups[g] = keys.add("group" + std::to_string(g));
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
+        keys.read(e);
         LevelData level;
-        level.id = json::getInt(e, "id");
+        level.id = json::getInt(keys[id]);
         if (level.id == 0) return;
-        level.name = json::getText(e, "name");
-        level.mapID = json::getInt(e, "mapID");
-        level.bgm = json::getInt(e, "bgm");
-        level.maxMobNum = json::getInt(e, "maxMobNum");
-        level.timeLimit = json::getFloat(e, "timeLimit");
-        level.gradeDieNum = json::getInt(e, "gradeDieNum");
-        level.gradePassTime = json::getInt(e, "gradePassTime");
-        level.gradeComboNum = json::getInt(e, "gradeComboNum");
-        level.gradeHpPct = json::getInt(e, "gradeHpPct");
-        level.lotto = json::getInt(e, "lottoId");
-        level.lottoS = json::getInt(e, "lottoS");
-        level.cutScene1 = json::getInt(e, "cutScene1");
+        level.name = json::getText(keys[name]);
+        level.mapID = json::getInt(keys[mapID]);
+        level.bgm = json::getInt(keys[bgm]);
+        level.maxMobNum = json::getInt(keys[maxMobNum]);
+        level.timeLimit = json::getFloat(keys[timeLimit]);
+        level.gradeDieNum = json::getInt(keys[gradeDieNum]);
+        level.gradePassTime = json::getInt(keys[gradePassTime]);
+        level.gradeComboNum = json::getInt(keys[gradeComboNum]);
+        level.gradeHpPct = json::getInt(keys[gradeHpPct]);
+        level.lotto = json::getInt(keys[lottoId]);
+        level.lottoS = json::getInt(keys[lottoS]);
+        level.cutScene1 = json::getInt(keys[cutScene1]);
         addCutScene(level, LevelData::CUTSCENE1, level.cutScene1);
-        for (int g = 0; g < 20; ++g) {
-            const rapidjson::Value* text = json::member(e, ("group" + std::to_string(g)).c_str());
+        for (int group : groups) {
+            const rapidjson::Value* text = keys[group];
             if (!text || !text->IsString()) break;
-            std::vector<SpawnMob> group;
-            for (const std::string& line : splitLines(std::string_view(text->GetString(), text->GetStringLength())))
-                group.push_back(parseMob(line));
-            level.mobGroups.push_back(std::move(group));
+            std::vector<SpawnMob>& mobs = level.mobGroups.emplace_back();
+            forEachLine(std::string_view(text->GetString(), text->GetStringLength()),
+                        [&](std::string_view line) { mobs.push_back(parseMob(line)); });
         }
         _levels.emplace(level.id, std::move(level));
     });
 }
 
 void ResourceManager::loadCutSceneData() {
-    rapidjson::Document doc;
-    parseConfig("cutScene.json", doc);
+    const rapidjson::Value& doc = parseConfig("cutScene.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kCutSceneFields, keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         CutSceneData line;
-        fillData(kCutSceneFields.data(), static_cast<int>(kCutSceneFields.size()), &line, element);
+        fillData(fields, &line, keys);
         _cutScenes[line.sceneId].emplace(line.linesId, std::move(line));
     });
 }
 
 void ResourceManager::loadLangData() {
-    rapidjson::Document doc;
-    parseConfig("lang.json", doc);
+    const rapidjson::Value& doc = parseConfig("lang.json");
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& e, size_t) {
         const rapidjson::Value* id = json::member(e, "id");
         const rapidjson::Value* content = json::member(e, "content");

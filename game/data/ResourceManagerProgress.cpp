@@ -4,7 +4,6 @@
 
 #include "data/FieldTable.h"
 #include "data/JsonRead.h"
-#include "data/MemberIndex.h"
 #include "data/RecordMap.h"
 #include "data/ResourceManager.h"
 
@@ -35,33 +34,66 @@ const std::array kLottoItemFields = {
     ZOL_GROUP_FIELD(FIELD_INT, "itemChance%d", LottoItem, itemChance),
 };
 
+const std::array kDailyFields = {
+    ZOL_FIELD(FIELD_INT, "id", DailyData, id),
+    ZOL_FIELD(FIELD_INT, "itemId", DailyData, itemId),
+    ZOL_FIELD(FIELD_INT, "num", DailyData, num),
+};
+
+const std::array kRankFields = {
+    ZOL_FIELD(FIELD_INT, "id", RankData, id),
+    ZOL_FIELD(FIELD_INT, "rankId", RankData, rankId),
+    ZOL_FIELD(FIELD_INT, "maxValue", RankData, maxValue),
+    ZOL_FIELD(FIELD_INT, "minValue", RankData, minValue),
+    ZOL_FIELD(FIELD_INT, "base", RankData, base),
+    ZOL_FIELD(FIELD_INT, "baseParam", RankData, baseParam),
+    ZOL_FIELD(FIELD_INT, "bloodParam", RankData, bloodParam),
+    ZOL_FIELD(FIELD_INT, "timeParam", RankData, timeParam),
+    ZOL_FIELD(FIELD_INT, "comboParam", RankData, comboParam),
+    ZOL_FIELD(FIELD_INT, "tuner", RankData, tuner),
+};
+
+const std::array kFakeRankFields = {
+    ZOL_FIELD(FIELD_INT, "id", FakeRankData, id),
+    ZOL_FIELD(FIELD_INT, "rankId", FakeRankData, rankId),
+    ZOL_FIELD(FIELD_INT, "rank", FakeRankData, rank),
+    ZOL_FIELD(FIELD_INT, "maxValue", FakeRankData, maxValue),
+    ZOL_FIELD(FIELD_INT, "minValue", FakeRankData, minValue),
+    ZOL_FIELD(FIELD_INT, "baseValue", FakeRankData, baseValue),
+    ZOL_FIELD(FIELD_STRING, "charName", FakeRankData, charName),
+};
+
+static_assert(kDescribable<DailyData> && kDescribable<RankData> && kDescribable<FakeRankData>);
+
 }  // namespace
 
 void ResourceManager::loadAchievementData() {
-    rapidjson::Document doc;
-    parseConfig("achievement.json", doc);
+    const rapidjson::Value& doc = parseConfig("achievement.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kAchievementFields, keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         auto record = std::make_unique<Achievement>();
-        fillData(kAchievementFields.data(), static_cast<int>(kAchievementFields.size()), record.get(), element);
+        fillData(fields, record.get(), keys);
         _achievementList.push_back(record.get());
         _achievements.push_back(std::move(record));
     });
 }
 
 void ResourceManager::loadLottoData() {
-    rapidjson::Document doc;
-    parseConfig("lotto.json", doc);
+    const rapidjson::Value& doc = parseConfig("lotto.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kLottoFields, keys);
     std::array<std::remove_const_t<decltype(kLottoItemFields)>, 4> itemFields;
-    for (int k = 0; k < 4; ++k) itemFields[k] = formattedGroup(kLottoItemFields, k);
-    json::MemberIndex members;
+    for (int k = 0; k < 4; ++k) itemFields[k] = boundGroup(formattedGroup(kLottoItemFields, k), keys);
     json::forEachObject(doc, json::kNoLimit, [&](const rapidjson::Value& element, size_t) {
-        members.build(element);
+        keys.read(element);
         LottoData pool;
-        fillData(kLottoFields.data(), static_cast<int>(kLottoFields.size()), &pool, members);
+        fillData(fields, &pool, keys);
         if (pool.id == 0) return;
-        for (const auto& fields : itemFields) {
+        for (const auto& group : itemFields) {
             LottoItem item;
-            fillData(fields.data(), static_cast<int>(fields.size()), &item, members);
+            fillData(group, &item, keys);
             if (item.itemId == 0) break;
             pool.items[pool.itemCount++] = item;
         }
@@ -72,20 +104,19 @@ void ResourceManager::loadLottoData() {
 }
 
 void ResourceManager::loadDailyGiftData() {
-    rapidjson::Document doc;
-    parseConfig("dailyGift.json", doc);
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("dailyGift.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kDailyFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         DailyData d;
-        d.id = json::getInt(e, "id");
-        d.itemId = json::getInt(e, "itemId");
-        d.num = json::getInt(e, "num");
+        fillData(fields, &d, keys);
         replaceRecord(_dailyGifts, d.id, d);
     });
 }
 
 void ResourceManager::loadGuideData() {
-    rapidjson::Document doc;
-    parseConfig("guide.json", doc);
+    const rapidjson::Value& doc = parseConfig("guide.json");
     json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
         GuideData g;
         g.id = json::getInt(e, "id");
@@ -103,36 +134,25 @@ void ResourceManager::loadGuideData() {
 }
 
 void ResourceManager::loadRankData() {
-    rapidjson::Document doc;
-    parseConfig("rank.json", doc);
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("rank.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kRankFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         RankData r;
-        r.id = json::getInt(e, "id");
-        r.rankId = json::getInt(e, "rankId");
-        r.maxValue = json::getInt(e, "maxValue");
-        r.minValue = json::getInt(e, "minValue");
-        r.base = json::getInt(e, "base");
-        r.baseParam = json::getInt(e, "baseParam");
-        r.bloodParam = json::getInt(e, "bloodParam");
-        r.timeParam = json::getInt(e, "timeParam");
-        r.comboParam = json::getInt(e, "comboParam");
-        r.tuner = json::getInt(e, "tuner");
+        fillData(fields, &r, keys);
         replaceRecord(_ranks, r.id, r);
     });
 }
 
 void ResourceManager::loadFakeRankData() {
-    rapidjson::Document doc;
-    parseConfig("fakeRank.json", doc);
-    json::forEachObject(doc, 100, [&](const rapidjson::Value& e, size_t) {
+    const rapidjson::Value& doc = parseConfig("fakeRank.json");
+    json::TableKeys keys;
+    const auto fields = boundGroup(kFakeRankFields, keys);
+    json::forEachObject(doc, 100, [&](const rapidjson::Value& element, size_t) {
+        keys.read(element);
         FakeRankData f;
-        f.id = json::getInt(e, "id");
-        f.rankId = json::getInt(e, "rankId");
-        f.rank = json::getInt(e, "rank");
-        f.maxValue = json::getInt(e, "maxValue");
-        f.minValue = json::getInt(e, "minValue");
-        f.baseValue = json::getInt(e, "baseValue");
-        f.charName = json::getText(e, "charName");
+        fillData(fields, &f, keys);
         replaceRecord(_fakeRanks, f.id, std::move(f));
     });
 }

@@ -12,6 +12,7 @@
 #include "data/PackageLoader.h"
 #include "data/Physics.h"
 #include "data/ResourceManager.h"
+#include "data/TableParser.h"
 #include "engine/FileUtils.h"
 
 namespace {
@@ -124,10 +125,24 @@ void BM_RawRapidJsonParseIterative(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(totalBytes(texts)));
 }
 
+// The loaders' own parse of the same texts (in place, iterative, one pool for all of them): what
+// loading every table costs before any record is built.
+void BM_LoaderParse(benchmark::State& state) {
+    std::string preload;
+    std::vector<std::pair<std::string, std::string>> texts;
+    if (!prepare(preload, texts)) return state.SkipWithError("no built data: set ZOL_ASSET_DIR");
+    for (auto _ : state) {
+        zol::json::TableParser parser;
+        for (const auto& entry : texts) benchmark::DoNotOptimize(parser.parse(entry.second));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(totalBytes(texts)));
+}
+
 BENCHMARK(BM_StartupLoadFromPackage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataPackageRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllTablesFromStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRapidJsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRapidJsonParseIterative)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

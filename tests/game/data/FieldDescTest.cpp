@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include "data/FieldTable.h"
-#include "data/MemberIndex.h"
+#include "data/TableKeys.h"
 
 namespace zol {
 namespace {
@@ -102,38 +103,48 @@ TEST(FillDataTest, NumbersConvertAndClampIntoIntFields) {
     }
 }
 
-TEST(FillDataTest, AnIndexOfTheMembersFillsAsTheObjectDoes) {
-    // Repeated names keep the first member, as a member lookup does; wide objects spill the
-    // index's first table size.
+TEST(FillDataTest, TableKeysFillAsTheObjectDoes) {
+    // Repeated names keep the first member, as a member lookup does; wide objects and many keys
+    // spill the key table's first size.
     std::string wide = "{";
     for (int i = 0; i < 40; ++i) wide += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     wide += R"("count":9,"name":"wide"})";
     const std::string cases[] = {
         R"({"count":1,"count":2,"name":"a","name":"b","flags":"2","flags":"4"})",
         R"({})", "[]", "7", R"({"speed":3.5,"speed2":-1,"unknown":1,"":2})", R"({"na":1,"nam":2,"names":3})", wide,
+        R"({"count":"x","count":4,"name":null,"name":"late"})",
     };
-    json::MemberIndex index;
+    json::TableKeys keys;
+    FieldDesc fields[5];
+    std::copy(std::begin(kSampleFields), std::end(kSampleFields), fields);
+    bindKeys(fields, 5, keys);
+    for (int i = 0; i < 50; ++i) keys.add(std::string(1, 'k').append(std::to_string(i)));
     for (const std::string& text : cases) {
         rapidjson::Document doc = parse(text.c_str());
-        Sample byObject, byIndex;
+        Sample byObject, byKeys;
         fillData(kSampleFields, 5, &byObject, doc);
-        index.build(doc);
-        fillData(kSampleFields, 5, &byIndex, index);
-        EXPECT_EQ(byIndex.count, byObject.count) << text;
-        EXPECT_EQ(byIndex.speed, byObject.speed) << text;
-        EXPECT_EQ(byIndex.name, byObject.name) << text;
-        EXPECT_EQ(byIndex.speed2, byObject.speed2) << text;
-        EXPECT_EQ(byIndex.flags, byObject.flags) << text;
+        keys.read(doc);
+        fillData(fields, 5, &byKeys, keys);
+        EXPECT_EQ(byKeys.count, byObject.count) << text;
+        EXPECT_EQ(byKeys.speed, byObject.speed) << text;
+        EXPECT_EQ(byKeys.name, byObject.name) << text;
+        EXPECT_EQ(byKeys.speed2, byObject.speed2) << text;
+        EXPECT_EQ(byKeys.flags, byObject.flags) << text;
     }
+    const int count = keys.add("count");
+    const int nam = keys.add("nam");
+    EXPECT_EQ(count, fields[0].slot) << "a key added again keeps its number";
     rapidjson::Document first = parse(cases[0].c_str());
-    index.build(first);
-    EXPECT_EQ(index.find("count")->GetInt(), 1);
-    EXPECT_EQ(index.find("nam"), nullptr);
+    keys.read(first);
+    EXPECT_EQ(keys[count]->GetInt(), 1);
+    EXPECT_EQ(keys[nam], nullptr);
     rapidjson::Document many = parse(wide.c_str());
-    index.build(many);
-    ASSERT_NE(index.find("k39"), nullptr);
-    EXPECT_EQ(index.find("k39")->GetInt(), 39);
-    EXPECT_EQ(index.find("k40"), nullptr);
+    keys.read(many);
+    ASSERT_NE(keys[keys.add("k39")], nullptr);
+    EXPECT_EQ(keys[keys.add("k39")]->GetInt(), 39);
+    EXPECT_EQ(keys[keys.add("k40")], nullptr);
+    keys.read(first);  // the wide object's members are gone
+    EXPECT_EQ(keys[keys.add("k39")], nullptr);
 }
 
 TEST(FormatKeysTest, FillsOneOrTwoIndicesAndTruncates) {

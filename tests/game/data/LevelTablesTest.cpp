@@ -27,6 +27,15 @@ TEST(SpawnTextTest, LinesAndFields) {
     EXPECT_EQ(six.fireTime, 1500);
     SpawnMob seven = ResourceManager::parseMob("1,2,3,4,5,6,7");
     EXPECT_EQ(seven.facing, 0);
+    // A final comma ends the line without a piece after it, so this line has six fields.
+    SpawnMob trailing = ResourceManager::parseMob("1,2,3,0.5,-1,900,");
+    EXPECT_EQ(trailing.facing, -1);
+    EXPECT_EQ(trailing.fireTime, 900);
+    SpawnMob commas = ResourceManager::parseMob(",,,,,");  // five empty fields
+    EXPECT_EQ(commas.facing, 0);
+    SpawnMob emptySixth = ResourceManager::parseMob("1,2,3,4,7,,");
+    EXPECT_EQ(emptySixth.facing, 7);
+    EXPECT_EQ(emptySixth.fireTime, 0);
     SpawnMob junk = ResourceManager::parseMob("x,,");
     EXPECT_EQ(junk.mobId, 0);
     EXPECT_FLOAT_EQ(junk.time, 0.f);
