@@ -16,6 +16,7 @@
 #include "progress/DataCenter.h"
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
+#include "ui/menu/WelcomeScene.h"
 
 namespace zol {
 
