@@ -84,7 +84,9 @@ void WelcomeLayer::startWelcome() {
     Audio::playBackgroundMusic(MUSIC_TITLE, true);
 }
 
-void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) { startLoadingGame(); }
+void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) {
+    startLoadingGame();
+}
 
 WelcomeLayer::StartTarget WelcomeLayer::startTargetFor(int levelProgress) {
     return levelProgress <= 0 ? START_FIRST_LEVEL : START_MENU;

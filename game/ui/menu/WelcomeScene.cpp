@@ -38,8 +38,8 @@ void WelcomeScene::cleanup() {
 }
 
 void WelcomeScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* event) {
-    const bool deviceKey = keyCode == engine::KeyCode::KEY_BACK || keyCode == engine::KeyCode::KEY_BACKSPACE ||
-                           keyCode == engine::KeyCode::KEY_MENU;
+    const bool deviceKey = keyCode == engine::KeyCode::KEY_BACK ||
+                           keyCode == engine::KeyCode::KEY_BACKSPACE || keyCode == engine::KeyCode::KEY_MENU;
     if (!deviceKey) return;
     if (event) event->stopPropagation();
     PlatformInterface::quitRequest();

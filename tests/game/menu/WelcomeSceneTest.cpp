@@ -110,7 +110,8 @@ protected:
         int lit = 0;
         for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y)
             for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
-                const uint8_t* p = &picture[(static_cast<size_t>(479 - y) * 800 + static_cast<size_t>(x)) * 4];
+                const uint8_t* p =
+                    &picture[(static_cast<size_t>(479 - y) * 800 + static_cast<size_t>(x)) * 4];
                 if (p[0] > 8 || p[1] > 8 || p[2] > 8) ++lit;
             }
         return lit;
@@ -164,7 +165,8 @@ TEST_F(WelcomeSceneTest, TheStartGroupAppearsAfterTheTitleAndFadesInOverTwoSecon
     EXPECT_NEAR(start->getOpacity(), 128, 25);
     advance(WelcomeLayer::START_FADE_SECONDS / 2 + 0.2f);
     EXPECT_EQ(start->getOpacity(), 255);
-    EXPECT_EQ(layer->getStartButton()->getDisplayedOpacity(), 255) << "the group's opacity reaches the button";
+    EXPECT_EQ(layer->getStartButton()->getDisplayedOpacity(), 255)
+        << "the group's opacity reaches the button";
 
     // The back turns a full circle every two seconds, for ever.
     ASSERT_EQ(start->getChildrenCount(), 2u);
@@ -237,9 +239,9 @@ TEST_F(WelcomeSceneTest, TheThreeDeviceKeysAskTheHostToQuitAtAnyMomentAndOtherKe
         engine::KeyCode key;
         bool asks;
     } cases[] = {
-        {engine::KeyCode::KEY_BACK, true},       {engine::KeyCode::KEY_BACKSPACE, true},
-        {engine::KeyCode::KEY_MENU, true},       {engine::KeyCode::KEY_SPACE, false},
-        {engine::KeyCode::KEY_ENTER, false},     {engine::KeyCode::KEY_RETURN, false},
+        {engine::KeyCode::KEY_BACK, true},        {engine::KeyCode::KEY_BACKSPACE, true},
+        {engine::KeyCode::KEY_MENU, true},        {engine::KeyCode::KEY_SPACE, false},
+        {engine::KeyCode::KEY_ENTER, false},      {engine::KeyCode::KEY_RETURN, false},
         {engine::KeyCode::KEY_LEFT_ARROW, false}, {engine::KeyCode::KEY_DELETE, false},
     };
     for (const Case& c : cases) {
@@ -248,7 +250,8 @@ TEST_F(WelcomeSceneTest, TheThreeDeviceKeysAskTheHostToQuitAtAnyMomentAndOtherKe
         EXPECT_TRUE(calls.empty()) << "pressing is not enough: " << static_cast<int>(c.key);
         keys->handleKey(c.key, false);
         const std::vector<std::string> expected =
-            c.asks ? std::vector<std::string>{zol::PlatformInterface::QUIT_METHOD} : std::vector<std::string>{};
+            c.asks ? std::vector<std::string>{zol::PlatformInterface::QUIT_METHOD}
+                   : std::vector<std::string>{};
         EXPECT_EQ(calls, expected) << static_cast<int>(c.key);
     }
 
@@ -299,7 +302,8 @@ TEST(WelcomeStartTarget, AFirstRunGoesIntoLevelOneAndEveryoneElseToTheMenu) {
         {1, WelcomeLayer::START_MENU},         {2, WelcomeLayer::START_MENU},
         {25, WelcomeLayer::START_MENU},
     };
-    for (const Case& c : cases) EXPECT_EQ(WelcomeLayer::startTargetFor(c.levelProgress), c.target) << c.levelProgress;
+    for (const Case& c : cases)
+        EXPECT_EQ(WelcomeLayer::startTargetFor(c.levelProgress), c.target) << c.levelProgress;
 }
 
 TEST_F(WelcomeSceneTest, TheStartButtonFollowsTheHerosProgress) {
