@@ -12,11 +12,11 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "progress/AchievementManager.h"
 #include "progress/DataCenter.h"
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
+#include "ui/menu/WelcomeScene.h"
 
 namespace zol {
 
@@ -41,8 +41,7 @@ bool AppDelegate::launch() {
     GuideManager::instance().init(*GameContext::heroInfo, _tables);
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
-    // The welcome screen takes this place when it arrives.
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(GameContext::getWelcomeScene());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "ui/menu/WelcomeScene.h"
 
 namespace zol::GameContext {
 
@@ -16,6 +17,7 @@ engine::Scheduler* rootScheduler = nullptr;
 engine::RefPtr<engine::Scheduler> gameScheduler;
 std::unique_ptr<HeroInfo> heroInfo;
 engine::Node* popupLayer_ = nullptr;
+engine::RefPtr<WelcomeScene> welcomeScene_;
 bool isMenuLoaded = false;
 
 void init(const ResourceManager& tables) {
@@ -25,7 +27,17 @@ void init(const ResourceManager& tables) {
     if (gameScheduler) rootScheduler->unscheduleUpdate(gameScheduler.get());
     gameScheduler = engine::Scheduler::create();
     rootScheduler->scheduleUpdate(gameScheduler.get(), engine::Scheduler::PRIORITY_SYSTEM, false);
+    welcomeScene_ = nullptr;
 }
+
+WelcomeScene* getWelcomeScene() {
+    if (!welcomeScene_) welcomeScene_ = WelcomeScene::create();
+    return welcomeScene_.get();
+}
+
+void releaseWelecomeScene() { welcomeScene_ = nullptr; }
+
+void switchToWelcomeScene() { engine::Director::getInstance()->replaceScene(getWelcomeScene()); }
 
 void dgnLoadingStart(int levelId, ResourceManager& tables) {
     if (tables.isLevelLoaded(levelId)) return;

@@ -13,6 +13,7 @@ class Node;
 namespace zol {
 
 class ResourceManager;
+class WelcomeScene;
 
 // The process-wide state between scenes: the schedulers every battle node runs on, the current
 // scenes, and the only code that switches them. Main thread only.
@@ -33,6 +34,15 @@ extern engine::Node* popupLayer_;
 // game scheduler under the director's scheduler. Called once at launch (again after the director
 // is reset, in tests).
 void init(const ResourceManager& tables);
+
+// The welcome screen, held from its first request until the menu or a battle is entered.
+extern engine::RefPtr<WelcomeScene> welcomeScene_;
+// Creates the welcome scene on the first call (and after a release); null only if it cannot be made.
+WelcomeScene* getWelcomeScene();
+// Drops the context's hold on the welcome scene; the menu and battle scenes call it when entered.
+void releaseWelecomeScene();
+// Replaces the running scene by the welcome scene (nothing when it is the running one).
+void switchToWelcomeScene();
 
 // The menu's sheets are in the caches.
 extern bool isMenuLoaded;

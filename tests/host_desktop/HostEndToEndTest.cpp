@@ -20,15 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every pixel of the image is the clear colour: the first scene is plain for now.
-bool allBlack(const engine::Image& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
+// Pixels of the box (image rows top first) that are not the black clear colour.
+int litPixels(const engine::Image& image, int left, int top, int right, int bottom) {
+    int lit = 0;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = left; x < right && x < image.width(); ++x) {
             const uint8_t* p = image.pixelAt(x, y);
-            if (p[0] != 0 || p[1] != 0 || p[2] != 0 || p[3] != 255) return false;
+            if (p[0] > 8 || p[1] > 8 || p[2] > 8) ++lit;
         }
-    return true;
+    return lit;
 }
+int litPixels(const engine::Image& image) { return litPixels(image, 0, 0, image.width(), image.height()); }
+
+// The welcome screen at 800 x 480: the title across the middle, the start button bottom right.
+constexpr int TITLE_BOX[4] = {250, 160, 550, 300};
+constexpr int START_BOX[4] = {640, 320, 760, 440};
 
 class HostEndToEndTest : public ::testing::Test {
 protected:
@@ -100,15 +106,38 @@ TEST_F(HostEndToEndTest, TheSaveStoreHoldsEverySectionAfterTheProgramQuitsAndASe
     for (const auto& [section, text] : first) EXPECT_EQ(store->get(section), text) << section;
 }
 
-TEST_F(HostEndToEndTest, HeadlessScreenshotOfTheFirstScene) {
+TEST_F(HostEndToEndTest, TheFirstScreenIsTheWelcomeScreenLogoThenTitleThenStartButton) {
     REQUIRE_BUILT_ASSETS();
-    const std::string shot = (dir / "shot.png").string();
-    ASSERT_EQ(run("--headless --frames 30 --size 800x480 --screenshot '" + shot + "'"), 0) << log();
-    engine::Image image;
-    ASSERT_TRUE(image.initWithFile(shot));
-    ASSERT_EQ(image.width(), 800);
-    ASSERT_EQ(image.height(), 480);
-    EXPECT_TRUE(allBlack(image)) << "a plain scene on the black clear colour";
+    // At 60 frames a second: the logo for 2.5 s, the title, the start button fading in from 3.2 s.
+    std::map<int, engine::Image> shots;
+    for (int frames : {30, 200, 400}) {
+        const std::string shot = (dir / ("shot" + std::to_string(frames) + ".png")).string();
+        ASSERT_EQ(run("--headless --frames " + std::to_string(frames) + " --size 800x480 --screenshot '" + shot + "'"),
+                  0)
+            << log();
+        ASSERT_TRUE(shots[frames].initWithFile(shot)) << frames;
+        ASSERT_EQ(shots[frames].width(), 800);
+        ASSERT_EQ(shots[frames].height(), 480);
+    }
+    // The logo is a light card in the middle, on black.
+    const uint8_t* middle = shots[30].pixelAt(400, 160);
+    EXPECT_GT(middle[0] + middle[1] + middle[2], 600) << "the logo's card";
+    EXPECT_EQ(litPixels(shots[30], 0, 0, 800, 100), 0) << "black above the logo";
+
+    const int titleArea = (TITLE_BOX[2] - TITLE_BOX[0]) * (TITLE_BOX[3] - TITLE_BOX[1]);
+    EXPECT_GT(litPixels(shots[200], TITLE_BOX[0], TITLE_BOX[1], TITLE_BOX[2], TITLE_BOX[3]), titleArea / 4)
+        << "the title is drawn";
+    const int startBefore = litPixels(shots[200], START_BOX[0], START_BOX[1], START_BOX[2], START_BOX[3]);
+    const int startAfter = litPixels(shots[400], START_BOX[0], START_BOX[1], START_BOX[2], START_BOX[3]);
+    EXPECT_GT(startAfter, 10000) << "the start button has faded in";
+    // Barely begun to fade in at 200 frames: dimmer there than once it is fully in.
+    long before = 0, after = 0;
+    for (int y = START_BOX[1]; y < START_BOX[3]; ++y)
+        for (int x = START_BOX[0]; x < START_BOX[2]; ++x) {
+            before += shots[200].pixelAt(x, y)[0];
+            after += shots[400].pixelAt(x, y)[0];
+        }
+    EXPECT_GT(after, before * 3) << "lit " << startBefore << " then " << startAfter;
 }
 
 TEST_F(HostEndToEndTest, HundredsOfHeadlessFramesRunToTheEnd) {
@@ -118,7 +147,7 @@ TEST_F(HostEndToEndTest, HundredsOfHeadlessFramesRunToTheEnd) {
     engine::Image image;
     ASSERT_TRUE(image.initWithFile(shot));
     EXPECT_EQ(image.width(), 640);
-    EXPECT_TRUE(allBlack(image));
+    EXPECT_GT(litPixels(image), 640 * 384 / 10) << "the welcome screen's title and start button";
 }
 
 TEST_F(HostEndToEndTest, ALaunchWithoutItsDataFailsAndSaysWhy) {
@@ -167,7 +196,7 @@ TEST_F(HostEndToEndTest, AWindowOnSdlsOffscreenDriverIsPacedAtSixtyFrames) {
     ASSERT_TRUE(image.initWithFile(shot));
     EXPECT_EQ(image.width(), 640);
     EXPECT_EQ(image.height(), 400);
-    EXPECT_TRUE(allBlack(image));
+    EXPECT_GT(litPixels(image), 640 * 400 / 10) << "the logo is drawn in the window";
 }
 
 TEST_F(HostEndToEndTest, WithoutAFrameCountTheScreenshotIsTakenOnQuitting) {
@@ -188,7 +217,7 @@ TEST_F(HostEndToEndTest, WithoutAFrameCountTheScreenshotIsTakenOnQuitting) {
         engine::Image image;
         ASSERT_TRUE(image.initWithFile(shot)) << c.what;
         EXPECT_EQ(image.width(), 400) << c.what;
-        EXPECT_TRUE(allBlack(image)) << c.what;
+        EXPECT_GT(litPixels(image), 400 * 240 / 10) << c.what << ": the logo at quitting";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "app/AppDelegate.h"
 #include "app/AssetSearchPaths.h"
+#include "app/GameContext.h"
 #include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "progress/DataCenter.h"
+#include "ui/menu/WelcomeScene.h"
 
 namespace fs = std::filesystem;
 using zol::AppDelegate;
@@ -66,7 +68,8 @@ TEST_F(AppDelegateTest, LaunchSetsTheFrameLoadsTheTablesAndRunsTheFirstScene) {
     EXPECT_FALSE(tables.langTexts().empty());
     director->mainLoop(0.f);
     ASSERT_NE(director->getRunningScene(), nullptr);
-    EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u) << "a plain scene for now";
+    EXPECT_EQ(director->getRunningScene(), zol::GameContext::welcomeScene_.get()) << "the welcome screen first";
+    EXPECT_NE(dynamic_cast<zol::WelcomeScene*>(director->getRunningScene()), nullptr);
 
     director->setFrameSize(1280, 720);
     app.frameResized();
