@@ -6,8 +6,8 @@
 
 namespace zol {
 
-MobSprite* MobSprite::createWithFile(const std::string& name, float skeletonScale, SpriteEventHandler* handler,
-                                     const std::string& skin) {
+MobSprite* MobSprite::createWithFile(const std::string& name, float skeletonScale,
+                                     SpriteEventHandler* handler, const std::string& skin) {
     auto* sprite = new MobSprite();
     sprite->initCommon(handler);
     return engine::finishCreate(sprite, sprite->init(name, skeletonScale, skin));
@@ -22,12 +22,14 @@ MobSprite* MobSprite::createWithData(std::shared_ptr<const skel::SkeletonData> d
 
 bool MobSprite::init(const std::string& name, float skeletonScale, const std::string& skin) {
     source = "mob/" + name;
-    if (!GameNode::init() || !prepareMainUnit(source + ".json", source + ".atlas", skeletonScale)) return false;
+    if (!GameNode::init() || !prepareMainUnit(source + ".json", source + ".atlas", skeletonScale))
+        return false;
     applySkin(skin);
     return true;
 }
 
-bool MobSprite::init(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale, const std::string& skin) {
+bool MobSprite::init(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
+                     const std::string& skin) {
     if (!UnitSprite::init(std::move(data), skeletonScale)) return false;
     applySkin(skin);
     return true;
@@ -38,6 +40,8 @@ void MobSprite::applySkin(const std::string& skin) {
     engine::log("sprite: %s has no skin '%s'", source.c_str(), skin.c_str());
 }
 
-bool MobSprite::swapWeaponById(int n) { return swapWeaponSlots(*this, n); }
+bool MobSprite::swapWeaponById(int n) {
+    return swapWeaponSlots(*this, n);
+}
 
 }  // namespace zol

@@ -8,8 +8,8 @@ namespace zol {
 // skeleton does not have is logged naming the skeleton, and the default skin stays.
 class MobSprite : public UnitSprite {
 public:
-    static MobSprite* createWithFile(const std::string& name, float skeletonScale, SpriteEventHandler* handler,
-                                     const std::string& skin);
+    static MobSprite* createWithFile(const std::string& name, float skeletonScale,
+                                     SpriteEventHandler* handler, const std::string& skin);
     static MobSprite* createWithData(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
                                      SpriteEventHandler* handler, const std::string& skin);
 
@@ -19,7 +19,8 @@ public:
 protected:
     MobSprite() = default;
     virtual bool init(const std::string& name, float skeletonScale, const std::string& skin);
-    virtual bool init(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale, const std::string& skin);
+    virtual bool init(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
+                      const std::string& skin);
 
 private:
     using UnitSprite::init;

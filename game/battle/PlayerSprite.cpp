@@ -7,21 +7,24 @@
 
 namespace zol {
 
-PlayerSprite* PlayerSprite::createWithFile(const std::string& path, float skeletonScale, SpriteEventHandler* handler) {
+PlayerSprite* PlayerSprite::createWithFile(const std::string& path, float skeletonScale,
+                                           SpriteEventHandler* handler) {
     auto* sprite = new PlayerSprite();
     sprite->initCommon(handler);
     return engine::finishCreate(sprite, sprite->init(path, skeletonScale));
 }
 
-PlayerSprite* PlayerSprite::createWithData(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
-                                           SpriteEventHandler* handler) {
+PlayerSprite* PlayerSprite::createWithData(std::shared_ptr<const skel::SkeletonData> data,
+                                           float skeletonScale, SpriteEventHandler* handler) {
     auto* sprite = new PlayerSprite();
     sprite->initCommon(handler);
     sprite->source = "main";
     return engine::finishCreate(sprite, sprite->init(std::move(data), skeletonScale));
 }
 
-bool PlayerSprite::swapWeaponById(int n) { return swapWeaponSlots(*this, n); }
+bool PlayerSprite::swapWeaponById(int n) {
+    return swapWeaponSlots(*this, n);
+}
 
 bool swapWeaponSlots(UnitSprite& sprite, int n) {
     skel::SkeletonNode* skeleton = sprite.getSkeleton();

@@ -8,7 +8,8 @@ namespace zol {
 // numbers in the hero's colours.
 class PlayerSprite : public UnitSprite {
 public:
-    static PlayerSprite* createWithFile(const std::string& path, float skeletonScale, SpriteEventHandler* handler);
+    static PlayerSprite* createWithFile(const std::string& path, float skeletonScale,
+                                        SpriteEventHandler* handler);
     static PlayerSprite* createWithData(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
                                         SpriteEventHandler* handler);
 

@@ -13,8 +13,8 @@ engine::RenderTexture* Shadow::getShadow2Tex() {
     engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName("Battle/ring.png");
     if (!ring) return nullptr;
     const engine::Size size = ring->getContentSize();
-    engine::RenderTexture* texture =
-        engine::RenderTexture::create(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    engine::RenderTexture* texture = engine::RenderTexture::create(static_cast<int>(std::ceil(size.width)),
+                                                                   static_cast<int>(std::ceil(size.height)));
     if (!texture) return nullptr;
     ring->setPosition(size.width * 0.5f, size.height * 0.5f);
     shadow2Sprite_ = ring;

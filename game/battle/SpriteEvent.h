@@ -33,7 +33,9 @@ struct SpriteEvent {
     float floatValue = 0.f;
     Rect2D box;
 
-    static bool isCameraShake(int32_t type) { return type >= TYPE_CAMERA_SHAKE_FIRST && type <= TYPE_CAMERA_SHAKE_LAST; }
+    static bool isCameraShake(int32_t type) {
+        return type >= TYPE_CAMERA_SHAKE_FIRST && type <= TYPE_CAMERA_SHAKE_LAST;
+    }
 };
 
 // The event type of a named animation event, TYPE_IGNORED for names the game does not use.

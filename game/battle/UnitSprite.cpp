@@ -33,7 +33,8 @@ constexpr int DAMAGE_NUMBER_Z = 100;
 
 }  // namespace
 
-UnitSprite* UnitSprite::createWithFile(const std::string& path, float skeletonScale, SpriteEventHandler* handler) {
+UnitSprite* UnitSprite::createWithFile(const std::string& path, float skeletonScale,
+                                       SpriteEventHandler* handler) {
     auto* sprite = new UnitSprite();
     sprite->initCommon(handler);
     return engine::finishCreate(sprite, sprite->init(path, skeletonScale));
@@ -48,7 +49,9 @@ UnitSprite* UnitSprite::createWithData(std::shared_ptr<const skel::SkeletonData>
 
 UnitSprite::~UnitSprite() = default;
 
-void UnitSprite::initCommon(SpriteEventHandler* handler) { unit = handler; }
+void UnitSprite::initCommon(SpriteEventHandler* handler) {
+    unit = handler;
+}
 
 bool UnitSprite::init(const std::string& path, float skeletonScale) {
     source = path;
@@ -61,7 +64,8 @@ bool UnitSprite::init(std::shared_ptr<const skel::SkeletonData> data, float skel
     return prepareMainUnit(std::move(data), skeletonScale);
 }
 
-bool UnitSprite::prepareMainUnit(const std::string& jsonFile, const std::string& atlasFile, float skeletonScale) {
+bool UnitSprite::prepareMainUnit(const std::string& jsonFile, const std::string& atlasFile,
+                                 float skeletonScale) {
     return adoptSkeleton(skel::SkeletonNode::createWithFile(jsonFile, atlasFile), skeletonScale);
 }
 
@@ -146,7 +150,8 @@ void UnitSprite::eventCustomListener(skel::TrackEntry&, const skel::Event& event
     out.str = event.stringValue;
     out.intValue = event.intValue;
     out.floatValue = event.floatValue;
-    if (out.type == SpriteEvent::TYPE_ATTACK_BEGIN) getCustomBoundingBox(out.str, out.box, BOUNDING_BOX_ATTACK);
+    if (out.type == SpriteEvent::TYPE_ATTACK_BEGIN)
+        getCustomBoundingBox(out.str, out.box, BOUNDING_BOX_ATTACK);
     send(out);
 }
 
@@ -206,9 +211,15 @@ void UnitSprite::playCurrAniEff() {
         if (!effect.eff.empty()) playEffect(effect.eff, effect.ani, effect.type == 1);
 }
 
-bool UnitSprite::hasAnimation(std::string_view name) const { return skeleton->hasAnimation(name); }
-skel::Bone* UnitSprite::findBone(std::string_view name) const { return skeleton->findBone(name); }
-bool UnitSprite::setSkin(std::string_view name) { return skeleton->setSkin(name); }
+bool UnitSprite::hasAnimation(std::string_view name) const {
+    return skeleton->hasAnimation(name);
+}
+skel::Bone* UnitSprite::findBone(std::string_view name) const {
+    return skeleton->findBone(name);
+}
+bool UnitSprite::setSkin(std::string_view name) {
+    return skeleton->setSkin(name);
+}
 skel::TrackEntry* UnitSprite::setAnimation(int track, std::string_view name, bool loop) {
     return skeleton->setAnimation(track, name, loop);
 }
@@ -240,12 +251,17 @@ void UnitSprite::initShadow(ShadowType type, float shadowScale) {
 void UnitSprite::updateShadow(float x, float y, float z) {
     if (!shadowNode) return;
     if (shadowImage)
-        shadowImage->setScale(y <= SHADOW_FADE_HEIGHT ? (SHADOW_FADE_HEIGHT - y) / SHADOW_FADE_HEIGHT : SHADOW_MIN_SCALE);
+        shadowImage->setScale(y <= SHADOW_FADE_HEIGHT ? (SHADOW_FADE_HEIGHT - y) / SHADOW_FADE_HEIGHT
+                                                      : SHADOW_MIN_SCALE);
     shadowNode->setPosition(x, z * 0.5f);
 }
 
-void UnitSprite::setFacing(int facing) { setScaleX(static_cast<float>(facing)); }
-void UnitSprite::setPos(float vx, float vy) { setPosition(vx, vy); }
+void UnitSprite::setFacing(int facing) {
+    setScaleX(static_cast<float>(facing));
+}
+void UnitSprite::setPos(float vx, float vy) {
+    setPosition(vx, vy);
+}
 
 void UnitSprite::setDepth(float z) {
     setLocalZOrder(1000 - static_cast<int>(std::trunc(z)));
@@ -261,14 +277,20 @@ void UnitSprite::getBodyBox(Rect2D& box) const {
 bool UnitSprite::getCustomBoundingBox(std::string_view attachment, Rect2D& box, std::string_view slot) const {
     Rect2D raw;
     if (!zol::getBoundingBox(raw, *skeleton, slot, attachment)) return false;
-    box = Rect2D{raw.minX * scale + rootOffset.x, raw.minY * scale + rootOffset.y, raw.maxX * scale + rootOffset.x,
-                 raw.maxY * scale + rootOffset.y};
+    box = Rect2D{raw.minX * scale + rootOffset.x, raw.minY * scale + rootOffset.y,
+                 raw.maxX * scale + rootOffset.x, raw.maxY * scale + rootOffset.y};
     return true;
 }
 
-void UnitSprite::lockRootBone() { skeleton->lockRootBone(); }
-void UnitSprite::freeRootBone() { skeleton->freeRootBone(); }
-void UnitSprite::resetRootBone() { skeleton->resetRootBone(); }
+void UnitSprite::lockRootBone() {
+    skeleton->lockRootBone();
+}
+void UnitSprite::freeRootBone() {
+    skeleton->freeRootBone();
+}
+void UnitSprite::resetRootBone() {
+    skeleton->resetRootBone();
+}
 
 engine::Vec2 UnitSprite::getDeltaRootPos() {
     const engine::Vec2 motion = skeleton->takeRootMotion();
@@ -305,7 +327,8 @@ void UnitSprite::playTrigEffect(const std::string& file, const std::string& anim
     effect->setScale(scale * relScale);
     effect->setRotation(rotation);
     const engine::Vec2 hit = getHitTrigPos();
-    effect->setPosition(hit.x + static_cast<float>(randInRange(-5, 5)), hit.y + static_cast<float>(randInRange(-3, 3)));
+    effect->setPosition(hit.x + static_cast<float>(randInRange(-5, 5)),
+                        hit.y + static_cast<float>(randInRange(-3, 3)));
     effectStart(effect, animation, false, 1);
 }
 
@@ -320,7 +343,8 @@ void UnitSprite::effectStart(skel::SkeletonNode* effect, const std::string& name
     // Finished effects leave the lists' live part; clearEffect takes them off the tree between callbacks.
     auto finish = [this, effect] {
         for (auto* from : {&attachedEffects, &triggerEffects}) {
-            auto it = std::find_if(from->begin(), from->end(), [effect](const auto& e) { return e.get() == effect; });
+            auto it = std::find_if(from->begin(), from->end(),
+                                   [effect](const auto& e) { return e.get() == effect; });
             if (it == from->end()) continue;
             finishedEffects.push_back(*it);
             from->erase(it);
@@ -364,8 +388,8 @@ void UnitSprite::removeAfterImages() {
 }
 
 size_t UnitSprite::afterImageCount() const {
-    return static_cast<size_t>(
-        std::count_if(afterImages.begin(), afterImages.end(), [](const auto& image) { return image->getParent(); }));
+    return static_cast<size_t>(std::count_if(afterImages.begin(), afterImages.end(),
+                                             [](const auto& image) { return image->getParent(); }));
 }
 
 void UnitSprite::triggerAfterImage() {
@@ -374,8 +398,8 @@ void UnitSprite::triggerAfterImage() {
     if (!layer || !renderer) return;
     auto* director = engine::Director::getInstance();
     const engine::Size size = director->getVisibleSize();
-    engine::RenderTexture* target =
-        engine::RenderTexture::create(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height)));
+    engine::RenderTexture* target = engine::RenderTexture::create(static_cast<int>(std::lround(size.width)),
+                                                                  static_cast<int>(std::lround(size.height)));
     if (!target) return;
     target->beginWithClear(0.f, 0.f, 0.f, 0.f);
     // The skeleton where it stands on screen: the texture covers the visible rectangle.
@@ -393,7 +417,8 @@ void UnitSprite::triggerAfterImage() {
     const engine::Vec2 centre(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
     image->setPosition(centre.x - layer->getPositionX(), centre.y - layer->getPositionY());
     layer->addChild(image, getLocalZOrder() - 1);
-    image->runAction(engine::Sequence::create(engine::FadeTo::create(AFTER_IMAGE_FADE, 0), engine::RemoveSelf::create()));
+    image->runAction(
+        engine::Sequence::create(engine::FadeTo::create(AFTER_IMAGE_FADE, 0), engine::RemoveSelf::create()));
     afterImages.emplace_back(image);
 }
 

@@ -66,7 +66,8 @@ public:
     static constexpr float AFTER_IMAGE_FADE = 1.f;
 
     // "<path>/main.json" and "<path>/main.atlas" through the search paths.
-    static UnitSprite* createWithFile(const std::string& path, float skeletonScale, SpriteEventHandler* handler);
+    static UnitSprite* createWithFile(const std::string& path, float skeletonScale,
+                                      SpriteEventHandler* handler);
     static UnitSprite* createWithData(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale,
                                       SpriteEventHandler* handler);
 
@@ -109,8 +110,10 @@ public:
     // --- effects ------------------------------------------------------------------------------------
     // Effect skeletons come from the resource manager's cache (preloaded packages).
     void playEffect(const std::string& file, const std::string& animation, bool behind);
-    void playEffect(std::shared_ptr<const skel::SkeletonData> data, const std::string& animation, bool behind);
-    void playTrigEffect(const std::string& file, const std::string& animation, float relScale, float rotation);
+    void playEffect(std::shared_ptr<const skel::SkeletonData> data, const std::string& animation,
+                    bool behind);
+    void playTrigEffect(const std::string& file, const std::string& animation, float relScale,
+                        float rotation);
     void playHit(const std::string& file, float relScale, float rotation);
     void clearEffect(bool all);
     // hud is the battle HUD the number floats on.
@@ -148,7 +151,8 @@ protected:
 
     virtual bool init(const std::string& path, float skeletonScale);
     virtual bool init(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale);
-    virtual bool prepareMainUnit(const std::string& jsonFile, const std::string& atlasFile, float skeletonScale);
+    virtual bool prepareMainUnit(const std::string& jsonFile, const std::string& atlasFile,
+                                 float skeletonScale);
     virtual bool prepareMainUnit(std::shared_ptr<const skel::SkeletonData> data, float skeletonScale);
     virtual void setupMainUnit();
     virtual void eventStartListener(skel::TrackEntry& track);

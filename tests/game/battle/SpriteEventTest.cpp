@@ -11,11 +11,11 @@ TEST(SpriteEventTest, CameraShakeTypesFollowStrengthThenAxis) {
         const char* name;
         int32_t type;
     } cases[] = {
-        {"camera_shake_light", 9},          {"camera_shake_light_x", 10},   {"camera_shake_light_y", 11},
-        {"camera_shake_medium", 12},        {"camera_shake_medium_x", 13},  {"camera_shake_medium_y", 14},
-        {"camera_shake_heavy", 15},         {"camera_shake_heavy_x", 16},   {"camera_shake_heavy_y", 17},
-        {"camera_shake", 15},               {"camera_shake_x", 16},         {"camera_shake_y", 17},
-        {"camera_shake_wobble", 15},        {"camera_shake_light_z", 9},    {"camera_shake_medium_xy", 12},
+        {"camera_shake_light", 9},     {"camera_shake_light_x", 10},  {"camera_shake_light_y", 11},
+        {"camera_shake_medium", 12},   {"camera_shake_medium_x", 13}, {"camera_shake_medium_y", 14},
+        {"camera_shake_heavy", 15},    {"camera_shake_heavy_x", 16},  {"camera_shake_heavy_y", 17},
+        {"camera_shake", 15},          {"camera_shake_x", 16},        {"camera_shake_y", 17},
+        {"camera_shake_wobble", 15},   {"camera_shake_light_z", 9},   {"camera_shake_medium_xy", 12},
         {"camera_shake_lightning", 9},
     };
     for (const auto& c : cases) {

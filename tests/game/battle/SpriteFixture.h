@@ -83,7 +83,9 @@ public:
             engine::Director::getInstance()->mainLoop(FRAME);
         }
     }
-    void seconds(float s, EventRecorder* recorder = nullptr) { step(static_cast<int>(s / FRAME + 0.5f), recorder); }
+    void seconds(float s, EventRecorder* recorder = nullptr) {
+        step(static_cast<int>(s / FRAME + 0.5f), recorder);
+    }
     // Steps until the recorder has an event of that type (at most maxFrames); false when none came.
     bool stepUntil(EventRecorder& recorder, int32_t type, int maxFrames = 600) {
         const size_t before = recorder.count(type);

@@ -49,7 +49,8 @@ protected:
             ASSERT_GT(PackageLoader::instance().loadDataPackage(rm), 0);
             ASSERT_TRUE(rm.loadAllTables());
         }
-        for (const std::string& name : kSkeletons) ASSERT_TRUE(PackageLoader::instance().genSkelPackage(name)) << name;
+        for (const std::string& name : kSkeletons)
+            ASSERT_TRUE(PackageLoader::instance().genSkelPackage(name)) << name;
         stage = std::make_unique<SpriteStage>();
     }
     void TearDown() override {
@@ -62,12 +63,14 @@ protected:
     }
 
     PlayerSprite* hero(EventRecorder* recorder) {
-        PlayerSprite* sprite = PlayerSprite::createWithData(ResourceManager::instance().shareSkeletonData("main"), 1.f, recorder);
+        PlayerSprite* sprite = PlayerSprite::createWithData(
+            ResourceManager::instance().shareSkeletonData("main"), 1.f, recorder);
         if (sprite) stage->layer->addChild(sprite);
         return sprite;
     }
     MobSprite* mob(const std::string& name, const std::string& skin, EventRecorder* recorder) {
-        MobSprite* sprite = MobSprite::createWithData(ResourceManager::instance().shareSkeletonData(name), 1.f, recorder, skin);
+        MobSprite* sprite = MobSprite::createWithData(ResourceManager::instance().shareSkeletonData(name),
+                                                      1.f, recorder, skin);
         if (sprite) stage->layer->addChild(sprite);
         return sprite;
     }
@@ -110,11 +113,11 @@ void expectBox(const Rect2D& box, const Rect2D& expected, const std::string& wha
 
 TEST_F(UnitSpriteRenderTest, EveryStateAnimationPlaysOnceOrIsReportedMissing) {
     const std::vector<const char*> states = {
-        UnitSprite::ANIM_NAME_IDLE,     UnitSprite::ANIM_NAME_WALK,      UnitSprite::ANIM_NAME_HIT,
-        UnitSprite::ANIM_NAME_HIT_0,    UnitSprite::ANIM_NAME_HIT_1,     UnitSprite::ANIM_NAME_FELL,
-        UnitSprite::ANIM_NAME_LIE,      UnitSprite::ANIM_NAME_RISE,      UnitSprite::ANIM_NAME_ATTACK,
-        UnitSprite::ANIM_NAME_PROVOKE,  UnitSprite::ANIM_NAME_BLINK,     UnitSprite::ANIM_NAME_JUMP_PRE,
-        UnitSprite::ANIM_NAME_JUMP_UP,  UnitSprite::ANIM_NAME_JUMP_DOWN, UnitSprite::ANIM_NAME_LAND,
+        UnitSprite::ANIM_NAME_IDLE,    UnitSprite::ANIM_NAME_WALK,      UnitSprite::ANIM_NAME_HIT,
+        UnitSprite::ANIM_NAME_HIT_0,   UnitSprite::ANIM_NAME_HIT_1,     UnitSprite::ANIM_NAME_FELL,
+        UnitSprite::ANIM_NAME_LIE,     UnitSprite::ANIM_NAME_RISE,      UnitSprite::ANIM_NAME_ATTACK,
+        UnitSprite::ANIM_NAME_PROVOKE, UnitSprite::ANIM_NAME_BLINK,     UnitSprite::ANIM_NAME_JUMP_PRE,
+        UnitSprite::ANIM_NAME_JUMP_UP, UnitSprite::ANIM_NAME_JUMP_DOWN, UnitSprite::ANIM_NAME_LAND,
         UnitSprite::ANIM_NAME_DIE,
     };
     // What each unit uses: the hero is hit with "hit", mobs with "hit0"/"hit1"; only the hero
@@ -221,10 +224,11 @@ TEST_F(UnitSpriteRenderTest, ASkillsActsPlayInOrderWithTheirLoopsAndEffects) {
 
     std::vector<std::string> order;  // acts and strikes in the order they came
     for (const auto& e : recorder.events) {
-        if (e.event.type == SpriteEvent::TYPE_ACT_BEGIN) order.push_back("act" + std::to_string(e.event.intValue));
+        if (e.event.type == SpriteEvent::TYPE_ACT_BEGIN)
+            order.push_back("act" + std::to_string(e.event.intValue));
         if (e.event.type == SpriteEvent::TYPE_ATTACK_BEGIN) order.push_back(e.event.str);
     }
-    const std::vector<std::string> expected = {"act0",    "skill1a", "skill1b", "skill1c", "skill1a",
+    const std::vector<std::string> expected = {"act0",    "skill1a", "skill1b", "skill1c",   "skill1a",
                                                "skill1b", "skill1c", "act1",    "skill1_end"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(recorder.count(SpriteEvent::TYPE_ANIM_COMPLETE), 1u) << "reported once, after the last act";
@@ -250,8 +254,8 @@ TEST_F(UnitSpriteRenderTest, EventsComeOnTheSameFramesInTheSameOrderEveryRun) {
         ASSERT_TRUE(stage->stepUntil(recorder, SpriteEvent::TYPE_ANIM_COMPLETE, 600));
         std::vector<std::string> log;
         for (const auto& e : recorder.events)
-            log.push_back(std::to_string(e.frame) + ":" + std::to_string(e.event.type) + ":" + e.event.str + ":" +
-                          std::to_string(e.event.intValue));
+            log.push_back(std::to_string(e.frame) + ":" + std::to_string(e.event.type) + ":" + e.event.str +
+                          ":" + std::to_string(e.event.intValue));
         runs.push_back(log);
         sprite->removeFromParent();
     }
@@ -286,7 +290,8 @@ TEST_F(UnitSpriteRenderTest, WeaponsSwapByNumberOnTheHeroAndNotWhereSlotsLackThe
     ASSERT_TRUE(sprite && bandit);
     EXPECT_TRUE(sprite->swapWeaponById(80002));
     for (const char* slot : {"wsc", "wqd", "wqq"})
-        EXPECT_EQ(sprite->getSkeleton()->findSlot(slot)->attachment(), sprite->getSkeleton()->getAttachment(slot, "80002"))
+        EXPECT_EQ(sprite->getSkeleton()->findSlot(slot)->attachment(),
+                  sprite->getSkeleton()->getAttachment(slot, "80002"))
             << slot;
     EXPECT_FALSE(sprite->swapWeaponById(80009));
     EXPECT_FALSE(bandit->swapWeaponById(80000)) << "a bandit holds its saber";

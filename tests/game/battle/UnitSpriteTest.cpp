@@ -209,7 +209,8 @@ TEST_F(UnitSpriteTest, WeaponSwapStopsAtTheFirstSlotThatLacksTheWeapon) {
     const auto* wsc = sprite->getSkeleton()->findSlot("wsc");
     const auto* wqd = sprite->getSkeleton()->findSlot("wqd");
     const auto* wqq = sprite->getSkeleton()->findSlot("wqq");
-    EXPECT_EQ(wsc->attachment(), sprite->getSkeleton()->getAttachment("wsc", "7")) << "changed before the refusal";
+    EXPECT_EQ(wsc->attachment(), sprite->getSkeleton()->getAttachment("wsc", "7"))
+        << "changed before the refusal";
     EXPECT_EQ(wqd->attachment(), sprite->getSkeleton()->getAttachment("wqd", "1"));
     EXPECT_EQ(wqq->attachment(), sprite->getSkeleton()->getAttachment("wqq", "1")) << "not reached";
     EXPECT_TRUE(swapWeaponSlots(*sprite, 1));
