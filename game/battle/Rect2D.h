@@ -10,9 +10,12 @@ struct Rect2D {
     float maxX = 0.f;
     float maxY = 0.f;
 
-    // Strict on every side: boxes that only touch do not overlap, and an empty box overlaps nothing.
+    bool isEmpty() const { return !(minX < maxX && minY < maxY); }
+
+    // Strict on every side: boxes that only touch do not overlap, and an empty box (a strike whose
+    // box the skeleton lacks) overlaps nothing, even where it lies inside another.
     bool overlaps(const Rect2D& o) const {
-        return minX < o.maxX && minY < o.maxY && maxX > o.minX && maxY > o.minY;
+        return !isEmpty() && !o.isEmpty() && minX < o.maxX && minY < o.maxY && maxX > o.minX && maxY > o.minY;
     }
 
     friend bool operator==(const Rect2D&, const Rect2D&) = default;

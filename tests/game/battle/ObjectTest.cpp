@@ -263,6 +263,8 @@ TEST(Rect2DTest, BoxesOverlapOnlyWhenTheyShareAnInteriorOnBothAxes) {
         {"beside, overlapping in height", {11.f, 5.f, 12.f, 6.f}, false},
         {"above, overlapping along x", {2.f, 21.f, 3.f, 22.f}, false},
         {"the empty box", {}, false},
+        {"a point inside", {5.f, 5.f, 5.f, 5.f}, false},
+        {"a line inside", {2.f, 2.f, 2.f, 8.f}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(box.overlaps(c.other), c.overlaps) << c.what;
