@@ -26,8 +26,8 @@ public final class GameActivity extends Activity {
 
     private GLSurfaceView view;
     private boolean resumed;
-    private boolean gameEnded;
     private BroadcastReceiver ringerReceiver;
+    private AlertDialog quitDialog;
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
@@ -44,7 +44,7 @@ public final class GameActivity extends Activity {
         File assets = new File(getFilesDir(), "assets");
         int copied = AssetInstaller.install(name -> getAssets().open(name), assets, appVersion());
         runOnUiThread(() -> {
-            if (isFinishing()) return;
+            if (isFinishing() || isDestroyed()) return;
             if (copied < 0 || !NativeApp.setAssetRoot(assets.getAbsolutePath())) {
                 Toast.makeText(this, R.string.no_assets, Toast.LENGTH_LONG).show();
                 finish();
@@ -108,8 +108,16 @@ public final class GameActivity extends Activity {
         if (ringerReceiver != null) unregisterReceiver(ringerReceiver);
         if (current == this) current = null;
         super.onDestroy();
-        // The native application runs once per process: a game that ended cannot start again in it.
-        if (gameEnded && isFinishing()) System.exit(0);
+        // The native application runs once per process and its GL objects belong to this activity's
+        // context: a later start must be a new process.
+        if (isFinishing()) System.exit(0);
+    }
+
+    /** Back asks the same question as the game's own quit button. */
+    @Override
+    @SuppressWarnings("deprecation")
+    public void onBackPressed() {
+        askToQuit();
     }
 
     @Override
@@ -134,11 +142,8 @@ public final class GameActivity extends Activity {
     }
 
     /** From the GL thread: the game could not start, or it has ended. */
-    void gameFinished(boolean ended) {
-        runOnUiThread(() -> {
-            gameEnded = ended;
-            finish();
-        });
+    void gameFinished() {
+        runOnUiThread(this::finish);
     }
 
     /** The game asks whether to leave (on the GL thread); the answer goes back as QuitInfo. */
@@ -156,7 +161,9 @@ public final class GameActivity extends Activity {
             OrvanBridge.QuitInfo("0");
             return;
         }
-        new AlertDialog.Builder(this)
+        // A second request while the question is up gets its answer.
+        if (quitDialog != null && quitDialog.isShowing()) return;
+        quitDialog = new AlertDialog.Builder(this)
                 .setMessage(R.string.quit_question)
                 .setPositiveButton(R.string.quit_yes, (dialog, which) -> OrvanBridge.QuitInfo("1"))
                 .setNegativeButton(R.string.quit_no, (dialog, which) -> OrvanBridge.QuitInfo("0"))

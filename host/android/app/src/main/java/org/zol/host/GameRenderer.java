@@ -29,7 +29,7 @@ final class GameRenderer implements GLSurfaceView.Renderer {
         }
         surfaceSent = true;
         if (!NativeApp.onSurfaceCreated(width, height)) {
-            finish(false);
+            finish();
             return;
         }
         // The game listens for the sound setting once it has launched.
@@ -39,11 +39,11 @@ final class GameRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onDrawFrame(GL10 unused) {
         if (finished || !surfaceSent) return;
-        if (!NativeApp.onDrawFrame()) finish(true);
+        if (!NativeApp.onDrawFrame()) finish();
     }
 
-    private void finish(boolean ended) {
+    private void finish() {
         finished = true;
-        activity.gameFinished(ended);
+        activity.gameFinished();
     }
 }
