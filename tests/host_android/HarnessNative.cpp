@@ -13,6 +13,7 @@
 #include "GameApplication.h"
 #include "app/HostReplies.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/HostBridge.h"
 #include "engine/MainThreadQueue.h"
 
@@ -141,6 +142,26 @@ JNIEXPORT jstring JNICALL Java_org_zol_host_test_BridgeHarness_lifecycle(JNIEnv*
     const std::string text =
         g_lifecycle + "frames " + std::to_string(engine::Director::getInstance()->getTotalFrames());
     return env->NewStringUTF(text.c_str());
+}
+
+// The engine's folders and files, as the folder natives left them: bytes, because standard UTF-8
+// beyond the basic plane is not what NewStringUTF takes.
+jbyteArray bytes(JNIEnv* env, const std::string& text) {
+    jbyteArray array = env->NewByteArray(jsize(text.size()));
+    if (array) env->SetByteArrayRegion(array, 0, jsize(text.size()), reinterpret_cast<const jbyte*>(text.data()));
+    return array;
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_zol_host_test_BridgeHarness_assetRootBytes(JNIEnv* env, jclass) {
+    return bytes(env, engine::FileUtils::getInstance()->getAssetRoot());
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_zol_host_test_BridgeHarness_writablePathBytes(JNIEnv* env, jclass) {
+    return bytes(env, engine::FileUtils::getInstance()->getWritablePath());
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_zol_host_test_BridgeHarness_assetBytes(JNIEnv* env, jclass, jstring name) {
+    return bytes(env, engine::FileUtils::getInstance()->getStringFromFile(utf8(env, name)));
 }
 
 }  // extern "C"

@@ -1,5 +1,5 @@
 // The library's JNI entry points: JNI_OnLoad, the native reply methods of the bridge class and the
-// lifecycle natives of the native-side class.
+// lifecycle and folder natives of the native-side class.
 #include <jni.h>
 
 #include <memory>
@@ -7,7 +7,8 @@
 #include "AndroidLogSink.h"
 #include "JniHost.h"
 #include "JniLifecycle.h"
-#include "ModifiedUtf8.h"
+#include "JniPaths.h"
+#include "JniStrings.h"
 #include "app/HostReplies.h"
 #include "engine/HostBridge.h"
 #include "engine/Log.h"
@@ -30,15 +31,7 @@ using engine::HostBridge;
 // Takes the string's characters, hands a copy over to the main thread, and gives them back.
 void forward(JNIEnv* env, jstring text, const char* channel) {
     std::string copy;
-    if (text) {
-        const char* chars = env->GetStringUTFChars(text, nullptr);
-        if (!chars) {
-            env->ExceptionClear();  // out of memory: the reply is lost, the host goes on
-            return;
-        }
-        copy = zolhost::ModifiedUtf8::toUtf8(chars);
-        env->ReleaseStringUTFChars(text, chars);
-    }
+    if (!zolhost::utf8FromJava(env, text, copy)) return;  // out of memory: the reply is lost, the host goes on
     HostBridge::instance().postReply(channel, std::move(copy));
 }
 
@@ -84,6 +77,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (jclass nativeApp = globalClass(env, ZOL_JNI_NATIVE_APP_CLASS)) {
         if (!zolhost::registerLifecycleNatives(env, nativeApp))
             engine::log("host: cannot register the lifecycle natives of %s", ZOL_JNI_NATIVE_APP_CLASS);
+        if (!zolhost::registerPathNatives(env, nativeApp))
+            engine::log("host: cannot register the folder natives of %s", ZOL_JNI_NATIVE_APP_CLASS);
         env->DeleteGlobalRef(nativeApp);
     } else {
         engine::log("host: no class %s; the game will not run", ZOL_JNI_NATIVE_APP_CLASS);
