@@ -337,7 +337,9 @@ TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeads) {
     zol::GameContext::heroInfo->setLevelProgress(1);
     tap(4, at);
     engine::setLogSink(previous);
-    EXPECT_EQ(lines, (std::vector<std::string>{"welcome|start: level 1", "welcome|start: level 1", "welcome|start: menu"}));
+    const std::vector<std::string> expected = {"welcome|start: level 1", "welcome|start: level 1",
+                                               "welcome|start: menu"};
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

@@ -364,7 +364,9 @@ TEST_F(ButtonTest, EachLookIsDrawnAsItsSpritesTintedByTheButtonsColour) {
     const Make attack = [] { return engine::Sprite::createWithSpriteFrameName(ATTACK); };
     const Make skill = [] { return engine::Sprite::createWithSpriteFrameName(SKILL); };
     const Make bright = [] { return zol::BlendSprite::createWithContent(ATTACK, 1.f, 1.f, 1.f, 0.3f); };
-    const std::function<Button*()> pressButton = [] { return Button::create(ATTACK, Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true); };
+    const std::function<Button*()> pressButton = [] {
+        return Button::create(ATTACK, Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
+    };
     auto select = [](Button::BUTTON_MODE mode) {
         return [mode] { return Button::createSelectButton(ATTACK, SKILL, mode); };
     };
