@@ -126,6 +126,7 @@ void HostApp::runFrames(Surface& surface, bool& ok) {
             pacer.frameStarted(now);
             dt = clock.tick(now);
         }
+        deliverTaps(frame, surface);
         _lifecycle.frame(dt);
         ++frame;
         if (_options.frames > 0 && frame >= _options.frames) {
@@ -143,6 +144,11 @@ void HostApp::runFrames(Surface& surface, bool& ok) {
         }
         ok = saveScreenshot(surface) && ok;
     }
+}
+
+void HostApp::deliverTaps(int framesDrawn, const Surface& surface) {
+    for (const HostTap& tap : _options.taps)
+        if (tap.frame == framesDrawn) _scriptedInput.click(tap.x, tap.y, surface.width(), surface.height());
 }
 
 void HostApp::shutdown() {

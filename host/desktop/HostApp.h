@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "HostOptions.h"
+#include "InputRouter.h"
 #include "Surface.h"
 #include "engine/Application.h"
 
@@ -24,10 +25,12 @@ private:
     void runFrames(Surface& surface, bool& ok);
     bool saveScreenshot(const Surface& surface) const;
     void shutdown();
+    void deliverTaps(int framesDrawn, const Surface& surface);
 
     HostOptions _options;
     engine::AppLifecycle _lifecycle;
     bool _sdlVideo = false;
+    InputRouter _scriptedInput;  // the --tap clicks
 };
 
 }  // namespace zolhost

@@ -19,10 +19,22 @@ bool parseSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+// "X,Y@FRAME", all three 0 or more.
+bool parseTap(const std::string& text, HostTap& tap) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) return false;
+    return parseInt(text.substr(0, comma), tap.x) && parseInt(text.substr(comma + 1, at - comma - 1), tap.y) &&
+           parseInt(text.substr(at + 1), tap.frame) && tap.x >= 0 && tap.y >= 0 && tap.frame >= 0;
+}
+
 }  // namespace
 
 const char* hostUsage() {
-    return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n";
+    return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
+           "           [--tap X,Y@FRAME]...\n"
+           "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
+           "                   repeatable\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -53,6 +65,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
         } else if (arg == "--assets") {
             if (!value(options.assets) || options.assets.empty()) return fail("--assets needs a folder");
+        } else if (arg == "--tap") {
+            HostTap tap;
+            if (!value(v) || !parseTap(v, tap)) return fail("--tap needs X,Y@FRAME, e.g. 700,380@300");
+            options.taps.push_back(tap);
         } else {
             return fail("unknown option " + arg);
         }

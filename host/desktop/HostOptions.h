@@ -6,6 +6,17 @@
 
 namespace zolhost {
 
+// A scripted click: a touch began and ended at a window pixel (origin top-left), given to the game
+// after `frame` frames have been drawn.
+struct HostTap {
+    int x = 0;
+    int y = 0;
+    int frame = 0;
+    bool operator==(const HostTap& other) const {
+        return x == other.x && y == other.y && frame == other.frame;
+    }
+};
+
 // What the command line asks of the desktop host.
 struct HostOptions {
     bool headless = false;
@@ -15,6 +26,7 @@ struct HostOptions {
     int height = 720;
     std::string assets;
     bool help = false;
+    std::vector<HostTap> taps;  // in the order given
 };
 
 // Empty (with a message in *error) for an unknown option or a bad value.

@@ -61,4 +61,18 @@ void InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeig
     }
 }
 
+void InputRouter::click(int x, int y, int frameWidth, int frameHeight) {
+    SDL_Event event{};
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.which = 0;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.clicks = 1;
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        event.type = type;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        handle(event, frameWidth, frameHeight, frameWidth, frameHeight);
+    }
+}
+
 }  // namespace zolhost

@@ -13,6 +13,10 @@ public:
     // Window size in window points, drawable size in pixels (the frame the director knows).
     void handle(const SDL_Event& event, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
+    // A left click at a frame pixel (origin top-left), pressed and released there, as SDL would
+    // report it from a window the size of the frame.
+    void click(int x, int y, int frameWidth, int frameHeight);
+
     static constexpr int MOUSE_TOUCH_ID = 0;
 
 private:

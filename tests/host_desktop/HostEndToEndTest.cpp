@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "ScopedAssetRoot.h"
 #include "engine/Image.h"
@@ -138,6 +140,50 @@ TEST_F(HostEndToEndTest, TheFirstScreenIsTheWelcomeScreenLogoThenTitleThenStartB
             after += shots[400].pixelAt(x, y)[0];
         }
     EXPECT_GT(after, before * 3) << "lit " << startBefore << " then " << startAfter;
+}
+
+// Where the start button sits in a window: VisibleRect::rightBottom() + (-100, 100) in design units,
+// through the resolution policy (5:3 and wider keep the 480 design height, narrower the 800 width;
+// a narrow frame's layer is centred in the extra height). Window pixels, origin top-left.
+std::pair<int, int> startButtonInWindow(int width, int height) {
+    const bool wide = float(width) / float(height) >= 1.6666666f;
+    const double scale = wide ? height / 480.0 : width / 800.0;
+    const double visibleWidth = width / scale, visibleHeight = height / scale;
+    const double layerY = wide ? 0.0 : (visibleHeight - 480.0) * 0.5;
+    const double x = (wide ? visibleWidth : 800.0) - 100.0;
+    const double y = layerY + 100.0;
+    return {int(std::lround(x * scale)), int(std::lround(height - y * scale))};
+}
+
+int linesWith(const std::string& text, const std::string& line) {
+    int count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(HostEndToEndTest, TappingStartOnAFreshSaveDecidesOnLevelOneEachTime) {
+    REQUIRE_BUILT_ASSETS();
+    const std::string decision = "[welcome] start: level 1";
+    struct Case {
+        int width, height;
+    } sizes[] = {{800, 480}, {1280, 720}, {1024, 768}};
+    for (const Case& c : sizes) {
+        fs::remove_all(dir / "saves");
+        const auto [x, y] = startButtonInWindow(c.width, c.height);
+        const std::string at = std::to_string(x) + "," + std::to_string(y);
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        // Shown from 3.2 s on: two taps once it is there, nothing else happening in between.
+        ASSERT_EQ(run("--headless --frames 360 --size " + size + " --tap " + at + "@330 --tap " + at + "@340"), 0)
+            << log();
+        EXPECT_EQ(linesWith(log(), decision), 2) << size << " at " << at << "\n" << log();
+        EXPECT_EQ(linesWith(log(), "[welcome] start:"), 2) << log();
+    }
+    // Before the button is there, or beside it, a tap decides nothing.
+    fs::remove_all(dir / "saves");
+    const auto [x, y] = startButtonInWindow(800, 480);
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    ASSERT_EQ(run("--headless --frames 360 --size 800x480 --tap " + at + "@60 --tap 100,380@330"), 0) << log();
+    EXPECT_EQ(linesWith(log(), "[welcome] start:"), 0) << log();
 }
 
 TEST_F(HostEndToEndTest, HundredsOfHeadlessFramesRunToTheEnd) {

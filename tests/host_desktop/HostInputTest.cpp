@@ -59,6 +59,20 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
     EXPECT_TRUE(parseHostOptions({"--help"}, nullptr)->help);
 }
 
+TEST(HostOptionsTest, TapsAreKeptInTheirOrderAndBadOnesRefused) {
+    const auto options = parseHostOptions({"--tap", "700,380@300", "--frames", "9", "--tap", "0,0@0"}, nullptr);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->taps, (std::vector<HostTap>{{700, 380, 300}, {0, 0, 0}}));
+    EXPECT_TRUE(parseHostOptions({}, nullptr)->taps.empty());
+    for (const char* bad : {"", "700,380", "700@300", "700,380@", ",380@3", "7,3@-1", "-7,3@1", "7,x@1", "7@3,1",
+                            "7,3,4@1", "7,3@1@2"}) {
+        std::string error;
+        EXPECT_FALSE(parseHostOptions({"--tap", bad}, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_FALSE(parseHostOptions({"--tap"}, nullptr));
+}
+
 TEST(KeyMappingTest, DeviceKeysLettersAndArrows) {
     using engine::KeyCode;
     struct Case {

@@ -7,6 +7,7 @@
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Factory.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "skel/SkeletonNode.h"
@@ -85,7 +86,10 @@ void WelcomeLayer::startWelcome() {
 }
 
 void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) {
-    startLoadingGame();
+    // Until the battle and menu scenes exist the decision is all a tap gives; the line shows it,
+    // in bug reports as in tests of the whole program.
+    if (startLoadingGame() == START_FIRST_LEVEL) engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
+    else engine::log("welcome: start: menu");
 }
 
 WelcomeLayer::StartTarget WelcomeLayer::startTargetFor(int levelProgress) {

@@ -52,7 +52,7 @@ public:
 
     // Shows the title, the music and, after a short wait, the start group.
     void startWelcome();
-    // The start button's touch-end callback.
+    // The start button's touch-end callback: decides where the start leads and logs it.
     void startBeganHandler(engine::Touch* touch, engine::Event* event, Joystick::Key key);
     // Where the start button leads for the hero's progress now. The battle and menu scenes it
     // leads to are not in the game yet, so no scene is entered; the last answer is kept.

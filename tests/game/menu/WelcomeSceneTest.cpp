@@ -22,6 +22,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/HostBridge.h"
+#include "engine/Log.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
@@ -313,6 +314,32 @@ TEST_F(WelcomeSceneTest, TheStartButtonFollowsTheHerosProgress) {
     zol::GameContext::heroInfo->setLevelProgress(1);
     EXPECT_EQ(layer->startLoadingGame(), WelcomeLayer::START_MENU);
     EXPECT_EQ(layer->getLastStart(), WelcomeLayer::START_MENU);
+}
+
+TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeads) {
+    WelcomeLayer* layer = runWelcome()->getLayer();
+    advance(START_AT + 0.2f);
+    engine::Node* start = layer->getChildByName(WelcomeLayer::NAME_START);
+    ASSERT_NE(start, nullptr);
+    std::vector<std::string> lines;
+    const engine::LogSink previous = engine::setLogSink([&lines](std::string_view tag, std::string_view message) {
+        lines.push_back(std::string(tag) + "|" + std::string(message));
+    });
+    const engine::Vec2 at = layer->getPosition() + start->getPosition();
+    auto* touches = director()->getEventDispatcher();
+    auto tap = [&](int id, engine::Vec2 where) {
+        touches->handleTouchBegan(id, where);
+        touches->handleTouchEnded(id, where);
+    };
+    tap(1, at);
+    tap(2, at);
+    tap(3, at + engine::Vec2(-200.f, 0.f));  // beside the button: no decision
+    zol::GameContext::heroInfo->setLevelProgress(1);
+    tap(4, at);
+    engine::setLogSink(previous);
+    const std::vector<std::string> expected = {"welcome|start: level 1", "welcome|start: level 1",
+                                               "welcome|start: menu"};
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

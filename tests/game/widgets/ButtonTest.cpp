@@ -1,5 +1,7 @@
 // Buttons through real touches: hit rectangles, the askFirst question, the looks of each mode,
 // several fingers, and callbacks that tear down their own button or screen.
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,78 @@ TEST_F(ButtonTest, AFlashButtonPulsesItsGlowOnlyWhileOnStage) {
     EXPECT_EQ(flash->getGlow()->getNumberOfRunningActions(), 1u);
     flash->removeFromParent();
     EXPECT_EQ(kept->getGlow()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ButtonTest, EachLookIsDrawnAsItsSpritesTintedByTheButtonsColour) {
+    // The button drawn at (200, 240) against plain sprites of its frames at (600, 240), each pixel
+    // of the plain picture scaled by the tint the look should give (white, gray or blood red).
+    using Make = std::function<engine::Node*()>;
+    const Make attack = [] { return engine::Sprite::createWithSpriteFrameName(ATTACK); };
+    const Make skill = [] { return engine::Sprite::createWithSpriteFrameName(SKILL); };
+    const Make bright = [] { return zol::BlendSprite::createWithContent(ATTACK, 1.f, 1.f, 1.f, 0.3f); };
+    const std::function<Button*()> pressButton = [] {
+        return Button::create(ATTACK, Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
+    };
+    auto select = [](Button::BUTTON_MODE mode) {
+        return [mode] { return Button::createSelectButton(ATTACK, SKILL, mode); };
+    };
+    struct Case {
+        const char* look;
+        std::function<Button*()> make;
+        std::function<void(Button*)> set;
+        std::vector<Make> expected;  // bottom first
+        engine::Color3B tint;
+    };
+    const engine::Color3B white = engine::Color3B::WHITE;
+    const Case cases[] = {
+        {"released", pressButton, [](Button*) {}, {attack}, white},
+        {"pressed: the light sprite", pressButton, [](Button*) { touches()->handleTouchBegan(1, Vec2(200, 240)); },
+         {bright}, white},
+        {"overlay unselected", select(Button::BM_OVERLAY), [](Button* b) { b->setIsSelected(false); }, {attack}, white},
+        {"overlay selected: under the normal one", select(Button::BM_OVERLAY),
+         [](Button* b) { b->setIsSelected(true); }, {skill, attack}, white},
+        {"swap unselected", select(Button::BM_SWAP), [](Button* b) { b->setIsSelected(false); }, {attack}, white},
+        {"swap selected", select(Button::BM_SWAP), [](Button* b) { b->setIsSelected(true); }, {skill}, white},
+        {"tint selected", select(Button::BM_TINT), [](Button* b) { b->setIsSelected(true); }, {attack}, white},
+        {"tint unselected: gray", select(Button::BM_TINT), [](Button* b) { b->setIsSelected(false); }, {attack},
+         engine::Color3B(166, 166, 166)},
+        {"disabled: blood red", pressButton, [](Button* b) { b->setIsEnabled(false); }, {attack},
+         zol::Consts::BLOOD_RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        Button* button = place(c.make(), Vec2(200, 240));
+        ASSERT_NE(button, nullptr);
+        button->askFirst = false;
+        c.set(button);
+        std::vector<engine::Node*> reference;
+        for (const Make& make : c.expected) {
+            engine::Node* node = make();
+            ASSERT_NE(node, nullptr);
+            node->setPosition(Vec2(600, 240));
+            scene->addChild(node);
+            reference.push_back(node);
+        }
+        const auto picture = renderScene();
+        ASSERT_FALSE(picture.empty());
+        int lit = 0, wrong = 0;
+        for (int dy = -56; dy <= 56; dy += 2) {
+            for (int dx = -56; dx <= 56; dx += 2) {
+                const uint8_t* got = pixelAt(picture, 200 + dx, 240 + dy);
+                const uint8_t* plain = pixelAt(picture, 600 + dx, 240 + dy);
+                const int tint[3] = {c.tint.r, c.tint.g, c.tint.b};
+                bool same = true;
+                for (int ch = 0; ch < 3; ++ch) same = same && std::abs(got[ch] - plain[ch] * tint[ch] / 255) <= 3;
+                if (!same) ++wrong;
+                if (plain[0] + plain[1] + plain[2] > 60) ++lit;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, 300) << "the frames are drawn";
+        touches()->handleTouchEnded(1, Vec2(200, 240));
+        button->removeFromParent();
+        for (engine::Node* node : reference) node->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The nine-slice sprite: how a frame is cut, how the pieces are laid out and drawn.
+#include <cstdlib>
+#include <string>
+
 #include "WidgetFixture.h"
 #include "engine/Sprite.h"
 #include "ui/widgets/Scale9Sprite.h"
@@ -89,6 +92,54 @@ TEST_F(Scale9SpriteTest, ItDrawsTheFrameBorderAroundAStretchedCentreAndPassesOnI
     for (int p = 0; p < Scale9Sprite::PIECE_COUNT; ++p) {
         EXPECT_EQ(nine->getPiece(static_cast<Scale9Sprite::Piece>(p))->getDisplayedColor(),
                   engine::Color3B(255, 0, 0));
+    }
+}
+
+TEST_F(Scale9SpriteTest, AtEverySizeItsFourCornersAreTheFramesOwnCorners) {
+    // The plain 60 x 60 frame with its lower left pixel at (40, 380); corners are 20 x 20.
+    auto* plain = engine::Sprite::createWithSpriteFrameName(FRAME);
+    ASSERT_NE(plain, nullptr);
+    plain->setPosition(Vec2(70, 410));
+    scene->addChild(plain);
+    struct Case {
+        int width, height;
+    } sizes[] = {{60, 60}, {200, 100}, {360, 150}};
+    for (const Case& c : sizes) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Scale9Sprite* nine = Scale9Sprite::createWithSpriteFrameName(FRAME);
+        ASSERT_NE(nine, nullptr);
+        nine->setContentSize(engine::Size(float(c.width), float(c.height)));
+        nine->setPosition(Vec2(400, 200));
+        scene->addChild(nine);
+        const auto picture = renderScene();
+        ASSERT_FALSE(picture.empty());
+        const int left = 400 - c.width / 2, bottom = 200 - c.height / 2;
+        // Lower left pixel of each corner in the nine-slice and in the frame.
+        const int corners[4][4] = {{left, bottom, 40, 380},
+                                   {left + c.width - 20, bottom, 80, 380},
+                                   {left, bottom + c.height - 20, 40, 420},
+                                   {left + c.width - 20, bottom + c.height - 20, 80, 420}};
+        int wrong = 0, lit = 0;
+        for (const auto& k : corners) {
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 20; ++x) {
+                    const uint8_t* got = pixelAt(picture, k[0] + x, k[1] + y);
+                    const uint8_t* want = pixelAt(picture, k[2] + x, k[3] + y);
+                    for (int ch = 0; ch < 3; ++ch) {
+                        if (std::abs(got[ch] - want[ch]) > 4) {
+                            ++wrong;
+                            break;
+                        }
+                    }
+                    if (want[0] + want[1] + want[2] > 30) ++lit;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(lit, 200) << "the corners are drawn";
+        // Just outside the box: the clear colour.
+        EXPECT_EQ(pixelAt(picture, left - 2, bottom + c.height / 2)[0], 0);
+        nine->removeFromParent();
     }
 }
 

@@ -2,12 +2,14 @@
 #include "WidgetFixture.h"
 #include "app/Cooldown.h"
 #include "engine/LabelAtlas.h"
+#include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "ui/widgets/SkillButton.h"
 
 namespace {
 
+using engine::Vec2;
 using zol::SkillButton;
 
 // The slash frame animation adds a plain sprite child (the icon and ring are the other ones).
@@ -111,6 +113,59 @@ TEST_F(SkillButtonTest, ChangingTheIconKeepsTheHitRectangle) {
     EXPECT_FALSE(button->getLightSprite()->isVisible());
     button->changeIconRes("Input/nothing.png");  // the old icon stays
     EXPECT_EQ(button->getNormalSprite()->getContentSize(), engine::Size(104, 104));
+}
+
+TEST_F(SkillButtonTest, TheSweepDarkensTheShareOfTheDiscThatIsLeft) {
+    // On white, so the half-black disc shows wherever it covers: a cooling button at (200, 240)
+    // against an idle one at (600, 240).
+    scene->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255)), -10);
+    // Quadrants of the disc: top left, top right, bottom left, bottom right (x, y signs).
+    constexpr int SIGNS[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    struct Case {
+        const char* left;
+        float elapsed;  // of a 4 s cool-down
+        bool dark[4];
+    };
+    const Case cases[] = {
+        {"100 %", 0.f, {true, true, true, true}},
+        {"25 %: the last quarter turn up to twelve", 3.f, {true, false, false, false}},
+        {"0 %", 4.2f, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        SkillButton* idle = make();
+        SkillButton* cooling = make();
+        ASSERT_TRUE(idle && cooling);
+        idle->setPosition(Vec2(600, 240));
+        cooling->setPosition(Vec2(200, 240));
+        cooling->enterCD(4.f);
+        advance(c.elapsed, 0.05f);
+        ASSERT_TRUE(cooling->getShield()->isVisible());
+        cooling->getCDLabel()->setVisible(false);  // only the sweep is looked at
+        const auto picture = renderScene();
+        ASSERT_FALSE(picture.empty());
+        for (int q = 0; q < 4; ++q) {
+            int darker = 0, all = 0;
+            // Off the axes and inside the disc.
+            for (int a = 4; a <= 34; ++a) {
+                for (int b = 4; b <= 34; ++b) {
+                    if (a * a + b * b > 34 * 34) continue;
+                    const int dx = SIGNS[q][0] * a, dy = SIGNS[q][1] * b;
+                    const uint8_t* got = pixelAt(picture, 200 + dx, 240 + dy);
+                    const uint8_t* plain = pixelAt(picture, 600 + dx, 240 + dy);
+                    ++all;
+                    if (got[0] + got[1] + got[2] + 30 < plain[0] + plain[1] + plain[2]) ++darker;
+                }
+            }
+            if (c.dark[q]) {
+                EXPECT_GT(darker, all * 9 / 10) << "quadrant " << q;
+            } else {
+                EXPECT_LT(darker, all / 20 + 1) << "quadrant " << q;
+            }
+        }
+        idle->removeFromParent();
+        cooling->removeFromParent();
+    }
 }
 
 }  // namespace
