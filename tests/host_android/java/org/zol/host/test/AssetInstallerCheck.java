@@ -16,16 +16,10 @@ import org.zol.host.AssetInstaller;
  * Exits 0 when every check holds.
  */
 public final class AssetInstallerCheck {
-    private static int passed = 0;
-    private static int failed = 0;
+    private static final Checks CHECKS = new Checks();
 
     private static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
+        CHECKS.check(ok, what);
     }
 
     /** A folder read the way the activity reads the APK's assets. */
@@ -119,7 +113,6 @@ public final class AssetInstallerCheck {
         } finally {
             deleteTree(work);
         }
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        CHECKS.finish();
     }
 }

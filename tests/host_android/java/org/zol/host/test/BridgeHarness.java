@@ -50,16 +50,10 @@ public final class BridgeHarness {
     private static final int PER_THREAD = 300;
     private static final String UNICODE = "caf\u00e9 \ud83d\ude00";
 
-    private static int passed = 0;
-    private static int failed = 0;
+    private static final Checks CHECKS = new Checks();
 
     private static void check(boolean ok, String what) {
-        if (ok) {
-            passed++;
-        } else {
-            failed++;
-            System.out.println("FAILED: " + what);
-        }
+        CHECKS.check(ok, what);
     }
 
     private static int drainUntil(int count, long deadline) throws InterruptedException {
@@ -181,7 +175,6 @@ public final class BridgeHarness {
         String failures = verify(THREADS, PER_THREAD, UNICODE);
         check(failures.isEmpty(), "native checks:\n" + failures);
 
-        System.out.println(passed + " passed, " + failed + " failed");
-        System.exit(failed == 0 ? 0 : 1);
+        CHECKS.finish();
     }
 }
