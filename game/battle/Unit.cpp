@@ -427,9 +427,8 @@ void Unit::updateStateAnimation() {
 
 const SkillAnimationData::AnimationData* Unit::currentAct() const {
     if (!currentSkill || !_sprite || !_sprite->isPlayingSkill()) return nullptr;
-    const SkillData* data = currentSkill->getData();
-    const int i = _sprite->getActIndex();
-    return i >= 0 && i < data->actCount && i < 4 ? &data->acts[i] : nullptr;
+    if (_sprite->getSkillId() != currentSkill->getId()) return nullptr;
+    return _sprite->getCurrentAct();
 }
 
 void Unit::handleAnimationEvent(const SpriteEvent& e) {
