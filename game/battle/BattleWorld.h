@@ -53,6 +53,12 @@ public:
     virtual void updateSpBtn(int sp) { (void)sp; }
     // Battle time in milliseconds, the clock of skill cooldowns.
     virtual int64_t elapsedMs() const { return 0; }
+    // A new mob of that data id at a map position (x, mapY) and height; delay in seconds, smoke 1
+    // plays the spawn smoke. Null when none was made.
+    virtual Unit* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) {
+        (void)dataId, (void)x, (void)mapY, (void)height, (void)delay, (void)smoke;
+        return nullptr;
+    }
     // Where damage numbers float (the HUD); null shows none.
     virtual engine::Node* damageNumberParent() { return nullptr; }
     // The floor point at the centre of the camera's view.

@@ -90,7 +90,18 @@ void Skill::finishCast() {
     if (_flags & FLAG_IRON_BODY) _owner->clearFlag(Unit::ACT_IRON_BODY);
     if (_flags & FLAG_INVINCIBLE) _owner->clearFlag(Unit::ACT_INVINCIBLE);
     if ((_flags & FLAG_AFTER_IMAGE) && _owner->getSprite()) _owner->getSprite()->enableAfterImage(false);
+    if (_id == ID_SUMMON) summon();
     if (_hitsLanded == 0 && isHeroChain(_id)) AchievementManager::instance().onAttackMiss();
+}
+
+void Skill::summon() {
+    BattleWorld* world = _owner->getScene();
+    if (!world) return;
+    const int kind = _owner->getDataId() % 100;
+    const float x = _owner->getViewX();
+    const float y = _owner->getViewY();
+    world->genMob(SUMMON_UPPER_BASE + kind, x, y + SUMMON_OFFSET, 0.f, 0.f, 0);
+    world->genMob(SUMMON_LOWER_BASE + kind, x, y - SUMMON_OFFSET, 0.f, 0.f, 0);
 }
 
 int Skill::calcDamage(const Unit* target) const {

@@ -24,6 +24,11 @@ public:
     static constexpr float HIT_SCALE_NORMAL = 0.8f;
     static constexpr float STRIKE_SHAKE_TIME = 0.5f;
     static constexpr const char* BLOOD_SKELETON = "blood";
+    // A mob's summoning skill: two helpers appear above and below the caster when it ends.
+    static constexpr int ID_SUMMON = 20047;
+    static constexpr int SUMMON_UPPER_BASE = 11300;
+    static constexpr int SUMMON_LOWER_BASE = 11400;
+    static constexpr float SUMMON_OFFSET = 100.f;
 
     // Null when the skill table has no such id.
     static Skill* makeSkill(int id);
@@ -59,6 +64,7 @@ public:
 private:
     explicit Skill(const SkillData* data);
     bool rollCritical() const;
+    void summon();
 
     int _id;
     uint32_t _flags;

@@ -250,6 +250,32 @@ TEST_F(SkillTest, IronBodyAndInvincibilityLastExactlyAsLongAsTheCast) {
     EXPECT_FALSE(caster.hasFlag(Unit::ACT_IRON_BODY | Unit::ACT_INVINCIBLE));
 }
 
+TEST_F(SkillTest, TheSummoningSkillCallsTwoHelpersAboveAndBelowTheCasterWhenItEnds) {
+    CombatTestUnit shaman{OBJECT_MOB, 5, CAMP_MOB};
+    world.add(shaman);
+    shaman.dataId = 10407;
+    shaman.place(500.f, 0.f, 260.f);  // drawn at (500, 130)
+    SkillData d = skillWithActs({{"a", 1}});
+    d.id = Skill::ID_SUMMON;
+    Skill* s = Skill::makeSkill(&d);
+    shaman.addSkill(s);
+    s->setOwner(&shaman);
+    shaman.startAttack(s);
+    EXPECT_TRUE(world.spawns.empty()) << "only when the cast ends";
+    shaman.finishAttack();
+    const std::vector<CombatWorld::Spawn> expected = {{11307, 500.f, 230.f, 0.f, 0.f, 0},
+                                                      {11407, 500.f, 30.f, 0.f, 0.f, 0}};
+    EXPECT_EQ(world.spawns, expected);
+    d.id = 20046;
+    SkillData other = d;
+    Skill* plain = Skill::makeSkill(&other);
+    shaman.addSkill(plain);
+    plain->setOwner(&shaman);
+    shaman.startAttack(plain);
+    shaman.finishAttack();
+    EXPECT_EQ(world.spawns.size(), 2u);
+}
+
 TEST(HitTables, SparkRotationsFanOutInTenDegreeStepsAndBloodFollowsItsSize) {
     const std::pair<int, float> rotations[] = {{0, -40.f}, {4, 0.f}, {8, 40.f}, {9, -40.f}, {13, 0.f}, {17, 40.f}};
     for (auto [n, deg] : rotations) EXPECT_EQ(Hit::calcRotate(99, n), deg) << n;

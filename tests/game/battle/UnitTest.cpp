@@ -469,6 +469,78 @@ TEST_F(UnitCombatTest, StartingAnAttackStartsItsCooldownWhichUpdatesRelease) {
     EXPECT_EQ(hero.getCurrentSkill(), nullptr);
 }
 
+TEST_F(UnitCombatTest, ShakeEventsAskTheCameraForTheirTypeAndAtLeastAFifthOfASecond) {
+    const std::pair<int32_t, float> events[] = {{9, 0.f}, {13, 0.5f}, {17, 0.1f}, {8, 1.f}, {18, 1.f}};
+    for (auto [type, seconds] : events) {
+        SpriteEvent e;
+        e.type = type;
+        e.floatValue = seconds;
+        hero.onSpriteEvent(e);
+    }
+    ASSERT_EQ(world.shakes.size(), 3u) << "types 9 to 17 only";
+    EXPECT_EQ(world.shakes[0].type, 0);
+    EXPECT_EQ(world.shakes[0].seconds, 0.2f);
+    EXPECT_EQ(world.shakes[1].type, 4);
+    EXPECT_EQ(world.shakes[1].seconds, 0.5f);
+    EXPECT_EQ(world.shakes[2].type, 8);
+    EXPECT_EQ(world.shakes[2].seconds, 0.2f);
+    for (const auto& sh : world.shakes) EXPECT_FALSE(sh.flag);
+}
+
+TEST_F(UnitCombatTest, EachActStartsItsOwnMovementAndClosesTheWindowOfThePreviousOne) {
+    SkillData d = meleeSkill(10001, 100, 0, 0);
+    d.actCount = 3;
+    d.acts[0].moveType = 2;
+    d.acts[0].xmove = 80;
+    d.acts[1] = d.acts[0];
+    d.acts[1].moveType = 1;
+    d.acts[2] = d.acts[0];
+    d.acts[2].xmove = 0;
+    Skill* s = give(d);
+    hero.setFacing(Object::FACING_LEFT);
+    hero.startAttack(s);
+    hero.send(SpriteEvent::TYPE_ACT_BEGIN, {}, 0);
+    EXPECT_EQ(hero.getPhysics().stance(), STANCE_SHIFT);
+    EXPECT_EQ(hero.getPhysics().getVX(), -80.f) << "along the facing";
+    hero.send(SpriteEvent::TYPE_ATTACK_BEGIN, kReach);
+    ASSERT_TRUE(hero.isAttacking());
+    hero.send(SpriteEvent::TYPE_ACT_BEGIN, {}, 1);
+    EXPECT_FALSE(hero.isAttacking());
+    EXPECT_TRUE(hero.isRootMotion());
+    hero.send(SpriteEvent::TYPE_ACT_BEGIN, {}, 2);
+    EXPECT_FALSE(hero.isRootMotion());
+    hero.send(SpriteEvent::TYPE_ANIM_COMPLETE);
+    EXPECT_EQ(hero.getBattleState(), BATTLE_NONE);
+    EXPECT_TRUE(hero.getAttackBox().isEmpty());
+}
+
+TEST_F(UnitCombatTest, TheThirdChainBlinksTheCasterToTheMiddleOfTheView) {
+    world.minX = 200.f;
+    world.maxX = 1000.f;
+    world.zMin = 100.f;
+    world.zMax = 300.f;
+    hero.setFacing(Object::FACING_LEFT);
+    for (int id : {10305, 10400}) {
+        SkillData d = meleeSkill(id, 10, 0, 0);
+        Skill* s = give(d);
+        hero.place(300.f, 0.f, 150.f);
+        hero.startAttack(s);
+        EXPECT_EQ(hero.getFacing(), Object::FACING_RIGHT) << id;
+        EXPECT_EQ(hero.getPhysics().stance(), STANCE_BLINK) << id;
+        EXPECT_EQ(hero.getPhysics().getBlinkTarget(), (WorldPos{600.f, 0.f, 300.f})) << id;
+        hero.send(SpriteEvent::TYPE_RELOCATE);
+        EXPECT_EQ(hero.getPhysics().getX(), 600.f) << id;
+        hero.send(SpriteEvent::TYPE_ACT_BEGIN, {}, 0);
+        EXPECT_EQ(hero.getPhysics().forcedStance(), STANCE_NONE) << "an act ends the blink";
+        hero.finishAttack();
+        hero.setBattleState(BATTLE_NONE);
+    }
+    SkillData plain = meleeSkill(10205, 10, 0, 0);
+    hero.place(300.f, 0.f, 150.f);
+    hero.startAttack(give(plain));
+    EXPECT_NE(hero.getPhysics().stance(), STANCE_BLINK);
+}
+
 // Two units trade blows from scripted animation events with a fixed seed and frame time; the
 // same script must give the same hits and the same hit points every time.
 struct HitRecord {

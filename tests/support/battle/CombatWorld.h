@@ -30,6 +30,13 @@ public:
     std::map<int32_t, int> comboHits;
     std::vector<bool> warnings;
     std::vector<std::pair<int, int>> bloodBars;
+    struct Spawn {
+        int dataId;
+        float x, mapY, height, delay;
+        int smoke;
+        friend bool operator==(const Spawn&, const Spawn&) = default;
+    };
+    std::vector<Spawn> spawns;
 
     bool isDungeon() const override { return false; }
     void getCurrentBoundary(float* outMaxX, float* outMinX) const override {
@@ -53,6 +60,10 @@ public:
     void removeUnit(Unit* unit) override { removed.push_back(unit); }
     void updateBloodBar(uint32_t, int oldPct, int newPct) override { bloodBars.emplace_back(oldPct, newPct); }
     void setLowHealthWarning(bool on) override { warnings.push_back(on); }
+    Unit* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) override {
+        spawns.push_back({dataId, x, mapY, height, delay, smoke});
+        return nullptr;
+    }
 
     void add(Unit& unit) {
         unit.setScene(this);
@@ -69,12 +80,14 @@ public:
 
     Rect2D localBody{-20.f, 0.f, 20.f, 100.f};
     std::map<std::string, int> strikesPerAct;
+    int dataId = 0;
 
     Rect2D getBodyBox() const override { return toWorld(localBody); }
     int countActStrikes(const std::string& act, bool) const override {
         auto it = strikesPerAct.find(act);
         return it == strikesPerAct.end() ? 0 : it->second;
     }
+    int getDataId() const override { return dataId; }
     void place(float x, float y, float z) {
         getPhysics().reset(x, y, z);
         setPos({x, y, z});
