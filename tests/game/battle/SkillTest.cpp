@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ProgressTables.h"
+#include "TempSaveStore.h"
 #include "battle/CombatWorld.h"
 #include "battle/ObjectType.h"
 #include "data/Option.h"
 #include "data/Physics.h"
+#include "data/ResourceManager.h"
+#include "progress/AchievementManager.h"
 
 namespace zol {
 namespace {
@@ -274,6 +278,38 @@ TEST_F(SkillTest, TheSummoningSkillCallsTwoHelpersAboveAndBelowTheCasterWhenItEn
     shaman.startAttack(plain);
     shaman.finishAttack();
     EXPECT_EQ(world.spawns.size(), 2u);
+}
+
+TEST_F(SkillTest, ACastThatHitsNobodyCountsAsAMissOnlyForTheHerosThreeChains) {
+    ResourceManager tables;
+    tables.loadConfigData("achievement.json", R"([{"id":15,"type":1,"name":"m","level1":10,"level2":50,"level3":100}])");
+    tables.loadAchievementData();
+    test_support::TempSaveStore save;
+    ASSERT_TRUE(save.open());
+    AchievementManager& achievements = AchievementManager::instance();
+    achievements.init(tables);
+    ASSERT_TRUE(achievements.getAchievement(AchievementManager::ID_MISSED_SKILLS));
+    auto misses = [&] { return achievements.getAchievement(AchievementManager::ID_MISSED_SKILLS)->value; };
+    struct Case {
+        int id;
+        bool hits;
+        int missesAfter;
+    };
+    const Case cases[] = {
+        {10100, false, 1}, {10219, false, 2}, {10305, false, 3}, {10305, true, 3},
+        {10001, false, 3}, {10400, false, 3}, {20047, false, 3},
+    };
+    for (const Case& c : cases) {
+        SkillData d = skillWithActs({{"a", 1}});
+        d.id = c.id;
+        Skill* s = give(d);
+        caster.startAttack(s);
+        caster.send(SpriteEvent::TYPE_ATTACK_BEGIN);
+        if (c.hits) s->attack(&target);
+        caster.finishAttack();
+        EXPECT_EQ(misses(), c.missesAfter) << c.id << (c.hits ? " hitting" : " missing");
+    }
+    test_support::forgetProgressTables();
 }
 
 TEST(HitTables, SparkRotationsFanOutInTenDegreeStepsAndBloodFollowsItsSize) {
