@@ -74,6 +74,7 @@ bool Skill::usable() const {
 }
 
 void Skill::startCast() {
+    if (!_owner) return;
     _hitsLanded = 0;
     if (_flags & FLAG_IRON_BODY) _owner->setFlag(Unit::ACT_IRON_BODY);
     if (_flags & FLAG_INVINCIBLE) _owner->setFlag(Unit::ACT_INVINCIBLE);
@@ -87,6 +88,7 @@ void Skill::startCast() {
 }
 
 void Skill::finishCast() {
+    if (!_owner) return;
     if (_flags & FLAG_IRON_BODY) _owner->clearFlag(Unit::ACT_IRON_BODY);
     if (_flags & FLAG_INVINCIBLE) _owner->clearFlag(Unit::ACT_INVINCIBLE);
     if ((_flags & FLAG_AFTER_IMAGE) && _owner->getSprite()) _owner->getSprite()->enableAfterImage(false);
@@ -105,6 +107,7 @@ void Skill::summon() {
 }
 
 int Skill::calcDamage(const Unit* target) const {
+    if (!_owner || !target) return 0;
     const uint32_t index = _owner->getAttackSeqno() - _firstSeqno;
     if (index >= static_cast<uint32_t>(_hitCount) || index >= _hitDamage.size()) return 0;
     const int damage = _hitDamage[index] - target->armor / _hitCount;
@@ -117,6 +120,7 @@ bool Skill::rollCritical() const {
 }
 
 void Skill::attack(Unit* target) {
+    if (!_owner || !target) return;
     ++_hitsLanded;
     int damage = calcDamage(target);
     const bool critical = rollCritical();

@@ -48,6 +48,7 @@ public:
     int cooldown() const;
     bool usable() const;
 
+    // Without an owner these do nothing (calcDamage answers 0).
     void startCast();
     void finishCast();
     // One confirmed target of the owner's current strike.

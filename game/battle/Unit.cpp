@@ -215,7 +215,8 @@ int Unit::countActStrikes(const std::string& act, bool projectileEvents) const {
 // --- attacks --------------------------------------------------------------------------------------
 
 void Unit::startAttack(Skill* s) {
-    if (!s) return;
+    // A skill is cast only by the unit it was given to.
+    if (!s || s->getOwner() != this) return;
     _cooldowns->start(s->getId(), s->cooldown());
     if (currentSkill) finishAttack();
     setFlag(ACT_BUSY);
@@ -509,7 +510,7 @@ void Unit::handleAnimationComplete(const SpriteEvent&) {
         Event end{UNIT_EVENT_PROVOKE_END, {}};
         dispatchEvent(end);
         clearFlag(ACT_PROVOKE);
-        stateName = idleAnim;
+        stateName = UnitSprite::ANIM_NAME_IDLE;
         stateDirty = true;
     }
     if (battleState == BATTLE_ATTACK) {

@@ -234,6 +234,23 @@ TEST_F(SkillTest, ReachCooldownAndDepthToleranceComeFromTheRecord) {
     EXPECT_EQ(Skill::makeSkill(static_cast<const SkillData*>(nullptr)), nullptr);
 }
 
+TEST_F(SkillTest, ASkillWithoutThisOwnerIsNotCastAndAnOwnerlessOneDoesNothing) {
+    SkillData d = skillWithActs({{"a", 1}});
+    std::unique_ptr<Skill> loose(Skill::makeSkill(&d));
+    caster.startAttack(loose.get());
+    EXPECT_EQ(caster.getBattleState(), BATTLE_NONE);
+    EXPECT_EQ(caster.getCurrentSkill(), nullptr);
+    EXPECT_FALSE(caster.isSkillCooling(d.id));
+    loose->startCast();
+    loose->attack(&target);
+    loose->finishCast();
+    EXPECT_EQ(loose->calcDamage(&target), 0);
+    EXPECT_EQ(target.hp, 1000);
+    loose->setOwner(&target);
+    caster.startAttack(loose.get());
+    EXPECT_EQ(caster.getCurrentSkill(), nullptr) << "another unit's skill";
+}
+
 TEST_F(SkillTest, IronBodyAndInvincibilityLastExactlyAsLongAsTheCast) {
     SkillData d = skillWithActs({{"a", 1}});
     d.flags = Skill::FLAG_IRON_BODY | Skill::FLAG_INVINCIBLE;

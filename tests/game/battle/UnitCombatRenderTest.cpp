@@ -31,7 +31,7 @@ namespace {
 using test::CombatWorld;
 using test::SpriteStage;
 
-const std::vector<std::string> kSkeletons = {"main", "bandit", "hit_slash", "blood"};
+const std::vector<std::string> kSkeletons = {"main", "bandit", "wolf", "hit_slash", "blood"};
 
 class UnitCombatRenderTest : public ::testing::Test {
 protected:
@@ -110,6 +110,13 @@ protected:
             u->updateStateAnimation();
             u->refreshDisplay(SpriteStage::FRAME);
         }
+    }
+    // Runs frames until the unit dispatches that event; false when none came in maxFrames.
+    bool frameUntil(Unit& unit, uint32_t type, int maxFrames = 600) {
+        int seen = 0;
+        unit.addEventListener(type, [&seen](Event&) { ++seen; });
+        for (int i = 0; i < maxFrames && seen == 0; ++i) frame();
+        return seen == 1;
     }
     Skill* heroSkill(int id) {
         Skill* s = Skill::makeSkill(id);
@@ -196,6 +203,70 @@ TEST_F(UnitCombatRenderTest, ALaunchingStrikeSendsTheMobUpAndItLiesAndRisesOnIts
     EXPECT_EQ(mob->getY(), 0.f);
     EXPECT_EQ(mob->airHits, 0);
     EXPECT_TRUE(mob->canAttack());
+}
+
+TEST_F(UnitCombatRenderTest, AProvokeHoldsItsAnimationUntilItEndsThenTheMobIdles) {
+    ASSERT_TRUE(mob->provoke());
+    EXPECT_TRUE(mob->hasFlag(Unit::ACT_PROVOKE));
+    EXPECT_EQ(mobSprite->getStateAnim(), "provoke");
+    frame();
+    EXPECT_EQ(mobSprite->getStateAnim(), "provoke") << "not replaced by the idle of its stance";
+    ASSERT_TRUE(frameUntil(*mob, Unit::UNIT_EVENT_PROVOKE_END));
+    EXPECT_FALSE(mob->hasFlag(Unit::ACT_PROVOKE));
+    EXPECT_EQ(mob->getCurrentStateName(), "idle");
+    EXPECT_EQ(mobSprite->getStateAnim(), "idle");
+}
+
+TEST_F(UnitCombatRenderTest, TheHeroBlinksWhenItsAnimationSaysAndTheBanditCannot) {
+    EXPECT_FALSE(mob->blink(500.f, 0.f, 300.f)) << "no blink animation";
+    ASSERT_TRUE(hero->blink(500.f, 0.f, 320.f));
+    EXPECT_EQ(hero->getPhysics().stance(), STANCE_BLINK);
+    EXPECT_EQ(hero->getX(), 300.f) << "moves only on relocate";
+    ASSERT_TRUE(frameUntil(*hero, Unit::UNIT_EVENT_BLINK_END));
+    EXPECT_EQ(hero->getX(), 500.f);
+    EXPECT_EQ(hero->getZ(), 320.f);
+    EXPECT_EQ(hero->getPhysics().stance(), STANCE_STAND);
+}
+
+TEST_F(UnitCombatRenderTest, AWolfCrouchesJumpsAndLandsOnItsAnimations) {
+    Unit wolf(OBJECT_MOB, 3);
+    wolf.setCamp(CAMP_MOB);
+    wolf.hp = wolf.maxHp = 100;
+    engine::RefPtr<MobSprite> sprite(
+        MobSprite::createWithData(ResourceManager::instance().shareSkeletonData("wolf"), 1.f, &wolf, ""));
+    ASSERT_TRUE(sprite);
+    stage->layer->addChild(sprite.get());
+    wolf.setSprite(sprite.get());
+    world.add(wolf);
+    wolf.getPhysics().reset(500.f, 0.f, 300.f);
+    ASSERT_TRUE(wolf.jump(150.f, 400.f, 0.f));
+    EXPECT_EQ(wolf.getPhysics().stance(), STANCE_JUMP_PRE);
+    EXPECT_EQ(sprite->getStateAnim(), "jump_pre");
+    int landEnds = 0;
+    wolf.addEventListener(Unit::UNIT_EVENT_LAND_END, [&](Event&) { ++landEnds; });
+    std::vector<std::string> shown;
+    float peak = 0.f;
+    for (int i = 0; i < 600 && landEnds == 0; ++i) {
+        stage->step(1);
+        wolf.update(SpriteStage::FRAME);
+        wolf.getPhysics().refresh(SpriteStage::FRAME);
+        wolf.updateStateAnimation();
+        wolf.refreshDisplay(SpriteStage::FRAME);
+        peak = std::max(peak, wolf.getY());
+        if (shown.empty() || shown.back() != sprite->getStateAnim()) shown.push_back(sprite->getStateAnim());
+    }
+    EXPECT_EQ(landEnds, 1);
+    EXPECT_GT(peak, 40.f);
+    EXPECT_GT(wolf.getX(), 500.f);
+    EXPECT_EQ(wolf.getY(), 0.f);
+    const std::vector<std::string> expected = {"jump_pre", "jump_up", "jump_down", "land", "idle"};
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(wolf.jumpTo(wolf.getX() + 0.5f, wolf.getZ(), 50.f)) << "a target under 1 unit away";
+    EXPECT_EQ(wolf.getPhysics().stance(), STANCE_STAND);
+    EXPECT_TRUE(wolf.jumpTo(wolf.getX() + 100.f, wolf.getZ(), 50.f));
+    EXPECT_EQ(wolf.getPhysics().stance(), STANCE_JUMP_PRE);
+    wolf.setSprite(nullptr);
+    sprite->removeFromParent();
 }
 
 }  // namespace
