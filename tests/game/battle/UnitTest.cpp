@@ -86,6 +86,12 @@ TEST_F(UnitCombatTest, BoxesAreMirroredForALeftFacingUnitAndScaled) {
     EXPECT_EQ(hero.getAttackBox(), (Rect2D{-20.f, 20.f, 100.f, 180.f}));
     hero.send(SpriteEvent::TYPE_ATTACK_END);
     EXPECT_TRUE(hero.getAttackBox().isEmpty());
+    EXPECT_EQ(hero.getCoverZOrder(), 300.f - 10.f);
+    hero.attack = 30;
+    hero.armor = 12;
+    hero.crtRate = 4;
+    hero.refreshCombatPower();
+    EXPECT_EQ(hero.combatPower, (30 + 12) * 22 + 4 * 220);
 }
 
 TEST_F(UnitCombatTest, OneStrikeHitsEachTargetOnceHoweverLongTheBoxesOverlap) {
