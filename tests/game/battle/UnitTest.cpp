@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ProgressTables.h"
+#include "TempSaveStore.h"
 #include "battle/CombatWorld.h"
 #include "battle/ObjectType.h"
 #include "battle/Skill.h"
 #include "data/Option.h"
 #include "data/Physics.h"
+#include "data/ResourceManager.h"
+#include "progress/AchievementManager.h"
 
 namespace zol {
 namespace {
@@ -545,6 +549,28 @@ TEST_F(UnitCombatTest, TheThirdChainBlinksTheCasterToTheMiddleOfTheView) {
     hero.place(300.f, 0.f, 150.f);
     hero.startAttack(give(plain));
     EXPECT_NE(hero.getPhysics().stance(), STANCE_BLINK);
+}
+
+TEST_F(UnitCombatTest, HitsOnAProvokingMobAreReportedToAchievementsAndOthersAreNot) {
+    ResourceManager tables;
+    tables.loadConfigData("achievement.json", R"([{"id":23,"type":1,"name":"p","level1":10,"level2":50,"level3":100}])");
+    tables.loadAchievementData();
+    test_support::TempSaveStore save;
+    ASSERT_TRUE(save.open());
+    AchievementManager& achievements = AchievementManager::instance();
+    achievements.init(tables);
+    auto hits = [&] { return achievements.getAchievement(AchievementManager::ID_PROVOKER_HITS_113)->value; };
+    mob.dataId = 11305;
+    mob.beAttacked(&hero, 5, 0.f, 0.f);
+    EXPECT_EQ(hits(), 0) << "not provoking";
+    mob.send(SpriteEvent::TYPE_ANIM_COMPLETE);
+    mob.setFlag(Unit::ACT_PROVOKE);
+    mob.beAttacked(&hero, 5, 0.f, 0.f);
+    EXPECT_EQ(hits(), 1);
+    EXPECT_FALSE(mob.hasFlag(Unit::ACT_PROVOKE)) << "the hurt animation replaces the provoke";
+    mob.beAttacked(&hero, 5, 0.f, 0.f);
+    EXPECT_EQ(hits(), 1);
+    test_support::forgetProgressTables();
 }
 
 // Two units trade blows from scripted animation events with a fixed seed and frame time; the
