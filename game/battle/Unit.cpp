@@ -114,8 +114,8 @@ bool Unit::canBeAttacked() const {
     return true;
 }
 
+// Only mobs choose a target (among the world's hostile units); the base has no rule for it.
 Unit* Unit::findNearestEnemy() {
-    if (BattleWorld* world = getScene()) world->getOppositeUnits(*this);
     return nullptr;
 }
 

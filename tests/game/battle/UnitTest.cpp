@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +61,9 @@ protected:
         physics::combat::setDefaults();
         physics::env::setDefaults();
     }
+    // The skill reads its record for as long as it lives: the fixture keeps a copy.
     Skill* give(const SkillData& d) {
-        Skill* s = Skill::makeSkill(&d);
+        Skill* s = Skill::makeSkill(&records.emplace_back(d));
         hero.addSkill(s);
         s->setOwner(&hero);
         return s;
@@ -74,6 +76,7 @@ protected:
         }
     }
 
+    std::deque<SkillData> records;
     CombatWorld world;
     CombatTestUnit hero{OBJECT_PLAYER, 1, CAMP_HERO};
     CombatTestUnit mob{OBJECT_MOB, 2, CAMP_MOB};
