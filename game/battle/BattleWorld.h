@@ -1,8 +1,18 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // What battle objects and their physics read from the world they are in. The game scene is the
 // one world; objects and physics see only this much of it, so they build and test without it.
+namespace engine {
+class Node;
+}
+
 namespace zol {
+
+class Object;
+class Unit;
 
 class BattleWorld {
 public:
@@ -15,6 +25,50 @@ public:
     virtual float maxZ() const = 0;
     // A debugging mark at a view position; it has no effect on the battle.
     virtual void drawDebugPoint(float x, float y) = 0;
+
+    // --- what units ask during combat; a world without units answers none and ignores the rest ---
+    // The living units hostile to unit, in the order hits are tested.
+    virtual std::vector<Unit*> getOppositeUnits(const Unit& unit) {
+        (void)unit;
+        return {};
+    }
+    // Props that a melee strike of unit may break.
+    virtual std::vector<Object*> getAttackableObjects(const Unit& unit) {
+        (void)unit;
+        return {};
+    }
+    virtual void shakeCamera(int type, float seconds, bool flag) {
+        (void)type, (void)seconds, (void)flag;
+    }
+    virtual void startSlowMotion(int type, float seconds) { (void)type, (void)seconds; }
+    virtual void incComboNumber(int32_t camp) { (void)camp; }
+    // A unit became a corpse; a dead one leaves at the start of the next frame.
+    virtual void unitDie(Unit* unit) { (void)unit; }
+    virtual void removeUnit(Unit* unit) { (void)unit; }
+    virtual void updateBloodBar(uint32_t objectType, int oldPct, int newPct) {
+        (void)objectType, (void)oldPct, (void)newPct;
+    }
+    virtual void setLowHealthWarning(bool on) { (void)on; }
+    virtual void updateSpBar(int oldPct, int newPct) { (void)oldPct, (void)newPct; }
+    virtual void updateSpBtn(int sp) { (void)sp; }
+    // Battle time in milliseconds, the clock of skill cooldowns.
+    virtual int64_t elapsedMs() const { return 0; }
+    // A new mob of that data id at a map position (x, mapY) and height; delay in seconds, smoke 1
+    // plays the spawn smoke. Null when none was made.
+    virtual Unit* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) {
+        (void)dataId, (void)x, (void)mapY, (void)height, (void)delay, (void)smoke;
+        return nullptr;
+    }
+    // Where damage numbers float (the HUD); null shows none.
+    virtual engine::Node* damageNumberParent() { return nullptr; }
+    // The floor point at the centre of the camera's view.
+    virtual void getViewportGroundCenter(float* x, float* z) const {
+        float maxX = 0.f;
+        float minX = 0.f;
+        getCurrentBoundary(&maxX, &minX);
+        *x = (minX + maxX) * 0.5f;
+        *z = (minZ() + maxZ()) * 0.5f;
+    }
 
     // Clamps into the walkable area. The lower bound is applied first, so a range whose lower
     // bound lies above its upper one leaves the value at the upper bound.

@@ -134,7 +134,9 @@ public:
     const std::string& getStateAnim() const { return stateAnim; }
     bool isPlayingSkill() const { return playingSkill; }
     int getSkillId() const { return skillId; }
+    // The index of the next act to play; the one playing is currentAct.
     int getActIndex() const { return actIndex; }
+    const SkillAnimationData::AnimationData* getCurrentAct() const { return currentAct; }
     int getLoopsDone() const { return loopsDone; }
     bool isAfterImageOn() const { return afterImageOn; }
     const engine::Vec2& getRootOffset() const { return rootOffset; }
