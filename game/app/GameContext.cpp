@@ -16,6 +16,7 @@ namespace zol::GameContext {
 engine::Scheduler* rootScheduler = nullptr;
 engine::RefPtr<engine::Scheduler> gameScheduler;
 std::unique_ptr<HeroInfo> heroInfo;
+GameScene* gameScene = nullptr;
 engine::Node* popupLayer_ = nullptr;
 engine::RefPtr<WelcomeScene> welcomeScene_;
 bool isMenuLoaded = false;

@@ -12,6 +12,7 @@ class Node;
 
 namespace zol {
 
+class GameScene;
 class ResourceManager;
 class WelcomeScene;
 
@@ -24,6 +25,9 @@ extern engine::Scheduler* rootScheduler;
 // Drives every node of a battle, ticked by the root scheduler before any other per-frame update,
 // so pausing a battle pauses only its targets.
 extern engine::RefPtr<engine::Scheduler> gameScheduler;
+
+// The battle world of the current battle, null outside battles; the scene sets and clears it.
+extern GameScene* gameScene;
 
 // The hero's progression, read from the save store at launch.
 extern std::unique_ptr<HeroInfo> heroInfo;

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "battle/BattleStatistics.h"
+#include "battle/BattleWorld.h"
+#include "battle/Camera.h"
+#include "battle/Map.h"
+#include "battle/SlowMotion.h"
+#include "battle/WorldPos.h"
+
+namespace engine {
+class Node;
+}
+
+namespace zol {
+
+class Level;
+class Unit;
+
+// The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
+// them enter and leave only between frames, and keeps the section boundaries, combos, kills,
+// collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
+class GameScene : public BattleWorld {
+public:
+    enum State : int32_t { SCENE_IDLE = 0, SCENE_RUNNING = 1, SCENE_COMPLETE = 2 };
+    enum AreaState : int32_t { AREA_0 = 0, AREA_1 = 1, AREA_2 = 2 };
+
+    // level (not owned) decides the finish and the grade; battleLayer (not owned, may be null) is
+    // placed at minus the camera every frame; timeLimit 0 means none.
+    GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, engine::Node* battleLayer,
+              uint32_t cameraSeed = 1);
+    ~GameScene() override;
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // The hero is in the world and the clock runs.
+    void battleStart();
+    void battleComplete();
+
+    void update(float dt);
+
+    // Entering: the unit is stepped from the next frame on. The scene owns it from here.
+    void enterHero(Unit* hero);
+    void enter(Unit* unit);
+    void addUnit(Unit* unit);
+    // Enters the world at pos once delay seconds of frames have passed.
+    void spawnLater(Unit* unit, float delay, const WorldPos& pos);
+
+    // --- BattleWorld ---
+    bool isDungeon() const override;
+    void getCurrentBoundary(float* maxX, float* minX) const override;
+    float minZ() const override;
+    float maxZ() const override;
+    void drawDebugPoint(float x, float y) override;
+    std::vector<Unit*> getOppositeUnits(const Unit& unit) override;
+    void shakeCamera(int type, float seconds, bool flag) override;
+    void startSlowMotion(int type, float seconds) override;
+    void incComboNumber(int32_t camp) override;
+    void unitDie(Unit* unit) override;
+    void removeUnit(Unit* unit) override;
+    void updateBloodBar(uint32_t objectType, int oldPct, int newPct) override;
+    int64_t elapsedMs() const override;
+
+    // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
+    void addReward(int itemId, int count);
+    void incTimeLimit(float seconds) { _timeLimit += seconds; }
+    void heroDie();
+    // Every mob still alive dies.
+    void killMobs();
+
+    float minX() const;
+    float maxX() const;
+    float minY() const;
+    float maxY() const;
+    float minCurrentX() const;
+    float maxCurrentX() const;
+
+    Unit* heroUnit() const { return _hero; }
+    bool isNoMob() const { return _mobs.empty(); }
+    const std::vector<Unit*>& getUnits() const { return _units; }
+    const Map& getMap() const { return *_map; }
+    const Camera& getCamera() const { return _camera; }
+    const SlowMotion& getSlowMotion() const { return _slowMotion; }
+    const BattleStatistics& getStatistics() const { return _statistics; }
+
+    int32_t getState() const { return _state; }
+    int32_t getAreaState() const { return _areaState; }
+    void setAreaState(int32_t s) { _areaState = s; }
+    // Whether the hero has walked into the current section (the level manager decides).
+    bool getHeroEnteredArea() const { return _heroEnteredArea; }
+    void setHeroEnteredArea(bool entered) { _heroEnteredArea = entered; }
+    bool isEnabled() const { return _enabled; }
+    void setEnabled(bool on) { _enabled = on; }
+
+    int getComboCount() const { return _comboCount; }
+    int getKillCount() const { return _killCount; }
+    int getGrade() const { return _grade; }
+    int getResultKind() const { return _resultKind; }
+    float getTimeLimit() const { return _timeLimit; }
+    // The time limit ran out; the battle waits for the time-out decision.
+    bool isTimedOut() const { return _timedOut; }
+    float getMobHpTimer() const { return _mobHpTimer; }
+    int getBonusMoney() const { return _bonusMoney; }
+    int getBonusSoul1() const { return _bonusSoul1; }
+    int getBonusSoul2() const { return _bonusSoul2; }
+    int getBonusIron1() const { return _bonusIron1; }
+    int getBonusIron2() const { return _bonusIron2; }
+
+    // How long a combo waits for its next hit, in battle seconds.
+    static constexpr float COMBO_WINDOW = 7.f;
+    // Seconds the mob health bar stays after a mob's hit points change.
+    static constexpr float MOB_HP_BAR_TIME = 5.f;
+    // The walkable range keeps this far from a section's and the act area's edges.
+    static constexpr float BOUNDARY_MARGIN = 80.f;
+
+private:
+    struct PendingSpawn {
+        float delay;
+        WorldPos pos;
+        Unit* unit;
+    };
+
+    void enterAt(Unit* unit, const WorldPos& pos);
+    void advanceClock(float dt);
+    void flushRemovedUnits();
+    void stepUnits(float dt);
+    void updateCamera(float dt);
+    void updateComboNumber();
+    void updateMobHpTimer(float dt);
+    void updatePendingSpawns(float dt);
+    void finishLevel(Unit* dying);
+    void killMobsExcept(Unit* skip);
+    void cleanup();
+
+    bool _enabled = true;
+    int32_t _state = SCENE_IDLE;
+    int _levelId;
+    std::unique_ptr<Map> _map;
+    Level* _level;
+    engine::Node* _battleLayer;
+    Camera _camera;
+    SlowMotion _slowMotion;
+    int32_t _areaState = AREA_0;
+    bool _heroEnteredArea = false;
+    Unit* _hero = nullptr;
+    std::unordered_map<uint32_t, Unit*> _mobs;
+    std::vector<Unit*> _units, _newUnits, _removedUnits;
+    std::vector<PendingSpawn> _pendingSpawns;
+    int _comboCount = 0;
+    float _lastComboTime = 0.f;
+    BattleStatistics _statistics;
+    int _killCount = 0;
+    int _bonusMoney = 0, _bonusSoul1 = 0, _bonusSoul2 = 0, _bonusIron1 = 0, _bonusIron2 = 0;
+    int _grade = 3;
+    int _resultKind = 1;
+    float _timeLimit;
+    bool _timedOut = false;
+    float _mobHpTimer = 0.f;
+};
+
+}  // namespace zol
