@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "app/Audio.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
@@ -36,6 +37,8 @@ std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
 }
 
 }  // namespace
+
+float GameScene::s_countDown = 0.f;
 
 GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, engine::Node* battleLayer,
                      uint32_t cameraSeed)
@@ -98,7 +101,17 @@ void GameScene::update(float dt) {
 void GameScene::advanceClock(float dt) {
     if (_state != SCENE_RUNNING) return;
     _statistics.passTime += dt;
-    if (_timeLimit > 0.f && _timeLimit - _statistics.passTime < 0.f) _timedOut = true;
+    if (_timeLimit <= 0.f) return;
+    const float remaining = _timeLimit - _statistics.passTime;
+    if (remaining < 0.f) {
+        _timedOut = true;
+    } else if (remaining < COUNT_DOWN_FROM) {
+        s_countDown += dt;
+        if (s_countDown >= 1.f) {
+            Audio::playEffect("countDown");
+            s_countDown = 0.f;
+        }
+    }
 }
 
 void GameScene::flushRemovedUnits() {

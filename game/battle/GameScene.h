@@ -116,6 +116,10 @@ public:
     static constexpr float MOB_HP_BAR_TIME = 5.f;
     // The walkable range keeps this far from a section's and the act area's edges.
     static constexpr float BOUNDARY_MARGIN = 80.f;
+    // A timed battle ticks once a second in its last seconds.
+    static constexpr float COUNT_DOWN_FROM = 20.f;
+    // Battle seconds since the last tick; it carries over from one battle to the next.
+    static float countDownAccumulator() { return s_countDown; }
 
 private:
     struct PendingSpawn {
@@ -160,6 +164,7 @@ private:
     float _timeLimit;
     bool _timedOut = false;
     float _mobHpTimer = 0.f;
+    static float s_countDown;
 };
 
 }  // namespace zol

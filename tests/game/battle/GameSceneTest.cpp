@@ -283,6 +283,32 @@ TEST_F(GameSceneTest, ClockRunsOnlyInBattleAndTimesOutPastTheLimit) {
     EXPECT_FALSE(untimed->isTimedOut());
 }
 
+TEST_F(GameSceneTest, TheLastTwentySecondsTickOncePerBattleSecondAcrossBattles) {
+    const float before = GameScene::countDownAccumulator();
+    {
+        auto scene = runningScene(60.f);
+        for (int i = 0; i < 160; ++i) scene->update(DT);  // 20 s left: not yet below
+        EXPECT_FLOAT_EQ(GameScene::countDownAccumulator(), before);
+        int frames = 0;
+        while (GameScene::countDownAccumulator() != 0.f && frames < 8) {
+            scene->update(DT);
+            ++frames;
+        }
+        ASSERT_LE(frames, 4);  // a tick within a second of battle time
+        std::vector<float> seen;
+        for (int i = 0; i < 6; ++i) {
+            scene->update(DT);
+            seen.push_back(GameScene::countDownAccumulator());
+        }
+        EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 0.f, 0.25f, 0.5f}));
+    }
+    auto next = runningScene(10.f);
+    next->update(DT);
+    EXPECT_FLOAT_EQ(GameScene::countDownAccumulator(), 0.75f);  // the last battle's half second counts
+    next->update(DT);
+    EXPECT_FLOAT_EQ(GameScene::countDownAccumulator(), 0.f);
+}
+
 TEST_F(GameSceneTest, TheLastNeededKillFinishesGradesAndEndsTheOtherMobs) {
     auto scene = runningScene();
     Unit* h = scene->heroUnit();
