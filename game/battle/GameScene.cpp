@@ -209,7 +209,7 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
 }
 
 bool GameScene::isDungeon() const {
-    return _level && _level->getType() != 0;
+    return _level && _level->getType() != Level::TYPE_NORMAL;
 }
 
 float GameScene::minX() const {

@@ -30,7 +30,8 @@ public:
     enum AreaState : int32_t { AREA_0 = 0, AREA_1 = 1, AREA_2 = 2 };
 
     // level (not owned) decides the finish and the grade; battleLayer (not owned, may be null) is
-    // placed at minus the camera every frame; timeLimit 0 means none.
+    // placed at minus the camera every frame; timeLimit 0 means none. Without a map the scene tries
+    // the file of map id -1, which logs one line and leaves an empty act area.
     GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, engine::Node* battleLayer,
               uint32_t cameraSeed = 1);
     ~GameScene() override;

@@ -96,6 +96,15 @@ TEST_F(GameSceneTest, IsPublishedInTheContextWhileItLives) {
     EXPECT_EQ(GameContext::gameScene, nullptr);
 }
 
+TEST_F(GameSceneTest, IsADungeonExactlyWhenItsLevelIsOne) {
+    test::LevelTables dungeons("[]", R"([{"id":1003,"name":"Empty","maxMobNum":4}])");
+    std::unique_ptr<Level> dungeon = dungeons.make(1003);
+    ASSERT_TRUE(dungeon);
+    EXPECT_TRUE(GameScene(1003, threeSectionMap(), dungeon.get(), 0.f, nullptr).isDungeon());
+    EXPECT_FALSE(makeScene()->isDungeon());
+    EXPECT_FALSE(GameScene(3, threeSectionMap(), nullptr, 0.f, nullptr).isDungeon());
+}
+
 TEST_F(GameSceneTest, AFrameRemovesThenStepsThenAppendsTheNewUnits) {
     auto scene = runningScene();
     LoggingUnit* a = mob(*scene, "a", 1);
