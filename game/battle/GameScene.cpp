@@ -126,6 +126,12 @@ void GameScene::flushRemovedUnits() {
         if (u == _hero) _hero = nullptr;
         delete u;
     }
+    // Leaving may ask for another removal of the same unit; it is gone already.
+    const std::vector<Unit*> deleted = withoutRepeats(removed);
+    const std::unordered_set<Unit*> gone(deleted.begin(), deleted.end());
+    _removedUnits.erase(std::remove_if(_removedUnits.begin(), _removedUnits.end(),
+                                       [&](Unit* u) { return gone.count(u) > 0; }),
+                        _removedUnits.end());
 }
 
 void GameScene::stepUnits(float dt) {

@@ -2,6 +2,7 @@
 // sections, combos, kills, the clock, the finish check and a replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -49,7 +50,13 @@ public:
         if (onUpdate) onUpdate();
     }
 
+    void preExitScene() override {
+        Unit::preExitScene();
+        if (onExit) onExit();
+    }
+
     std::function<void()> onUpdate;
+    std::function<void()> onExit;
 
 private:
     std::vector<std::string>& _log;
@@ -151,6 +158,18 @@ TEST_F(GameSceneTest, UnitsRemovedMidFrameAreDeletedOnceAndNeverSteppedAgain) {
     EXPECT_EQ(log, (std::vector<std::string>{"hero", "a", "b", "~b", "~d", "hero", "a", "hero", "a"}));
     EXPECT_EQ(scene->getUnits().size(), 2u);
     EXPECT_FALSE(scene->isNoMob());
+}
+
+TEST_F(GameSceneTest, AUnitAskingToLeaveAgainWhileLeavingIsDeletedOnce) {
+    auto scene = runningScene();
+    LoggingUnit* a = mob(*scene, "a", 1);
+    a->onExit = [&] { scene->removeUnit(a); };
+    scene->update(DT);
+    scene->removeUnit(a);
+    scene->update(DT);
+    scene->update(DT);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "~a"), 1);
+    EXPECT_EQ(scene->getUnits().size(), 1u);
 }
 
 TEST_F(GameSceneTest, DelayedSpawnsEnterWhenTheirDelayRunsOut) {
