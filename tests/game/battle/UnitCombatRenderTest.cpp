@@ -10,6 +10,7 @@
 
 #include "HeadlessGL.h"
 #include "ScopedAssetRoot.h"
+#include "BuiltSkeletons.h"
 #include "SpriteFixture.h"
 #include "app/AssetSearchPaths.h"
 #include "app/DesignResolution.h"
@@ -28,6 +29,7 @@
 namespace zol {
 namespace {
 
+using test::BuiltSkeletons;
 using test::CombatWorld;
 using test::SpriteStage;
 
@@ -36,25 +38,14 @@ const std::vector<std::string> kSkeletons = {"main", "bandit", "wolf", "hit_slas
 class UnitCombatRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string assets = test_support::builtAssetDir("player/main.zol");
-        if (assets.empty()) GTEST_SKIP() << "no built assets";
-        gl = std::make_unique<test_support::HeadlessGL>(800, 480);
-        if (!gl->context) GTEST_SKIP() << "no headless GL";
+        const std::string skip = skeletons.open(kSkeletons);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_FALSE(HasFailure());
         option::disableSound = 1;
         physics::env::gravity = 1200.f;
         physics::env::maxYVelocity = 600.f;
         physics::env::frictionGround = 900.f;
-        root = std::make_unique<test_support::ScopedAssetRoot>(assets, assetSearchPaths());
-        engine::Director::getInstance()->setFrameSize(800, 480);
-        DesignResolution::apply();
         ResourceManager& rm = ResourceManager::instance();
-        if (!rm.getSkillData(10001)) {
-            ASSERT_TRUE(rm.loadPreLoadConfig());
-            ASSERT_GT(PackageLoader::instance().loadDataPackage(rm), 0);
-            ASSERT_TRUE(rm.loadAllTables());
-        }
-        for (const std::string& name : kSkeletons)
-            ASSERT_TRUE(PackageLoader::instance().genSkelPackage(name)) << name;
         stage = std::make_unique<SpriteStage>();
 
         hero = std::make_unique<Unit>(OBJECT_PLAYER, 1);
@@ -89,15 +80,11 @@ protected:
     void TearDown() override {
         option::setDefaults();
         physics::env::setDefaults();
-        if (!gl || !gl->context) return;
         hero.reset();
         mob.reset();
         heroSprite = nullptr;
         mobSprite = nullptr;
         stage.reset();
-        Shadow::purge();
-        for (const std::string& name : kSkeletons) ResourceManager::instance().releaseSkelData(name);
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
     }
     // One frame: the sprites' animations (their events reach the units), then each unit in the
     // game scene's order.
@@ -126,8 +113,7 @@ protected:
         return s;
     }
 
-    std::unique_ptr<test_support::HeadlessGL> gl;
-    std::unique_ptr<test_support::ScopedAssetRoot> root;
+    BuiltSkeletons skeletons;
     std::unique_ptr<SpriteStage> stage;
     CombatWorld world;
     std::unique_ptr<Unit> hero, mob;

@@ -11,6 +11,7 @@
 
 #include "HeadlessGL.h"
 #include "ScopedAssetRoot.h"
+#include "BuiltSkeletons.h"
 #include "SpriteFixture.h"
 #include "app/AssetSearchPaths.h"
 #include "app/DesignResolution.h"
@@ -27,6 +28,7 @@
 namespace zol {
 namespace {
 
+using test::BuiltSkeletons;
 using test::EventRecorder;
 using test::SpriteStage;
 
@@ -35,31 +37,11 @@ const std::vector<std::string> kSkeletons = {"main", "bandit", "wolf", "chief", 
 class UnitSpriteRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string assets = test_support::builtAssetDir("player/main.zol");
-        if (assets.empty()) GTEST_SKIP() << "no built assets";
-        gl = std::make_unique<test_support::HeadlessGL>(800, 480);
-        if (!gl->context) GTEST_SKIP() << "no headless GL";
-        root = std::make_unique<test_support::ScopedAssetRoot>(assets, assetSearchPaths());
-        engine::Director::getInstance()->setFrameSize(800, 480);
-        DesignResolution::apply();
+        const std::string skip = skeletons.open(kSkeletons);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_FALSE(HasFailure());
         ASSERT_GT(PackageLoader::instance().genUIPackage("uiBattle"), 0);
-        ResourceManager& rm = ResourceManager::instance();
-        if (!rm.getSkillData(10001)) {
-            ASSERT_TRUE(rm.loadPreLoadConfig());
-            ASSERT_GT(PackageLoader::instance().loadDataPackage(rm), 0);
-            ASSERT_TRUE(rm.loadAllTables());
-        }
-        for (const std::string& name : kSkeletons)
-            ASSERT_TRUE(PackageLoader::instance().genSkelPackage(name)) << name;
         stage = std::make_unique<SpriteStage>();
-    }
-    void TearDown() override {
-        if (!gl || !gl->context) return;
-        stage.reset();
-        Shadow::purge();
-        // The skeletons' pages are textures of this context: the next test has another one.
-        for (const std::string& name : kSkeletons) ResourceManager::instance().releaseSkelData(name);
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
     }
 
     PlayerSprite* hero(EventRecorder* recorder) {
@@ -99,8 +81,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<test_support::HeadlessGL> gl;
-    std::unique_ptr<test_support::ScopedAssetRoot> root;
+    BuiltSkeletons skeletons;
     std::unique_ptr<SpriteStage> stage;
 };
 
