@@ -9,6 +9,8 @@
 #include "battle/Level.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
+#include "engine/Color.h"
+#include "engine/DrawNode.h"
 #include "engine/Node.h"
 #include "progress/AchievementManager.h"
 
@@ -71,6 +73,8 @@ void GameScene::cleanup() {
     _removedUnits.clear();
     _pendingSpawns.clear();
     _mobs.clear();
+    if (_debugPoints) _debugPoints->removeFromParent();
+    _debugPoints = nullptr;
     _hero = nullptr;
 }
 
@@ -85,6 +89,8 @@ void GameScene::battleComplete() {
 }
 
 void GameScene::update(float dt) {
+    // Debug points show where airborne units are in this frame only.
+    if (_debugPoints) _debugPoints->clear();
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);
     advanceClock(dt);
     flushRemovedUnits();
@@ -256,7 +262,14 @@ void GameScene::getCurrentBoundary(float* outMaxX, float* outMinX) const {
     }
 }
 
-void GameScene::drawDebugPoint(float, float) {}
+void GameScene::drawDebugPoint(float x, float y) {
+    if (!_battleLayer) return;
+    if (!_debugPoints) {
+        _debugPoints = engine::DrawNode::create();
+        _battleLayer->addChild(_debugPoints.get(), DEBUG_Z);
+    }
+    _debugPoints->drawDot(engine::Vec2(x, y), DEBUG_POINT_RADIUS, engine::Color4F(1.f, 0.f, 0.f, 1.f));
+}
 
 std::vector<Unit*> GameScene::getOppositeUnits(const Unit& unit) {
     std::vector<Unit*> out;

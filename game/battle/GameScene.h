@@ -11,8 +11,10 @@
 #include "battle/Map.h"
 #include "battle/SlowMotion.h"
 #include "battle/WorldPos.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
+class DrawNode;
 class Node;
 }
 
@@ -56,6 +58,7 @@ public:
     void getCurrentBoundary(float* maxX, float* minX) const override;
     float minZ() const override;
     float maxZ() const override;
+    // A dot in the battle layer (the debug option's view of airborne units) for this frame.
     void drawDebugPoint(float x, float y) override;
     std::vector<Unit*> getOppositeUnits(const Unit& unit) override;
     void shakeCamera(int type, float seconds, bool flag) override;
@@ -119,6 +122,8 @@ public:
     static constexpr float BOUNDARY_MARGIN = 80.f;
     // A timed battle ticks once a second in its last seconds.
     static constexpr float COUNT_DOWN_FROM = 20.f;
+    static constexpr int DEBUG_Z = 10000;
+    static constexpr float DEBUG_POINT_RADIUS = 3.f;
     // Battle seconds since the last tick; it carries over from one battle to the next.
     static float countDownAccumulator() { return s_countDown; }
 
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<Map> _map;
     Level* _level;
     engine::Node* _battleLayer;
+    engine::RefPtr<engine::DrawNode> _debugPoints;  // made on first use, in the battle layer
     Camera _camera;
     SlowMotion _slowMotion;
     int32_t _areaState = AREA_0;

@@ -16,6 +16,10 @@
 #include "battle/Camp.h"
 #include "battle/GameScene.h"
 #include "battle/Map.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/DrawNode.h"
+#include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "tmx/TMXMapParser.h"
 
 namespace zol {
@@ -451,6 +455,26 @@ TEST(GameSceneReplayTest, TheSameSeedPlaysTheSameBattle) {
     EXPECT_FLOAT_EQ(a.cameraX, b.cameraX);
     EXPECT_FLOAT_EQ(a.cameraY, b.cameraY);
     EXPECT_EQ(a.log, b.log);
+}
+
+TEST_F(GameSceneTest, DebugPointsShowInTheBattleLayerForOneFrameAndLeaveWithTheScene) {
+    engine::RefPtr<engine::Node> layer(engine::Node::create());
+    {
+        GameScene scene(3, threeSectionMap(), level.get(), 0.f, layer.get(), 1);
+        scene.drawDebugPoint(10.f, 20.f);
+        scene.drawDebugPoint(30.f, 40.f);
+        ASSERT_EQ(layer->getChildrenCount(), 1u);
+        auto* dots = dynamic_cast<engine::DrawNode*>(layer->getChildren()[0].get());
+        ASSERT_NE(dots, nullptr);
+        const size_t two = dots->getVertexCount();
+        EXPECT_GT(two, 0u);
+        scene.update(DT);
+        EXPECT_EQ(dots->getVertexCount(), 0u);
+        scene.drawDebugPoint(10.f, 20.f);
+        EXPECT_EQ(dots->getVertexCount() * 2, two);
+    }
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    engine::AutoreleasePool::instance().clear();
 }
 
 }  // namespace
