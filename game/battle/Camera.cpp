@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/DesignResolution.h"
 #include "app/VisibleRect.h"
 
 namespace zol {
@@ -15,7 +16,8 @@ constexpr int kMaxShakeType = 8;
 }  // namespace
 
 Camera::Camera(uint32_t shakeSeed)
-    : Camera(800.f * VisibleRect::getLogicRatio().x, 480.f * VisibleRect::getLogicRatio().y, shakeSeed) {}
+    : Camera(DesignResolution::WIDTH * VisibleRect::getLogicRatio().x,
+             DesignResolution::HEIGHT * VisibleRect::getLogicRatio().y, shakeSeed) {}
 
 Camera::Camera(float viewWidth, float viewHeight, uint32_t shakeSeed)
     : _viewWidth(viewWidth), _viewHeight(viewHeight), _focusOffsetX(viewWidth * 0.5f), _random(shakeSeed) {}
