@@ -41,13 +41,14 @@ std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
 }  // namespace
 
 float GameScene::s_countDown = 0.f;
+BattleScreen GameScene::s_blankScreen;
 
-GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, engine::Node* battleLayer,
+GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
                      uint32_t cameraSeed)
     : _levelId(levelId),
       _map(map ? std::move(map) : std::make_unique<Map>(-1)),
       _level(level),
-      _battleLayer(battleLayer),
+      _screen(screen ? screen : &s_blankScreen),
       _camera(cameraSeed),
       _timeLimit(timeLimit) {
     _camera.updateViewport(minX(), maxX());
@@ -160,9 +161,9 @@ void GameScene::updateCamera(float dt) {
     input.heroEntered = _heroEnteredArea;
     input.section = _areaState;
     _camera.update(dt, input);
-    if (_battleLayer) {
+    if (engine::Node* layer = _screen->battleLayer()) {
         const engine::Vec2 origin = VisibleRect::getLayerOrigin();
-        _battleLayer->setPosition(origin.x - _camera.getX(), origin.y - _camera.getY());
+        layer->setPosition(origin.x - _camera.getX(), origin.y - _camera.getY());
     }
 }
 
@@ -263,10 +264,11 @@ void GameScene::getCurrentBoundary(float* outMaxX, float* outMinX) const {
 }
 
 void GameScene::drawDebugPoint(float x, float y) {
-    if (!_battleLayer) return;
+    engine::Node* layer = _screen->battleLayer();
+    if (!layer) return;
     if (!_debugPoints) {
         _debugPoints = engine::DrawNode::create();
-        _battleLayer->addChild(_debugPoints.get(), DEBUG_Z);
+        layer->addChild(_debugPoints.get(), DEBUG_Z);
     }
     _debugPoints->drawDot(engine::Vec2(x, y), DEBUG_POINT_RADIUS, engine::Color4F(1.f, 0.f, 0.f, 1.f));
 }

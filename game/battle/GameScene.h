@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/BattleScreen.h"
 #include "battle/BattleStatistics.h"
 #include "battle/BattleWorld.h"
 #include "battle/Camera.h"
@@ -31,10 +32,11 @@ public:
     enum State : int32_t { SCENE_IDLE = 0, SCENE_RUNNING = 1, SCENE_COMPLETE = 2 };
     enum AreaState : int32_t { AREA_0 = 0, AREA_1 = 1, AREA_2 = 2 };
 
-    // level (not owned) decides the finish and the grade; battleLayer (not owned, may be null) is
-    // placed at minus the camera every frame; timeLimit 0 means none. Without a map the scene tries
+    // level (not owned) decides the finish and the grade; screen (not owned, may be null for a
+    // screen that shows nothing) hosts the sprites, and its battle layer is placed at minus the
+    // camera every frame; timeLimit 0 means none. Without a map the scene tries
     // the file of map id -1, which logs one line and leaves an empty act area.
-    GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, engine::Node* battleLayer,
+    GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
               uint32_t cameraSeed = 1);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
@@ -90,6 +92,7 @@ public:
     const Camera& getCamera() const { return _camera; }
     const SlowMotion& getSlowMotion() const { return _slowMotion; }
     const BattleStatistics& getStatistics() const { return _statistics; }
+    BattleScreen& getScreen() const { return *_screen; }
 
     int32_t getState() const { return _state; }
     int32_t getAreaState() const { return _areaState; }
@@ -151,7 +154,7 @@ private:
     int _levelId;
     std::unique_ptr<Map> _map;
     Level* _level;
-    engine::Node* _battleLayer;
+    BattleScreen* _screen;  // never null: a screen that shows nothing stands in
     engine::RefPtr<engine::DrawNode> _debugPoints;  // made on first use, in the battle layer
     Camera _camera;
     SlowMotion _slowMotion;
@@ -172,6 +175,7 @@ private:
     bool _timedOut = false;
     float _mobHpTimer = 0.f;
     static float s_countDown;
+    static BattleScreen s_blankScreen;
 };
 
 }  // namespace zol

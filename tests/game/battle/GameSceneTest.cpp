@@ -458,9 +458,13 @@ TEST(GameSceneReplayTest, TheSameSeedPlaysTheSameBattle) {
 }
 
 TEST_F(GameSceneTest, DebugPointsShowInTheBattleLayerForOneFrameAndLeaveWithTheScene) {
-    engine::RefPtr<engine::Node> layer(engine::Node::create());
+    struct LayerScreen : BattleScreen {
+        engine::RefPtr<engine::Node> layer{engine::Node::create()};
+        engine::Node* battleLayer() override { return layer.get(); }
+    } screen;
+    engine::Node* layer = screen.layer.get();
     {
-        GameScene scene(3, threeSectionMap(), level.get(), 0.f, layer.get(), 1);
+        GameScene scene(3, threeSectionMap(), level.get(), 0.f, &screen, 1);
         scene.drawDebugPoint(10.f, 20.f);
         scene.drawDebugPoint(30.f, 40.f);
         ASSERT_EQ(layer->getChildrenCount(), 1u);
