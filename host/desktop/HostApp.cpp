@@ -64,6 +64,9 @@ std::unique_ptr<Surface> HostApp::createSurface() {
             engine::log("host: SDL video unavailable (%s); running headless", SDL_GetError());
         } else {
             _sdlVideo = true;
+            // Controllers plugged in before the start arrive as device-added events too.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                engine::log("host: no game controller support (%s)", SDL_GetError());
             if (auto window = WindowSurface::create(_options.width, _options.height, _lifecycle)) return window;
             engine::log("host: falling back to headless");
         }

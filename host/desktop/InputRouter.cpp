@@ -18,6 +18,7 @@ void InputRouter::handle(const SDL_Event& event, int windowWidth, int windowHeig
     auto* director = engine::Director::getInstance();
     auto* dispatcher = director->getEventDispatcher();
     if (!dispatcher) return;
+    if (_gamepads.handle(event)) return;
     auto design = [&](float x, float y) {
         return director->convertToGL(
             framePoint(x, y, float(windowWidth), float(windowHeight), drawableWidth, drawableHeight));

@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include "GamepadRouter.h"
 #include "engine/Geometry.h"
 
 namespace zolhost {
 
 // Turns SDL mouse, touch-screen and key events into engine touches (design coordinates) and keys.
-// The left mouse button is touch 0; fingers are touches 1 and up (by SDL finger id).
+// The left mouse button is touch 0; fingers are touches 1 and up (by SDL finger id). Game
+// controllers give keys too (GamepadRouter).
 class InputRouter {
 public:
     // Window size in window points, drawable size in pixels (the frame the director knows).
@@ -21,6 +23,7 @@ public:
 
 private:
     bool _mouseDown = false;
+    GamepadRouter _gamepads;
 };
 
 // A point in frame pixels (origin top-left) from a window point, scaled for high-DPI drawables.

@@ -197,3 +197,61 @@ TEST_F(InputRouterTest, FingersAreTheirOwnTouchesAndKeysArrive) {
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], engine::KeyCode::KEY_BACK);
 }
+
+TEST_F(InputRouterTest, ControllerButtonsAndTheLeftStickArriveAsKeys) {
+    std::vector<std::pair<engine::KeyCode, bool>> keyLog;
+    keys->onKeyPressed = [&](engine::KeyCode k, engine::Event*) { keyLog.push_back({k, true}); };
+    keys->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { keyLog.push_back({k, false}); };
+    auto button = [&](int b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 3;
+        e.cbutton.button = Uint8(b);
+        router.handle(e, 800, 480, 800, 480);
+    };
+    auto axis = [&](int a, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 3;
+        e.caxis.axis = Uint8(a);
+        e.caxis.value = Sint16(value);
+        router.handle(e, 800, 480, 800, 480);
+    };
+    using engine::KeyCode;
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    button(SDL_CONTROLLER_BUTTON_GUIDE, true);  // no key of ours
+    const std::vector<std::pair<KeyCode, bool>> buttons = {{KeyCode::KEY_GAMEPAD_SOUTH, true},
+                                                            {KeyCode::KEY_GAMEPAD_SOUTH, false},
+                                                            {KeyCode::KEY_GAMEPAD_RIGHT_SHOULDER, true},
+                                                            {KeyCode::KEY_DPAD_LEFT, true}};
+    EXPECT_EQ(keyLog, buttons);
+
+    // The stick presses past PRESS_AT, holds down to RELEASE_AT, flips side without a gap.
+    keyLog.clear();
+    axis(SDL_CONTROLLER_AXIS_LEFTX, GamepadRouter::PRESS_AT - 1);
+    EXPECT_TRUE(keyLog.empty());
+    axis(SDL_CONTROLLER_AXIS_LEFTX, GamepadRouter::PRESS_AT);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, GamepadRouter::RELEASE_AT + 1);  // still held
+    axis(SDL_CONTROLLER_AXIS_LEFTX, GamepadRouter::RELEASE_AT - 1);  // released
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);  // up: SDL's y grows downwards
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);  // the right stick drives nothing
+    const std::vector<std::pair<KeyCode, bool>> stick = {
+        {KeyCode::KEY_DPAD_RIGHT, true}, {KeyCode::KEY_DPAD_RIGHT, false}, {KeyCode::KEY_DPAD_LEFT, true},
+        {KeyCode::KEY_DPAD_LEFT, false}, {KeyCode::KEY_DPAD_RIGHT, true},  {KeyCode::KEY_DPAD_UP, true}};
+    EXPECT_EQ(keyLog, stick);
+
+    // Unplugged while held: both stick directions are let go.
+    keyLog.clear();
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 3;
+    router.handle(removed, 800, 480, 800, 480);
+    const std::vector<std::pair<KeyCode, bool>> released = {{KeyCode::KEY_DPAD_RIGHT, false},
+                                                             {KeyCode::KEY_DPAD_UP, false}};
+    EXPECT_EQ(keyLog, released);
+}

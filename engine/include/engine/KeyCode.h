@@ -77,6 +77,20 @@ enum class KeyCode : int {
     KEY_X,
     KEY_Y,
     KEY_Z,
+
+    // A game controller's buttons, whatever its make: the face buttons by position.
+    KEY_DPAD_UP = 200,
+    KEY_DPAD_DOWN,
+    KEY_DPAD_LEFT,
+    KEY_DPAD_RIGHT,
+    KEY_GAMEPAD_SOUTH,
+    KEY_GAMEPAD_EAST,
+    KEY_GAMEPAD_WEST,
+    KEY_GAMEPAD_NORTH,
+    KEY_GAMEPAD_LEFT_SHOULDER,
+    KEY_GAMEPAD_RIGHT_SHOULDER,
+    KEY_GAMEPAD_START,
+    KEY_GAMEPAD_BACK,
 };
 
 // The key for a letter ('a'..'z' or 'A'..'Z') or digit, or KEY_NONE.
