@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+
+#include "ui/battle/Joystick.h"
+
+namespace zol {
+
+class GameScene;
+class Unit;
+
+// Plays the hero the way a player would, through the virtual controller only: walks into the
+// next section when nothing is left to fight, lines up with the nearest enemy in depth, closes to
+// striking range, faces it and attacks, and collects what lies on the floor. It never touches hit
+// points, damage or positions; what it does is what a thumb on the controls could do.
+class AutoPlayer {
+public:
+    explicit AutoPlayer(Joystick& joystick = Joystick::instance()) : _joystick(joystick) {}
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // One frame's decision; does nothing without a living hero.
+    void drive(const GameScene& scene);
+    // Lets go of every direction it holds.
+    void releaseAll();
+
+    // Close enough along x to strike, and in depth to be hit by a strike.
+    static constexpr float STRIKE_RANGE_X = 110.f;
+    static constexpr float TOO_CLOSE_X = 25.f;
+    static constexpr float DEPTH_ALIGN = 16.f;
+
+private:
+    void hold(Joystick::Key direction, bool on);
+    void walkToward(const Unit& hero, float x, float z, float rangeX);
+
+    Joystick& _joystick;
+    std::array<bool, 4> _held{};
+};
+
+}  // namespace zol

@@ -1,0 +1,113 @@
+// The autoplayer's decisions, seen only through the virtual controller it drives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "battle/AutoPlayer.h"
+#include "battle/Camp.h"
+#include "battle/CombatWorld.h"
+#include "battle/GameScene.h"
+#include "battle/Map.h"
+#include "tmx/TMXMapParser.h"
+
+namespace zol {
+namespace {
+
+// One section: act area x 0 to 896, floor y 100 to 300 (depth z 100 to 600).
+std::unique_ptr<Map> oneSectionMap() {
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
+     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
+     width="10" height="10"><properties><property name="x" type="float" value="0"/>
+     <property name="y" type="float" value="100"/><property name="width" type="float" value="896"/>
+     <property name="height" type="float" value="200"/></properties></object></objectgroup></map>)";
+    auto info = tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
+    return info ? std::make_unique<Map>(*info) : nullptr;
+}
+
+class AutoPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene = std::make_unique<GameScene>(3, oneSectionMap(), nullptr, 0.f, nullptr, 1);
+        hero = new test::CombatTestUnit(OBJECT_PLAYER, 0, CAMP_HERO);
+        scene->enterHero(hero);
+        hero->place(300.f, 0.f, 300.f);
+        scene->update(0.f);  // into the live list
+        clearJoystick();
+    }
+    void TearDown() override {
+        player.releaseAll();
+        clearJoystick();
+    }
+    void clearJoystick() { joystick.getEvents().clear(); }
+    test::CombatTestUnit* addMob(float x, float z) {
+        auto* mob = new test::CombatTestUnit(OBJECT_MOB, nextMobId++, CAMP_MOB);
+        scene->enter(mob);
+        mob->place(x, 0.f, z);
+        scene->update(0.f);
+        return mob;
+    }
+    bool attacked() {
+        for (const Joystick::Event& e : joystick.getEvents())
+            if (e.key == Joystick::KEY_BUTTON1) return true;
+        return false;
+    }
+
+    Joystick& joystick = Joystick::instance();
+    AutoPlayer player{joystick};
+    std::unique_ptr<GameScene> scene;
+    test::CombatTestUnit* hero = nullptr;
+    uint32_t nextMobId = 1;
+};
+
+TEST_F(AutoPlayerTest, WalksOnAlongTheFloorsMiddleWhenNothingIsLeftToFight) {
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.right);
+    EXPECT_FALSE(joystick.left);
+    EXPECT_TRUE(joystick.up);  // the floor's middle depth is 350, the hero stands at 300
+    EXPECT_FALSE(attacked());
+}
+
+TEST_F(AutoPlayerTest, LinesUpWithTheNearestEnemyClosesInAndStrikesFacingIt) {
+    addMob(800.f, 300.f);
+    test::CombatTestUnit* near = addMob(500.f, 340.f);
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.right);
+    EXPECT_TRUE(joystick.up);
+    EXPECT_FALSE(attacked());
+
+    near->place(380.f, 0.f, 305.f);  // in range and in line
+    player.drive(*scene);
+    EXPECT_FALSE(joystick.right);
+    EXPECT_FALSE(joystick.up);
+    EXPECT_TRUE(attacked());
+
+    // Behind the hero: it turns round first and strikes once it faces the enemy.
+    clearJoystick();
+    near->place(220.f, 0.f, 300.f);
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.left);
+    EXPECT_FALSE(attacked());
+    hero->setFacing(Object::FACING_LEFT);
+    player.drive(*scene);
+    EXPECT_FALSE(joystick.left);
+    EXPECT_TRUE(attacked());
+}
+
+TEST_F(AutoPlayerTest, IgnoresTheDeadAndLetsGoWhenTheHeroFalls) {
+    test::CombatTestUnit* mob = addMob(380.f, 300.f);
+    mob->setLiveState(LIVE_CORPSE);
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.right);  // walking on, not striking a corpse
+    EXPECT_FALSE(attacked());
+    hero->setLiveState(LIVE_CORPSE);
+    player.drive(*scene);
+    EXPECT_FALSE(joystick.right);
+    EXPECT_FALSE(joystick.up);
+}
+
+}  // namespace
+}  // namespace zol
