@@ -32,9 +32,13 @@ bool parseTap(const std::string& text, HostTap& tap) {
 
 const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
-           "           [--tap X,Y@FRAME]...\n"
+           "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S]]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
-           "                   repeatable\n";
+           "                   repeatable\n"
+           "  --level N        start in level N instead of the welcome screen\n"
+           "  --autoplay       the autoplayer plays that level and prints one JSON line of the result;\n"
+           "                   the exit code is 0 on victory\n"
+           "  --seed S         the battle's random seed (default 1), for replays\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -69,10 +73,20 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             HostTap tap;
             if (!value(v) || !parseTap(v, tap)) return fail("--tap needs X,Y@FRAME, e.g. 700,380@300");
             options.taps.push_back(tap);
+        } else if (arg == "--level") {
+            if (!value(v) || !parseInt(v, options.level) || options.level <= 0)
+                return fail("--level needs a level id above 0");
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--seed") {
+            int seed = 0;
+            if (!value(v) || !parseInt(v, seed) || seed < 0) return fail("--seed needs a number of 0 or more");
+            options.seed = static_cast<uint32_t>(seed);
         } else {
             return fail("unknown option " + arg);
         }
     }
+    if (options.autoplay && options.level == 0) return fail("--autoplay needs --level N");
     return options;
 }
 

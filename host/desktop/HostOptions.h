@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct HostOptions {
     std::string assets;
     bool help = false;
     std::vector<HostTap> taps;  // in the order given
+    int level = 0;              // 0: the welcome screen first; otherwise straight into that level
+    bool autoplay = false;      // the autoplayer plays the level (needs --level)
+    uint32_t seed = 1;          // the battle's random seed
 };
 
 // Empty (with a message in *error) for an unknown option or a bad value.

@@ -39,6 +39,10 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
         {{"--screenshot"}, false, {}, {}, {}, {}, {}},
         {{"--screenshot", ""}, false, {}, {}, {}, {}, {}},
         {{"--fullscreen-please"}, false, {}, {}, {}, {}, {}},
+        {{"--level", "0"}, false, {}, {}, {}, {}, {}},
+        {{"--level", "x"}, false, {}, {}, {}, {}, {}},
+        {{"--autoplay"}, false, {}, {}, {}, {}, {}},
+        {{"--level", "3", "--seed", "-2"}, false, {}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -57,6 +61,12 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
         EXPECT_EQ(options->screenshot, c.screenshot) << line;
     }
     EXPECT_TRUE(parseHostOptions({"--help"}, nullptr)->help);
+    const auto autoplay = parseHostOptions({"--headless", "--level", "12", "--autoplay", "--seed", "77"}, nullptr);
+    ASSERT_TRUE(autoplay.has_value());
+    EXPECT_EQ(autoplay->level, 12);
+    EXPECT_TRUE(autoplay->autoplay);
+    EXPECT_EQ(autoplay->seed, 77u);
+    EXPECT_EQ(parseHostOptions({}, nullptr)->seed, 1u);
 }
 
 TEST(HostOptionsTest, TapsAreKeptInTheirOrderAndBadOnesRefused) {
