@@ -67,7 +67,17 @@ std::unique_ptr<Surface> HostApp::createSurface() {
             // Controllers plugged in before the start arrive as device-added events too.
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
                 engine::log("host: no game controller support (%s)", SDL_GetError());
-            if (auto window = WindowSurface::create(_options.width, _options.height, _lifecycle)) return window;
+            WindowSettings settings;
+            if (auto remembered = WindowSettings::load(windowSettingsPath())) settings = *remembered;
+            if (_options.sizeGiven) {
+                settings.width = _options.width;
+                settings.height = _options.height;
+                settings.fullscreen = false;
+            }
+            if (auto window = WindowSurface::create(settings, _lifecycle)) {
+                _window = window.get();
+                return window;
+            }
             engine::log("host: falling back to headless");
         }
         _options.headless = true;
@@ -106,7 +116,10 @@ int HostApp::run() {
     } else {
         engine::log("host: the game did not start");
     }
+    if (_window && !_window->settings().save(windowSettingsPath()))
+        engine::log("host: cannot remember the window in %s", windowSettingsPath().c_str());
     shutdown();
+    _window = nullptr;
     surface.reset();
     if (_sdlVideo) SDL_Quit();
     return ok ? 0 : 1;
@@ -147,6 +160,10 @@ void HostApp::runFrames(Surface& surface, bool& ok) {
         }
         ok = saveScreenshot(surface) && ok;
     }
+}
+
+std::string HostApp::windowSettingsPath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "window.cfg";
 }
 
 void HostApp::deliverTaps(int framesDrawn, const Surface& surface) {

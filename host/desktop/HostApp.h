@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "HostOptions.h"
 #include "InputRouter.h"
@@ -8,6 +9,8 @@
 #include "engine/Application.h"
 
 namespace zolhost {
+
+class WindowSurface;
 
 // The desktop platform around an application: the asset folder, a window or headless surface, the
 // frame loop at the application's frame interval, the quit confirmation and the screenshot. Headless
@@ -26,10 +29,12 @@ private:
     bool saveScreenshot(const Surface& surface) const;
     void shutdown();
     void deliverTaps(int framesDrawn, const Surface& surface);
+    static std::string windowSettingsPath();
 
     HostOptions _options;
     engine::AppLifecycle _lifecycle;
     bool _sdlVideo = false;
+    WindowSurface* _window = nullptr;  // the surface, when it is a window
     InputRouter _scriptedInput;  // the --tap clicks
 };
 

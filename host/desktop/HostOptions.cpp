@@ -67,6 +67,7 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (arg == "--size") {
             if (!value(v) || !parseSize(v, options.width, options.height))
                 return fail("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+            options.sizeGiven = true;
         } else if (arg == "--assets") {
             if (!value(options.assets) || options.assets.empty()) return fail("--assets needs a folder");
         } else if (arg == "--tap") {

@@ -25,6 +25,7 @@ struct HostOptions {
     std::string screenshot;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size wins over the remembered window
     std::string assets;
     bool help = false;
     std::vector<HostTap> taps;  // in the order given

@@ -15,7 +15,7 @@ SDL_GLContext makeContext(SDL_Window* window, bool desktop) {
 }
 }  // namespace
 
-std::unique_ptr<WindowSurface> WindowSurface::create(int width, int height, engine::AppLifecycle& lifecycle) {
+std::unique_ptr<WindowSurface> WindowSurface::create(const WindowSettings& settings, engine::AppLifecycle& lifecycle) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -23,7 +23,7 @@ std::unique_ptr<WindowSurface> WindowSurface::create(int width, int height, engi
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     std::unique_ptr<WindowSurface> surface(new WindowSurface(lifecycle));
-    surface->_window = SDL_CreateWindow("zol", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    surface->_window = SDL_CreateWindow("zol", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!surface->_window) {
         engine::log("host: no window (%s)", SDL_GetError());
@@ -40,6 +40,9 @@ std::unique_ptr<WindowSurface> WindowSurface::create(int width, int height, engi
     }
     SDL_GL_MakeCurrent(surface->_window, surface->_context);
     surface->_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    surface->_windowedWidth = settings.width;
+    surface->_windowedHeight = settings.height;
+    if (settings.fullscreen) SDL_SetWindowFullscreen(surface->_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return surface;
 }
 
@@ -67,6 +70,14 @@ void WindowSurface::beginFrame() {
 
 void WindowSurface::present() { SDL_GL_SwapWindow(_window); }
 
+WindowSettings WindowSurface::settings() const {
+    WindowSettings s;
+    s.width = _windowedWidth;
+    s.height = _windowedHeight;
+    s.fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return s;
+}
+
 void WindowSurface::toggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -87,6 +98,8 @@ bool WindowSurface::pollEvents() {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+                        SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
                     _lifecycle.surfaceResized(width(), height());
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     _lifecycle.pause();
@@ -95,7 +108,8 @@ bool WindowSurface::pollEvents() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_F11 ||
+                                          (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT)))) {
                     toggleFullscreen();
                     break;
                 }

@@ -41,7 +41,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             GTEST_SKIP() << "no SDL video: " << SDL_GetError();
-        surface = WindowSurface::create(960, 480, lifecycle);
+        surface = WindowSurface::create(WindowSettings{960, 480, false}, lifecycle);
         if (!surface) GTEST_SKIP() << "no GL window on SDL's offscreen driver";
         ASSERT_TRUE(lifecycle.surfaceReady(surface->width(), surface->height()));
     }
@@ -61,10 +61,11 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    void press(SDL_Keycode key, bool repeat = false) {
+    void press(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
     }
@@ -120,6 +121,19 @@ TEST_F(WindowSurfaceTest, F11TogglesFullScreenAndTheFrameFollows) {
     // The offscreen driver keeps the full-screen size on leaving; a desktop's window manager
     // restores the old one. Either way the frame is the window's.
     EXPECT_EQ(director->getFrameSize(), engine::Size(float(surface->width()), float(surface->height())));
+
+    // Alt+Enter does the same; Enter alone is the game's. The window remembers its size out of
+    // full screen, to open the same next time.
+    press(SDLK_RETURN);
+    ASSERT_TRUE(surface->pollEvents());
+    EXPECT_FALSE(fullscreen());
+    press(SDLK_RETURN, false, KMOD_LALT);
+    ASSERT_TRUE(surface->pollEvents());
+    EXPECT_TRUE(fullscreen());
+    const WindowSettings remembered = surface->settings();
+    EXPECT_TRUE(remembered.fullscreen);
+    EXPECT_LT(remembered.width, desktop.w + 1);
+    EXPECT_GE(remembered.width, WindowSettings::MIN_SIZE);
 }
 
 TEST_F(WindowSurfaceTest, DrawsIntoTheWindowAndReadsTheFrameBack) {
