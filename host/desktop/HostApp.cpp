@@ -122,7 +122,7 @@ int HostApp::run() {
     _window = nullptr;
     surface.reset();
     if (_sdlVideo) SDL_Quit();
-    return ok ? 0 : 1;
+    return ok ? _lifecycle.exitStatus() : 1;
 }
 
 void HostApp::runFrames(Surface& surface, bool& ok) {

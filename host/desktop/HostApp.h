@@ -18,8 +18,8 @@ class WindowSurface;
 class HostApp {
 public:
     HostApp(HostOptions options, engine::Application& app) : _options(std::move(options)), _lifecycle(app) {}
-    // The process exit code: 0, or 1 when the assets, the surface, the launch or the screenshot
-    // failed.
+    // The process exit code: the application's exit status, or 1 when the assets, the surface, the
+    // launch or the screenshot failed.
     int run();
 
 private:

@@ -17,6 +17,9 @@ public:
     // The app left the screen; nothing is drawn until enterForeground.
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    // What the process ends with once the game ended on its own (0 = success); a game run by a
+    // script (a bot, a replay) reports its outcome this way.
+    virtual int exitStatus() const { return 0; }
 };
 
 // What both hosts drive: the platform's events in, the application's calls out, in this order:
@@ -45,6 +48,7 @@ public:
     State state() const { return _state; }
     // The game asked to end (the host then closes).
     bool isEnded() const;
+    int exitStatus() const { return _app.exitStatus(); }
 
 private:
     bool setFrameSize(int width, int height);
