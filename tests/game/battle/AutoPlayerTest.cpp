@@ -7,6 +7,7 @@
 
 #include "LevelFixture.h"
 #include "battle/AutoPlayer.h"
+#include "battle/BattleReport.h"
 #include "battle/Camp.h"
 #include "battle/CombatWorld.h"
 #include "battle/GameScene.h"
@@ -107,6 +108,25 @@ TEST_F(AutoPlayerTest, IgnoresTheDeadAndLetsGoWhenTheHeroFalls) {
     player.drive(*scene);
     EXPECT_FALSE(joystick.right);
     EXPECT_FALSE(joystick.up);
+}
+
+}  // namespace
+}  // namespace zol
+
+namespace zol {
+namespace {
+
+TEST_F(AutoPlayerTest, TheReportLineTellsHowTheBattleEnded) {
+    hero->hp = 640;
+    scene->addReward(2000, 120);
+    scene->addReward(2101, 2);
+    BattleReport report = BattleReport::of(*scene, 3, BattleReport::Result::VICTORY);
+    report.battleTime = 83.4567f;
+    EXPECT_EQ(report.toJson(),
+              R"({"level":3,"result":"victory","grade":3,"time":83.457,"kills":0,"bestCombo":0,"deaths":0,)"
+              R"("hp":640,"maxHp":1000,"rewards":{"money":120,"soul1":0,"soul2":2,"iron1":0,"iron2":0}})");
+    EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::TIME_OUT), "time-out");
+    EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::FAILURE), "failure");
 }
 
 }  // namespace

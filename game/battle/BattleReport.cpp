@@ -1,0 +1,83 @@
+#include "battle/BattleReport.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+
+#include "battle/GameScene.h"
+#include "battle/Unit.h"
+
+namespace zol {
+
+const char* BattleReport::resultName(Result result) {
+    switch (result) {
+        case Result::VICTORY: return "victory";
+        case Result::TIME_OUT: return "time-out";
+        case Result::FAILURE: break;
+    }
+    return "failure";
+}
+
+BattleReport BattleReport::of(const GameScene& scene, int level, Result result) {
+    BattleReport r;
+    r.level = level;
+    r.result = result;
+    r.grade = scene.getGrade();
+    r.battleTime = scene.getStatistics().passTime;
+    r.kills = scene.getKillCount();
+    r.bestCombo = scene.getStatistics().maxCombo;
+    r.deaths = scene.getStatistics().dieNum;
+    if (const Unit* hero = scene.heroUnit()) {
+        r.heroHp = hero->hp;
+        r.heroMaxHp = hero->maxHp;
+    }
+    r.money = scene.getBonusMoney();
+    r.soul1 = scene.getBonusSoul1();
+    r.soul2 = scene.getBonusSoul2();
+    r.iron1 = scene.getBonusIron1();
+    r.iron2 = scene.getBonusIron2();
+    return r;
+}
+
+std::string BattleReport::toJson() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    w.Key("level");
+    w.Int(level);
+    w.Key("result");
+    w.String(resultName(result));
+    w.Key("grade");
+    w.Int(grade);
+    // Battle time to the millisecond, so replays compare as text.
+    w.Key("time");
+    w.Double(std::round(static_cast<double>(battleTime) * 1000.0) / 1000.0);
+    w.Key("kills");
+    w.Int(kills);
+    w.Key("bestCombo");
+    w.Int(bestCombo);
+    w.Key("deaths");
+    w.Int(deaths);
+    w.Key("hp");
+    w.Int(heroHp);
+    w.Key("maxHp");
+    w.Int(heroMaxHp);
+    w.Key("rewards");
+    w.StartObject();
+    w.Key("money");
+    w.Int(money);
+    w.Key("soul1");
+    w.Int(soul1);
+    w.Key("soul2");
+    w.Int(soul2);
+    w.Key("iron1");
+    w.Int(iron1);
+    w.Key("iron2");
+    w.Int(iron2);
+    w.EndObject();
+    w.EndObject();
+    return buffer.GetString();
+}
+
+}  // namespace zol
