@@ -4,8 +4,11 @@
 // revive, and what the hero state's upgrades tell it. Skipped when no assets were built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BuiltSkeletons.h"
@@ -28,7 +31,9 @@
 #include "data/Physics.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
 #include "engine/Label.h"
+#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "progress/HeroInfo.h"
 #include "tmx/TMXMapParser.h"
@@ -65,10 +70,12 @@ public:
     engine::Node* battleLayer() override { return _layer; }
     void addUnitSprite(UnitSprite* sprite) override {
         _layer->addChild(sprite);
+        if (engine::Node* shadow = sprite->getShadowNode()) _layer->addChild(shadow);
         ++spritesAdded;
     }
     void removeUnitSprite(UnitSprite* sprite) override {
         sprite->removeFromParent();
+        if (engine::Node* shadow = sprite->getShadowNode()) shadow->removeFromParent();
         ++spritesRemoved;
     }
     void battleStart() override { ++starts; }
@@ -185,6 +192,32 @@ protected:
         return out;
     }
     static std::string lang(int id) { return ResourceManager::instance().getLangData(id); }
+    // The battle layer as placed by the camera, in an 800 x 480 picture, rows top first.
+    std::vector<uint8_t> render() {
+        auto* target = engine::RenderTexture::create(800, 480);
+        if (!target) return {};
+        target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+        target->renderNode(stage->layer.get());
+        target->end();
+        std::vector<uint8_t> rgba = target->readPixels();
+        if (const char* dir = std::getenv("ZOL_TEST_SHOTS")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            engine::Image::savePNG(std::string(dir) + "/" + info->name() + "-" + std::to_string(shots++) + ".png",
+                                   800, 480, rgba.data());
+        }
+        return rgba;
+    }
+    // Drawn pixels (alpha above 0) in a column band of the picture.
+    static int drawnInColumns(const std::vector<uint8_t>& picture, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, 800); ++x)
+                n += picture[(static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4 + 3] > 0 ? 1 : 0;
+        return n;
+    }
+    // Where the hero's feet are drawn in the picture, along x.
+    float heroScreenX() { return stage->layer->getPosition().x + hero().getViewX(); }
+    int shots = 0;
 
     BuiltSkeletons skeletons;
     std::unique_ptr<SpriteStage> stage;
@@ -583,6 +616,26 @@ TEST_F(PlayerTest, TheHeroStateForgetsTheHeroWithTheScene) {
     scene.reset();
     EXPECT_EQ(info().getPlayer(), nullptr);
     EXPECT_EQ(screen->spritesRemoved, 1);
+}
+
+TEST_F(PlayerTest, TheHeroIsDrawnWhereItStandsAndWalksRightWithTheController) {
+    Player& p = start();
+    frame();
+    std::vector<uint8_t> picture = render();
+    ASSERT_FALSE(picture.empty());
+    float x = heroScreenX();
+    EXPECT_GT(drawnInColumns(picture, static_cast<int>(x) - 40, static_cast<int>(x) + 40), 500);
+    EXPECT_EQ(drawnInColumns(picture, static_cast<int>(x) + 150, static_cast<int>(x) + 300), 0);
+
+    const float startX = p.getX();
+    pad.right = true;
+    frames(60);
+    pad.right = false;
+    EXPECT_NEAR(p.getX() - startX, physics::env::walkSpeed, 10.f);
+    EXPECT_EQ(p.getFacing(), Object::FACING_RIGHT);
+    picture = render();
+    x = heroScreenX();
+    EXPECT_GT(drawnInColumns(picture, static_cast<int>(x) - 40, static_cast<int>(x) + 40), 500);
 }
 
 TEST_F(PlayerTest, ATimeLimitKeepsTheTimeMeter) {
