@@ -560,6 +560,27 @@ TEST_F(PlayerTest, TheHeroDiesIntoTheReviveDialogAndRevivesWithTheBurst) {
     EXPECT_EQ(screen->shadowsCleared, 1);
 }
 
+TEST_F(PlayerTest, KilledInTheAirTheHeroFallsAndDiesOnceItLies) {
+    Unit mob(OBJECT_MOB, 7);
+    mob.setCamp(CAMP_MOB);
+    mob.setFacing(Object::FACING_LEFT);
+    Player& p = start();
+    p.beAttacked(&mob, 1, 40.f, 300.f);
+    frame();
+    ASSERT_EQ(p.curStance(), STANCE_FALL);
+    p.addHp(-p.hp);
+    EXPECT_EQ(p.getLiveState(), LIVE_CORPSE);
+    EXPECT_EQ(p.getDeathStance(), Unit::DEATH_IN_AIR);
+    EXPECT_EQ(p.getCurrentStateName(), UnitSprite::ANIM_NAME_FELL);
+    ASSERT_TRUE(frameUntil([&] { return p.getLiveState() == LIVE_DEAD; }));
+    EXPECT_EQ(p.getY(), 0.f);
+    EXPECT_EQ(screen->reviveDialogs, 1);
+    // Never handed to the scene as a corpse or a removal: it waits for the revive decision.
+    EXPECT_EQ(scene->getKillCount(), 0);
+    frame();
+    EXPECT_EQ(scene->heroUnit(), &p);
+}
+
 TEST_F(PlayerTest, HealthFallingBelowOneFifthRaisesTheWarning) {
     Player& p = start();
     p.addHp(-(p.maxHp * 9 / 10));
