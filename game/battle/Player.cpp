@@ -149,6 +149,8 @@ bool Player::swapWeaponById(int id) {
     if (!data) return false;
     _prevWeaponIndex = _weaponIndex;
     if (_playerSprite && !_playerSprite->swapWeaponById(id / 100)) return false;
+    // A swap from the menus picks a slot of its own; the weapon key goes on from there.
+    if (const int slot = weaponSlotOf(id); slot >= 0) _weaponIndex = _prevWeaponIndex = slot;
     _comboTime = 0;
     _weaponData = data;
     _combo = tables().getComboActionData(data->combo);

@@ -632,6 +632,16 @@ TEST_F(PlayerTest, UpgradesOfTheHeroStateReachTheHeroInBattle) {
     EXPECT_EQ(p.getFashionData()->id, 90001);
 }
 
+TEST_F(PlayerTest, TheWeaponKeyGoesOnFromAWeaponSwappedInTheMenus) {
+    Player& p = start();
+    ASSERT_TRUE(info().swapWeapon(8000200));
+    EXPECT_EQ(p.getWeaponId(), 8000200);
+    EXPECT_EQ(p.getWeaponIndex(), 2);
+    press(Joystick::KEY_BUTTON6);
+    EXPECT_EQ(p.getWeaponId(), 8000000);
+    EXPECT_EQ(p.getWeaponIndex(), 0);
+}
+
 TEST_F(PlayerTest, TheHeroStateForgetsTheHeroWithTheScene) {
     start();
     scene.reset();
