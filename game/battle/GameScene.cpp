@@ -115,6 +115,7 @@ void GameScene::update(float dt) {
     _newUnits.clear();
     updateCamera(dt);
     updateComboNumber();
+    updateHeroControls();
     updateMobHpTimer(dt);
     updatePendingSpawns(dt);
 }
@@ -415,6 +416,12 @@ void GameScene::updateSpBtn(int sp) {
 
 void GameScene::updateHeroLv() {
     _screen->updateHeroLv();
+}
+
+void GameScene::updateHeroControls() {
+    // A rank battle has no controls until its count-down ends.
+    auto* player = dynamic_cast<Player*>(_hero);
+    if (player && _screen->hasInputLayer()) _screen->updateCooldown(*player);
 }
 
 void GameScene::updateBonus() {

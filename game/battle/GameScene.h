@@ -158,6 +158,8 @@ private:
     void stepUnits(float dt);
     void updateCamera(float dt);
     void updateComboNumber();
+    // The touch controls' cooldown views follow the hero's skills.
+    void updateHeroControls();
     void updateMobHpTimer(float dt);
     void updatePendingSpawns(float dt);
     void finishLevel(Unit* dying);

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "BuiltSkeletons.h"
-#include "ProgressTables.h"
 #include "SpriteFixture.h"
 #include "TempSaveStore.h"
 #include "app/ActionCaster.h"
+#include "app/Cooldown.h"
 #include "app/GameContext.h"
 #include "app/UIObserver.h"
 #include "battle/BattleScreen.h"
@@ -89,12 +89,19 @@ public:
     void updateSpView(int sp) override { spViews.push_back(sp); }
     void updateHeroLv() override { ++heroLvUpdates; }
     void updateBonus(int money, int iron, int soul) override { bonuses.push_back({money, iron, soul}); }
+    bool hasInputLayer() const override { return inputLayer; }
+    void updateCooldown(const Player& hero) override {
+        const Cooldown* c = hero.getSkillCooldown(Player::CHAIN_SKILL_1);
+        cooldownStates.push_back(c ? c->state : -1);
+    }
 
     int spritesAdded = 0, spritesRemoved = 0, starts = 0, reviveDialogs = 0, shadowsCleared = 0, heroLvUpdates = 0;
     std::vector<bool> pauses, warnings, timeMeter;
     std::vector<std::pair<int, int>> heroHp, heroSp;
     std::vector<int> spViews;
     std::vector<std::vector<int>> bonuses;
+    bool inputLayer = false;
+    std::vector<int> cooldownStates;
 
 private:
     engine::Node* _layer;
@@ -667,6 +674,19 @@ TEST_F(PlayerTest, TheHeroIsDrawnWhereItStandsAndWalksRightWithTheController) {
     picture = render();
     x = heroScreenX();
     EXPECT_GT(drawnInColumns(picture, static_cast<int>(x) - 40, static_cast<int>(x) + 40), 500);
+}
+
+TEST_F(PlayerTest, TheControlsFollowTheSkillCooldownsOnlyWhileTheyExist) {
+    start();
+    frame();
+    EXPECT_TRUE(screen->cooldownStates.empty());
+    screen->inputLayer = true;
+    frame();
+    press(Joystick::KEY_BUTTON2);
+    // Never cast yet, then cooling from the frame of the cast.
+    ASSERT_EQ(screen->cooldownStates.size(), 2u);
+    EXPECT_EQ(screen->cooldownStates[0], -1);
+    EXPECT_EQ(screen->cooldownStates[1], 0);
 }
 
 TEST_F(PlayerTest, ATimeLimitKeepsTheTimeMeter) {
