@@ -77,7 +77,8 @@ bool Player::init(HeroInfo* heroInfo) {
     if (!heroInfo) return false;
     _heroInfo = heroInfo;
     hitAnims = {UnitSprite::ANIM_NAME_HIT};
-    if (PlayerSprite* sprite = PlayerSprite::createWithData(tables().shareSkeletonData(HERO_SKELETON), 1.f, this)) {
+    if (PlayerSprite* sprite =
+            PlayerSprite::createWithData(tables().shareSkeletonData(HERO_SKELETON), 1.f, this)) {
         setSprite(sprite);
         _playerSprite = sprite;
         sprite->initShadow(UnitSprite::SHADOW_HERO, scale * shadowScale);
@@ -86,7 +87,8 @@ bool Player::init(HeroInfo* heroInfo) {
     exp = heroInfo->getExp();
 
     int weaponId = heroInfo->getWeaponId();
-    const bool ownsWeapon = heroInfo->hasWeapon(weaponId) && heroInfo->getCurWeaponIdInChain(weaponId) == weaponId;
+    const bool ownsWeapon =
+        heroInfo->hasWeapon(weaponId) && heroInfo->getCurWeaponIdInChain(weaponId) == weaponId;
     if (weaponId == 0 || !ownsWeapon || !tables().getWeaponData(weaponId)) {
         weaponId = DEFAULT_WEAPON;
         heroInfo->setWeaponId(weaponId);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,7 +60,8 @@ std::unique_ptr<Map> heroMap() {
      <objectgroup id="2" name="spawnInfo"><object id="2" x="0" y="0"><properties>
      <property name="name" value="heroSpawn"/><property name="x" type="float" value="400"/>
      <property name="y" type="float" value="150"/></properties></object></objectgroup></map>)";
-    auto info = tmx::TMXMapParser::parseString(xml, "map/hero.tmx", [](const std::string&) { return std::nullopt; });
+    auto info =
+        tmx::TMXMapParser::parseString(xml, "map/hero.tmx", [](const std::string&) { return std::nullopt; });
     return info ? std::make_unique<Map>(*info) : nullptr;
 }
 
@@ -95,7 +97,8 @@ public:
         cooldownStates.push_back(c ? c->state : -1);
     }
 
-    int spritesAdded = 0, spritesRemoved = 0, starts = 0, reviveDialogs = 0, shadowsCleared = 0, heroLvUpdates = 0;
+    int spritesAdded = 0, spritesRemoved = 0, starts = 0, reviveDialogs = 0, shadowsCleared = 0,
+        heroLvUpdates = 0;
     std::vector<bool> pauses, warnings, timeMeter;
     std::vector<std::pair<int, int>> heroHp, heroSp;
     std::vector<int> spViews;
@@ -195,7 +198,8 @@ protected:
         std::vector<std::string> out;
         for (const auto& child : engine::Director::getInstance()->getRunningScene()->getChildren())
             if (child->getLocalZOrder() == ActionCaster::PROMPT_Z)
-                if (auto* label = dynamic_cast<engine::Label*>(child.get())) out.push_back(label->getString());
+                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                    out.push_back(label->getString());
         return out;
     }
     static std::string lang(int id) { return ResourceManager::instance().getLangData(id); }
@@ -209,8 +213,9 @@ protected:
         std::vector<uint8_t> rgba = target->readPixels();
         if (const char* dir = std::getenv("ZOL_TEST_SHOTS")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            engine::Image::savePNG(std::string(dir) + "/" + info->name() + "-" + std::to_string(shots++) + ".png",
-                                   800, 480, rgba.data());
+            engine::Image::savePNG(
+                std::string(dir) + "/" + info->name() + "-" + std::to_string(shots++) + ".png", 800, 480,
+                rgba.data());
         }
         return rgba;
     }
