@@ -7,6 +7,8 @@
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
+#include "battle/ObjectType.h"
+#include "battle/Player.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "engine/Color.h"
@@ -76,10 +78,22 @@ void GameScene::cleanup() {
     _mobs.clear();
     if (_debugPoints) _debugPoints->removeFromParent();
     _debugPoints = nullptr;
+    if (HeroInfo* info = GameContext::heroInfo.get(); info && _hero && info->getPlayer() == _hero)
+        info->setPlayer(nullptr);
     _hero = nullptr;
 }
 
 void GameScene::battleStart() {
+    // A hero already entered (a unit of a test's own) is kept; the real one comes from the hero state.
+    HeroInfo* info = GameContext::heroInfo.get();
+    if (!_hero && info) {
+        auto* player = new Player(0);
+        player->init(info);
+        player->enterScene(this, nullptr);
+        info->setPlayer(player);
+    }
+    _screen->battleStart();
+    if (_timeLimit <= 0.f) _screen->setTimeMeterVisible(false);
     _state = SCENE_RUNNING;
     AchievementManager::instance().onLevelStart();
 }
@@ -101,6 +115,7 @@ void GameScene::update(float dt) {
     _newUnits.clear();
     updateCamera(dt);
     updateComboNumber();
+    updateHeroControls();
     updateMobHpTimer(dt);
     updatePendingSpawns(dt);
 }
@@ -340,8 +355,9 @@ void GameScene::removeUnit(Unit* unit) {
     _removedUnits.push_back(unit);
 }
 
-void GameScene::updateBloodBar(uint32_t objectType, int, int) {
+void GameScene::updateBloodBar(uint32_t objectType, int oldPct, int newPct) {
     if (objectType == 4) _mobHpTimer = MOB_HP_BAR_TIME;
+    if (objectType == OBJECT_PLAYER) _screen->setHeroHp(oldPct, newPct);
 }
 
 int64_t GameScene::elapsedMs() const {
@@ -361,6 +377,55 @@ void GameScene::addReward(int itemId, int count) {
 
 void GameScene::heroDie() {
     ++_statistics.dieNum;
+    _screen->battlePause(true);
+    _screen->showReviveDialog();
+}
+
+// --- the hero ---------------------------------------------------------------------------------------
+
+void GameScene::enter(Player* hero) {
+    _hero = hero;
+    addUnit(hero);
+    if (UnitSprite* sprite = hero->getSprite()) _screen->addUnitSprite(sprite);
+}
+
+void GameScene::exit(Player* hero) {
+    if (UnitSprite* sprite = hero->getSprite()) _screen->removeUnitSprite(sprite);
+}
+
+void GameScene::heroRevive() {
+    if (auto* player = dynamic_cast<Player*>(_hero)) player->revive();
+    _screen->clearShadow();
+}
+
+engine::Vec2 GameScene::getHeroSpawnPoint() const {
+    return _map->getHeroSpawnPoint();
+}
+
+void GameScene::setLowHealthWarning(bool on) {
+    _screen->enableWarning(on);
+}
+
+void GameScene::updateSpBar(int oldPct, int newPct) {
+    _screen->setHeroSp(oldPct, newPct);
+}
+
+void GameScene::updateSpBtn(int sp) {
+    _screen->updateSpView(sp);
+}
+
+void GameScene::updateHeroLv() {
+    _screen->updateHeroLv();
+}
+
+void GameScene::updateHeroControls() {
+    // A rank battle has no controls until its count-down ends.
+    auto* player = dynamic_cast<Player*>(_hero);
+    if (player && _screen->hasInputLayer()) _screen->updateCooldown(*player);
+}
+
+void GameScene::updateBonus() {
+    _screen->updateBonus(_bonusMoney, _bonusIron1, _bonusSoul1);
 }
 
 }  // namespace zol

@@ -22,6 +22,7 @@ class Node;
 namespace zol {
 
 class Level;
+class Player;
 class Unit;
 
 // The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
@@ -77,6 +78,20 @@ public:
     void heroDie();
     // Every mob still alive dies.
     void killMobs();
+
+    // --- the hero ---
+    // The hero unit enters and leaves through these (its onEnterScene and preExitScene).
+    void enter(Player* hero);
+    void exit(Player* hero);
+    // The revive decision: the hero revives and the overlay closes.
+    void heroRevive();
+    engine::Vec2 getHeroSpawnPoint() const;
+    // HUD forwarders the hero's points and pickups use.
+    void setLowHealthWarning(bool on) override;
+    void updateSpBar(int oldPct, int newPct) override;
+    void updateSpBtn(int sp) override;
+    void updateHeroLv();
+    void updateBonus();
 
     float minX() const;
     float maxX() const;
@@ -143,6 +158,8 @@ private:
     void stepUnits(float dt);
     void updateCamera(float dt);
     void updateComboNumber();
+    // The touch controls' cooldown views follow the hero's skills.
+    void updateHeroControls();
     void updateMobHpTimer(float dt);
     void updatePendingSpawns(float dt);
     void finishLevel(Unit* dying);
