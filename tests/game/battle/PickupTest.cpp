@@ -18,6 +18,13 @@
 #include "data/Option.h"
 #include "data/PackageLoader.h"
 #include "data/Physics.h"
+#include "data/ResourceManager.h"
+#include "LevelFixture.h"
+#include "TempSaveStore.h"
+#include "app/GameContext.h"
+#include "progress/HeroInfo.h"
+#include "battle/LevelFactory.h"
+#include "progress/LottoManager.h"
 #include "engine/AutoreleasePool.h"
 #include "progress/Reward.h"
 
@@ -241,6 +248,41 @@ TEST_F(PickupTest, RewardsDropFromAnObjectAndAreRemovedByItemOrWithTheScene) {
     EXPECT_EQ(stage->layer->getChildrenCount(), 2u);
     s.reset();
     EXPECT_EQ(stage->layer->getChildrenCount(), 0u);
+}
+
+TEST_F(PickupTest, TheLevelsDrawGivesItsFirstRewardOrAHundredMoney) {
+    ResourceManager& rm = ResourceManager::instance();
+    const LevelData* record = rm.getLevelData(1);
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<Level> level = LevelFactory::make(record, rm);
+    GameScene withPools(1, std::make_unique<Map>(1), level.get(), 0.f, nullptr, 1);
+    for (bool special : {false, true}) {
+        SCOPED_TRACE(special);
+        const int pool = special ? level->getData()->lottoS : level->getData()->lotto;
+        ASSERT_NE(rm.getLottoData(pool), nullptr);
+        for (long seed = 1; seed <= 20; ++seed) {
+            std::vector<Reward> drawn;
+            srand48(seed);
+            LottoManager::lotto(pool, drawn, rm);
+            Reward out;
+            srand48(seed);
+            withPools.lotto(out, special);
+            EXPECT_EQ(out, drawn.empty() ? (Reward{2000, 100}) : drawn.front()) << seed;
+        }
+    }
+    // A level without pools draws nothing and gives the money, to the hero state too.
+    test_support::TempSaveStore save;
+    ASSERT_TRUE(save.open());
+    GameContext::heroInfo = std::make_unique<HeroInfo>(rm);
+    const int money = GameContext::heroInfo->getMoney();
+    test::LevelTables tables(R"([{"id":3,"mapID":1}])");
+    std::unique_ptr<Level> bare = tables.make(3);
+    GameScene without(3, std::make_unique<Map>(1), bare.get(), 0.f, nullptr, 1);
+    Reward out;
+    without.lotto(out, false);
+    EXPECT_EQ(out, (Reward{2000, 100}));
+    EXPECT_EQ(GameContext::heroInfo->getMoney(), money + 100);
+    GameContext::heroInfo.reset();
 }
 
 }  // namespace

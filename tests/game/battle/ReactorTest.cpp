@@ -3,6 +3,7 @@
 // level places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -30,6 +31,8 @@
 #include "data/ResourceManager.h"
 #include "data/SkeletonAsset.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/Image.h"
+#include "engine/RenderTexture.h"
 #include "progress/LottoManager.h"
 #include "skel/SkeletonJson.h"
 
@@ -368,6 +371,75 @@ TEST_F(ReactorTest, InitPlacesTheLevelsPropsAtItsItemPointsAndStartsItsMusic) {
         }
     }
     Audio::stopBackgroundMusic(true);
+}
+
+// The layer drawn into an 800 x 480 picture (rows top first), saved for a look.
+std::vector<uint8_t> render(engine::Node* node, const std::string& path) {
+    auto* target = engine::RenderTexture::create(800, 480);
+    if (!target) return {};
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    target->renderNode(node);
+    target->end();
+    std::vector<uint8_t> picture = target->readPixels();
+    if (picture.size() == 800u * 480u * 4u) {
+        EXPECT_TRUE(engine::Image::savePNG(path, 800, 480, picture.data()));
+    }
+    return picture;
+}
+
+// Drawn pixels (alpha above 0) in a rectangle given from the bottom left.
+int drawn(const std::vector<uint8_t>& picture, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, 480); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, 800); ++x)
+            n += picture[(static_cast<size_t>(479 - y) * 800 + static_cast<size_t>(x)) * 4 + 3] > 0 ? 1 : 0;
+    return n;
+}
+
+TEST_F(ReactorTest, ThePictureShowsTheBarrelStandingThenOnlyItsLootOnTheFloor) {
+    ASSERT_GT(PackageLoader::instance().genUIPackage("uiIcon"), 0);
+    ASSERT_GT(PackageLoader::instance().genUIPackage("uiBattle"), 0);
+    LayerScreen screen(stage->layer.get());
+    GameScene scene(3, mapOf(1), nullptr, 0.f, &screen, 1);
+    Reactor* barrel = scene.addReactor(1, 300.f, 0.f, 100.f);
+    ASSERT_NE(barrel, nullptr);
+    scene.update(1.f / 60.f);
+    stage->step(1);
+    const engine::Vec2 layerAt = stage->layer->getPosition();
+    const int x = static_cast<int>(layerAt.x + 300.f);
+    const int feet = static_cast<int>(layerAt.y + 50.f);
+    const std::vector<uint8_t> before = render(stage->layer.get(), "/tmp/zol_props_barrel.png");
+    ASSERT_FALSE(before.empty());
+    EXPECT_GT(drawn(before, x - 20, feet + 40, 40, 20), 400) << "the barrel's upper half";
+    EXPECT_EQ(drawn(before, x - 100, feet + 100, 200, 100), 0) << "nothing above it";
+
+    std::vector<Reward> loot;
+    long seed = 0;
+    while (loot.empty()) {
+        srand48(++seed);
+        LottoManager::lotto(barrel->getLottoId(), loot);
+    }
+    barrel->beAttacked(nullptr);
+    barrel->beAttacked(nullptr);
+    srand48(seed);
+    barrel->beAttacked(nullptr);
+    for (int i = 0; i < 120; ++i) {
+        scene.update(1.f / 60.f);
+        stage->step(1);
+    }
+    ASSERT_TRUE(scene.getReactors().empty());
+    ASSERT_EQ(scene.getPickups().size(), loot.size());
+    for (PickupObj* p : scene.getPickups()) EXPECT_EQ(p->getPickState(), PickupObj::PICK_RESTING);
+    const std::vector<uint8_t> after = render(stage->layer.get(), "/tmp/zol_props_loot.png");
+    ASSERT_FALSE(after.empty());
+    // Above the tallest icon, where the barrel's top stood, nothing is left.
+    float tallest = 0.f;
+    for (PickupObj* p : scene.getPickups()) tallest = std::max(tallest, p->getBox().maxY);
+    const int above = feet + static_cast<int>(tallest) + 2;
+    ASSERT_LT(above, feet + 58);
+    EXPECT_GT(drawn(before, x - 20, above, 40, feet + 62 - above), 50);
+    EXPECT_EQ(drawn(after, x - 20, above, 40, feet + 62 - above), 0) << "the barrel is gone";
+    EXPECT_GT(drawn(after, x - 20, feet, 40, 20), 100) << "its loot lies where it stood";
 }
 
 }  // namespace
