@@ -454,10 +454,11 @@ Reactor* GameScene::addReactor(int id, float x, float y, float z) {
     return prop;
 }
 
-std::vector<Object*> GameScene::getAttackableObjects(const Unit&) {
+std::vector<Object*> GameScene::getAttackableObjects(const Unit& unit) {
+    // Props stand in the mobs' camp: the hero's strikes break them, the mobs' own pass them by.
     std::vector<Object*> out;
     for (Reactor* r : _reactors)
-        if (r->canBeAttacked()) out.push_back(r);
+        if (r->canBeAttacked() && unit.isHostile(r)) out.push_back(r);
     return out;
 }
 

@@ -90,6 +90,7 @@ public:
     void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) override;
     // A prop of the reactor table that enters the world; null when none could be made.
     Reactor* addReactor(int id, float x, float y, float z);
+    // The live props that take hits and are hostile to unit.
     std::vector<Object*> getAttackableObjects(const Unit& unit) override;
     // Draws from the level's lotto pool (lottoS when special); the first reward, or 100 money when
     // the draw gives nothing, goes to the hero state and to out.

@@ -241,6 +241,7 @@ TEST_F(PickupTest, RewardsDropFromAnObjectAndAreRemovedByItemOrWithTheScene) {
     EXPECT_EQ(live[1]->getCount(), 1);
     EXPECT_EQ(stage->layer->getChildrenCount(), 6u);
     s->removePickupObjsByItemId(2000);
+    s->removePickupObjsByItemId(2000);  // asked twice in a frame, each goes once
     EXPECT_EQ(s->getPickups().size(), 3u);
     s->update(DT);
     ASSERT_EQ(s->getPickups().size(), 1u);

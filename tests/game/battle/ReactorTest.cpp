@@ -283,11 +283,14 @@ TEST_F(ReactorTest, EachStrikeHitsTheBarrelOnceAndTheBreakingOneDropsItsLootInto
     scene.enterHero(hero);
     Reactor* barrel = scene.addReactor(1, 200.f, 0.f, 300.f);
     ASSERT_NE(barrel, nullptr);
+    barrel->setCamp(GameScene::PROP_CAMP);
     EXPECT_EQ(barrel->getNode()->getParent(), stage->layer.get());
     EXPECT_TRUE(scene.getAttackableObjects(*hero).empty()) << "it is in the world from the next frame";
     scene.battleStart();
     scene.update(1.f / 60.f);
     ASSERT_EQ(scene.getAttackableObjects(*hero), (std::vector<Object*>{barrel}));
+    EXPECT_TRUE(scene.getAttackableObjects(test::CombatTestUnit(OBJECT_MOB, 5, CAMP_MOB)).empty())
+        << "mobs stand in the props' camp";
 
     std::deque<SkillData> records;
     SkillData d;
