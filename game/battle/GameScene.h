@@ -9,6 +9,7 @@
 #include "battle/BattleStatistics.h"
 #include "battle/BattleWorld.h"
 #include "battle/Camera.h"
+#include "battle/Camp.h"
 #include "battle/Map.h"
 #include "battle/SlowMotion.h"
 #include "battle/WorldPos.h"
@@ -97,7 +98,7 @@ public:
     void lotto(Reward& out, bool special);
     const std::vector<PickupObj*>& getPickups() const { return _pickups; }
     const std::vector<Reactor*>& getReactors() const { return _reactors; }
-    static constexpr int32_t PROP_CAMP = 250;
+    static constexpr int32_t PROP_CAMP = CAMP_MOB;
     static constexpr int LOTTO_FALLBACK_MONEY = 100;
 
     // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
