@@ -445,7 +445,8 @@ PickupObj* GameScene::genPickupObjs(int itemId, int count, float x, float y, flo
 }
 
 void GameScene::genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
-    for (const Reward& r : rewards) genPickupObjs(r.itemId, r.count, from.getX(), from.getY() + height, from.getZ());
+    for (const Reward& r : rewards)
+        genPickupObjs(r.itemId, r.count, from.getX(), from.getY() + height, from.getZ());
 }
 
 Reactor* GameScene::addReactor(int id, float x, float y, float z) {
@@ -499,7 +500,8 @@ void GameScene::stepPickups(float dt) {
         PickupObj* p = _pickups[i];
         p->update(dt);
         if (!_hero) continue;
-        if (_hero->distanceZ(p) <= physics::combat::zTolerancePickup && p->canPickup(heroBox)) p->pickup(_hero);
+        if (_hero->distanceZ(p) > physics::combat::zTolerancePickup) continue;
+        if (p->canPickup(heroBox)) p->pickup(_hero);
     }
 }
 

@@ -28,9 +28,9 @@ class Reactor;
 class Unit;
 struct Reward;
 
-// The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
-// them enter and leave only between frames, and keeps the section boundaries, combos, kills,
-// collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
+// The battle world: owns the units, props and dropped items of one battle, steps them once per
+// frame in a fixed order, lets them enter and leave only between frames, and keeps the section
+// boundaries, combos, kills, collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
 class GameScene : public BattleWorld {
 public:
     enum State : int32_t { SCENE_IDLE = 0, SCENE_RUNNING = 1, SCENE_COMPLETE = 2 };

@@ -31,7 +31,8 @@ bool PickupObj::init(int itemId, int count, float x, float y, float z) {
     const char* iconName = getItemIconName(itemId);
     if (!iconName) return false;
     // The sprite lookup names a frame the sheets lack.
-    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(std::string("Icon/") + iconName + ".png");
+    const std::string frame = std::string("Icon/") + iconName + ".png";
+    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(frame);
     if (!icon) return false;
     _icon = icon;
     _itemId = itemId;
@@ -102,7 +103,8 @@ void PickupObj::fall(float dt) {
 
 void PickupObj::rise(float dt) {
     const float y = getY() + _vy * dt;
-    if (_icon) _icon->setOpacity(static_cast<uint8_t>(std::clamp((1.f - y / RISE_HEIGHT) * 255.f, 0.f, 255.f)));
+    const float opacity = std::clamp((1.f - y / RISE_HEIGHT) * 255.f, 0.f, 255.f);
+    if (_icon) _icon->setOpacity(static_cast<uint8_t>(opacity));
     setY(y);
     if (y > RISE_HEIGHT) destroy();
 }
@@ -126,8 +128,8 @@ void PickupObj::refreshDisplay() {
     if (_shadow) {
         _shadow->setPosition(getX(), getZ() * 0.5f);
         const float y = getY();
-        _shadow->setScale(y > SHADOW_FADE_HEIGHT ? SHADOW_MIN_SCALE
-                                                 : (SHADOW_FADE_HEIGHT - y) / SHADOW_FADE_HEIGHT * SHADOW_SCALE);
+        const float falling = (SHADOW_FADE_HEIGHT - y) / SHADOW_FADE_HEIGHT * SHADOW_SCALE;
+        _shadow->setScale(y > SHADOW_FADE_HEIGHT ? SHADOW_MIN_SCALE : falling);
         _shadow->setLocalZOrder(order);
     }
 }

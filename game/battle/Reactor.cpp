@@ -48,7 +48,8 @@ bool Reactor::init(float x, float y, float z) {
 std::string Reactor::animName(const char* format, int32_t state) {
     // The formats hold one "%d", the state in decimal.
     std::string name(format);
-    if (const size_t at = name.find("%d"); at != std::string::npos) name.replace(at, 2, std::to_string(state));
+    const size_t at = name.find("%d");
+    if (at != std::string::npos) name.replace(at, 2, std::to_string(state));
     return name;
 }
 
@@ -103,14 +104,17 @@ void Reactor::preExitScene() {
 }
 
 Rect2D Reactor::getBodyBox() const {
-    return Rect2D{_bodyBox.minX + getX(), _bodyBox.minY + getY(), _bodyBox.maxX + getX(), _bodyBox.maxY + getY()};
+    const float x = getX();
+    const float y = getY();
+    return Rect2D{_bodyBox.minX + x, _bodyBox.minY + y, _bodyBox.maxX + x, _bodyBox.maxY + y};
 }
 
 void Reactor::lotto() {
     if (_lottoId == 0) return;
     std::vector<Reward> rewards;
     LottoManager::lotto(_lottoId, rewards, _tables);
-    if (BattleWorld* world = getScene(); world && !rewards.empty()) world->genPickupObjs(rewards, *this, LOOT_HEIGHT);
+    BattleWorld* world = getScene();
+    if (world && !rewards.empty()) world->genPickupObjs(rewards, *this, LOOT_HEIGHT);
 }
 
 void Reactor::refreshDisplay() {

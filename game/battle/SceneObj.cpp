@@ -4,7 +4,8 @@
 
 namespace zol {
 
-SceneObj::SceneObj(uint32_t id, const ReactorData& data, ResourceManager& tables) : Reactor(id, data, tables) {}
+SceneObj::SceneObj(uint32_t id, const ReactorData& data, ResourceManager& tables)
+    : Reactor(id, data, tables) {}
 
 bool SceneObj::init(float x, float y, float z) {
     if (!Reactor::init(x, y, z)) return false;
@@ -31,7 +32,8 @@ void SceneObj::beAttacked(Object*) {
         lotto();
         // The breaking hit shows the state's own break when the skeleton has one.
         const std::string breakName = animName(ANIM_FORMAT_BREAK, _state);
-        startAction(next, _animation->hasAnimation(breakName) ? breakName : animName(ANIM_FORMAT_ACTION, _state));
+        const bool hasBreak = _animation->hasAnimation(breakName);
+        startAction(next, hasBreak ? breakName : animName(ANIM_FORMAT_ACTION, _state));
         return;
     }
     if (next >= _data->stateNum) next = 0;

@@ -150,8 +150,8 @@ TEST_F(PickupTest, EachItemHasItsIconAndScaleAndOtherIdsMakeNone) {
         int itemId;
         float scale;
     };
-    for (const Case c : {Case{2000, 0.8f}, Case{2100, 0.8f}, Case{2101, 0.8f}, Case{2110, 0.8f}, Case{2111, 0.8f},
-                         Case{2200, 1.f}, Case{2210, 1.f}}) {
+    for (const Case c : {Case{2000, 0.8f}, Case{2100, 0.8f}, Case{2101, 0.8f}, Case{2110, 0.8f},
+                         Case{2111, 0.8f}, Case{2200, 1.f}, Case{2210, 1.f}}) {
         SCOPED_TRACE(c.itemId);
         PickupObj* p = make(c.itemId, 20.7f, 301.f);
         ASSERT_NE(p, nullptr);
@@ -172,7 +172,8 @@ TEST_F(PickupTest, EachItemHasItsIconAndScaleAndOtherIdsMakeNone) {
     EXPECT_FLOAT_EQ(make(2000, -12.7f)->getY(), 12.f);
     PickupObj* high = make(2000, 450.f);
     EXPECT_FLOAT_EQ(high->getShadow()->getScaleX(), 0.125f);
-    for (int id : {0, 1999, 2001, 2102, 2201, 2300}) EXPECT_EQ(PickupObjFactory::make(id, 1, 0.f, 0.f, 0.f), nullptr) << id;
+    for (int id : {0, 1999, 2001, 2102, 2201, 2300})
+        EXPECT_EQ(PickupObjFactory::make(id, 1, 0.f, 0.f, 0.f), nullptr) << id;
 }
 
 TEST_F(PickupTest, TheHeroCollectsAtDepthDistanceFiftyButNotBeyond) {

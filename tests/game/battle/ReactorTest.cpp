@@ -60,9 +60,12 @@ constexpr const char* kTwoStates = R"({
 // state without breaking, 13 is plain and hittable, 14 plain and not, 15 of no known type, 16 names
 // a skeleton that does not exist.
 constexpr const char* kRecords = R"([
-  {"id": 10, "type": 1, "flags": "0,3", "toughness": 0, "sprite": "twostate", "lottoId": 9, "stateNum": 1, "initState": 0},
-  {"id": 11, "type": 1, "flags": "0,3", "toughness": 1, "sprite": "twostate", "lottoId": 9, "stateNum": 2, "initState": 0},
-  {"id": 12, "type": 1, "flags": "0", "toughness": 1, "sprite": "twostate", "lottoId": 9, "stateNum": 2, "initState": 1},
+  {"id": 10, "type": 1, "flags": "0,3", "toughness": 0, "sprite": "twostate", "lottoId": 9,
+   "stateNum": 1, "initState": 0},
+  {"id": 11, "type": 1, "flags": "0,3", "toughness": 1, "sprite": "twostate", "lottoId": 9,
+   "stateNum": 2, "initState": 0},
+  {"id": 12, "type": 1, "flags": "0", "toughness": 1, "sprite": "twostate", "lottoId": 9,
+   "stateNum": 2, "initState": 1},
   {"id": 13, "type": 0, "flags": "0", "sprite": "twostate", "stateNum": 1},
   {"id": 14, "type": 0, "sprite": "twostate", "stateNum": 1},
   {"id": 15, "type": 2, "flags": "0", "sprite": "twostate", "stateNum": 1},
@@ -80,7 +83,8 @@ protected:
         world = std::make_unique<PropWorld>(stage->layer.get());
         tables.loadConfigData("reactor.json", kRecords);
         tables.loadReactorData();
-        tables.loadConfigData("lotto.json", R"([{"id":9,"type":1,"itemId0":2200,"itemNum0":1,"itemChance0":100}])");
+        tables.loadConfigData("lotto.json",
+                              R"([{"id":9,"type":1,"itemId0":2200,"itemNum0":1,"itemChance0":100}])");
         tables.loadLottoData();
         auto asset = std::make_unique<SkeletonAsset>();
         asset->data = skel::SkeletonJson().readSkeletonData(kTwoStates);
