@@ -12,7 +12,10 @@ class Node;
 namespace zol {
 
 class Object;
+class PickupObj;
+class Reactor;
 class Unit;
+struct Reward;
 
 class BattleWorld {
 public:
@@ -68,6 +71,20 @@ public:
         getCurrentBoundary(&maxX, &minX);
         *x = (minX + maxX) * 0.5f;
         *z = (minZ() + maxZ()) * 0.5f;
+    }
+
+    // --- props and dropped items; a world without them ignores these ---
+    // Called by their onEnterScene and preExitScene: they join the world and show, or stop showing.
+    virtual void enter(Reactor* prop) { (void)prop; }
+    virtual void exit(Reactor* prop) { (void)prop; }
+    virtual void enter(PickupObj* pickup) { (void)pickup; }
+    virtual void exit(PickupObj* pickup) { (void)pickup; }
+    // The object stays valid until the next frame.
+    virtual void removeReactor(Reactor* prop) { (void)prop; }
+    virtual void removePickupObj(PickupObj* pickup) { (void)pickup; }
+    // One pickup per reward at the object's position raised by height.
+    virtual void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
+        (void)rewards, (void)from, (void)height;
     }
 
     // Clamps into the walkable area. The lower bound is applied first, so a range whose lower

@@ -1,6 +1,7 @@
 #include "battle/GameScene.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "app/Audio.h"
@@ -9,12 +10,19 @@
 #include "battle/Level.h"
 #include "battle/ObjectType.h"
 #include "battle/Player.h"
+#include "battle/PickupObj.h"
+#include "battle/PickupObjFactory.h"
+#include "battle/Reactor.h"
+#include "battle/ReactorFactory.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "engine/Color.h"
 #include "engine/DrawNode.h"
 #include "engine/Node.h"
+#include "data/Physics.h"
 #include "progress/AchievementManager.h"
+#include "progress/LottoManager.h"
+#include "progress/Reward.h"
 
 namespace zol {
 
@@ -32,10 +40,11 @@ void eraseValue(std::vector<T>& list, const T& value) {
 }
 
 // The first occurrence of each, in order, so deletions run in a reproducible order.
-std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
-    std::vector<Unit*> out;
-    std::unordered_set<Unit*> seen;
-    for (Unit* u : list)
+template <typename T>
+std::vector<T*> withoutRepeats(const std::vector<T*>& list) {
+    std::vector<T*> out;
+    std::unordered_set<T*> seen;
+    for (T* u : list)
         if (seen.insert(u).second) out.push_back(u);
     return out;
 }
@@ -76,6 +85,7 @@ void GameScene::cleanup() {
     _removedUnits.clear();
     _pendingSpawns.clear();
     _mobs.clear();
+    cleanupProps();
     if (_debugPoints) _debugPoints->removeFromParent();
     _debugPoints = nullptr;
     if (HeroInfo* info = GameContext::heroInfo.get(); info && _hero && info->getPlayer() == _hero)
@@ -109,10 +119,14 @@ void GameScene::update(float dt) {
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);
     advanceClock(dt);
     flushRemovedUnits();
+    flushRemovedPickups();
+    flushRemovedReactors();
     stepUnits(dt);
+    stepPickups(dt);
     // Units that entered during this frame are first stepped in the next one.
     _units.insert(_units.end(), _newUnits.begin(), _newUnits.end());
     _newUnits.clear();
+    appendNewProps();
     updateCamera(dt);
     updateComboNumber();
     updateHeroControls();
@@ -426,6 +440,163 @@ void GameScene::updateHeroControls() {
 
 void GameScene::updateBonus() {
     _screen->updateBonus(_bonusMoney, _bonusIron1, _bonusSoul1);
+}
+
+}  // namespace zol
+
+// --- props and dropped items ---------------------------------------------------------------------
+
+namespace zol {
+
+void GameScene::init() {
+    const LevelData* record = _level ? _level->getData() : nullptr;
+    if (!record) return;
+    for (const SpawnReactor& entry : record->reactors) {
+        const engine::Vec2* point = _map->getItemSpawnPoint(entry.spawnPoint);
+        if (!point) continue;
+        Reactor* prop = addReactor(entry.reactorId, point->x, 0.f, 2.f * point->y);
+        if (!prop) continue;
+        if (entry.lotto >= 0) prop->setLottoId(entry.lotto);
+        prop->setCamp(PROP_CAMP);
+    }
+    const std::string music = "music/" + std::to_string(record->bgm);
+    Audio::preloadBackgroundMusic(music);
+    Audio::playBackgroundMusic(music, true);
+}
+
+void GameScene::enter(Reactor* prop) {
+    _newReactors.push_back(prop);
+    if (engine::Node* layer = _screen->battleLayer(); layer && prop->getNode())
+        layer->addChild(prop->getNode(), prop->getNode()->getLocalZOrder());
+}
+
+void GameScene::exit(Reactor* prop) {
+    if (prop->getNode()) prop->getNode()->removeFromParent();
+}
+
+void GameScene::enter(PickupObj* pickup) {
+    _newPickups.push_back(pickup);
+    engine::Node* layer = _screen->battleLayer();
+    if (!layer) return;
+    // The shadow first, so it lies under the icon at the same depth.
+    if (engine::Node* shadow = pickup->getShadow()) layer->addChild(shadow, shadow->getLocalZOrder());
+    layer->addChild(pickup->getIcon(), pickup->getIcon()->getLocalZOrder());
+}
+
+void GameScene::exit(PickupObj* pickup) {
+    if (engine::Node* shadow = pickup->getShadow()) shadow->removeFromParent();
+    pickup->getIcon()->removeFromParent();
+}
+
+void GameScene::removeReactor(Reactor* prop) {
+    _removedReactors.push_back(prop);
+}
+
+void GameScene::removePickupObj(PickupObj* pickup) {
+    _removedPickups.push_back(pickup);
+}
+
+void GameScene::removePickupObjsByItemId(int itemId) {
+    for (PickupObj* p : _pickups)
+        if (p->getItemId() == itemId) removePickupObj(p);
+    for (PickupObj* p : _newPickups)
+        if (p->getItemId() == itemId) removePickupObj(p);
+}
+
+PickupObj* GameScene::genPickupObjs(int itemId, int count, float x, float y, float z) {
+    PickupObj* pickup = PickupObjFactory::make(itemId, count, x, y, z);
+    if (pickup) pickup->enterScene(this, nullptr);
+    return pickup;
+}
+
+void GameScene::genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
+    for (const Reward& r : rewards)
+        genPickupObjs(r.itemId, r.count, from.getX(), from.getY() + height, from.getZ());
+}
+
+Reactor* GameScene::addReactor(int id, float x, float y, float z) {
+    Reactor* prop = ReactorFactory::make(id, x, y, z);
+    if (prop) prop->enterScene(this, nullptr);
+    return prop;
+}
+
+std::vector<Object*> GameScene::getAttackableObjects(const Unit& unit) {
+    // Props stand in the mobs' camp: the hero's strikes break them, the mobs' own pass them by.
+    std::vector<Object*> out;
+    for (Reactor* r : _reactors)
+        if (r->canBeAttacked() && unit.isHostile(r)) out.push_back(r);
+    return out;
+}
+
+void GameScene::lotto(Reward& out, bool special) {
+    const LevelData* record = _level ? _level->getData() : nullptr;
+    std::vector<Reward> rewards;
+    if (record) LottoManager::lotto(special ? record->lottoS : record->lotto, rewards);
+    out = rewards.empty() ? Reward{ITEM_MONEY, LOTTO_FALLBACK_MONEY} : rewards.front();
+    if (HeroInfo* info = GameContext::heroInfo.get()) info->addItemById(out.itemId, out.count);
+}
+
+void GameScene::flushRemovedPickups() {
+    std::vector<PickupObj*> removed;
+    removed.swap(_removedPickups);
+    for (PickupObj* p : withoutRepeats(removed)) {
+        if (p->getScene() == this) p->exitScene();
+        eraseValue(_pickups, p);
+        eraseValue(_newPickups, p);
+        delete p;
+    }
+}
+
+void GameScene::flushRemovedReactors() {
+    std::vector<Reactor*> removed;
+    removed.swap(_removedReactors);
+    for (Reactor* r : withoutRepeats(removed)) {
+        if (r->getScene() == this) r->exitScene();
+        eraseValue(_reactors, r);
+        eraseValue(_newReactors, r);
+        delete r;
+    }
+}
+
+void GameScene::stepPickups(float dt) {
+    const Rect2D heroBox = _hero ? _hero->getBodyBox() : Rect2D{};
+    // Index loop: collection and updates only ask for removals, which wait for the next frame.
+    for (size_t i = 0; i < _pickups.size(); ++i) {
+        PickupObj* p = _pickups[i];
+        p->update(dt);
+        if (!_hero) continue;
+        if (_hero->distanceZ(p) > physics::combat::zTolerancePickup) continue;
+        if (p->canPickup(heroBox)) p->pickup(_hero);
+    }
+}
+
+void GameScene::appendNewProps() {
+    _pickups.insert(_pickups.end(), _newPickups.begin(), _newPickups.end());
+    _newPickups.clear();
+    _reactors.insert(_reactors.end(), _newReactors.begin(), _newReactors.end());
+    _newReactors.clear();
+}
+
+void GameScene::cleanupProps() {
+    // Removed ones are still in the live or new lists; each is deleted once.
+    std::vector<PickupObj*> pickups = _pickups;
+    pickups.insert(pickups.end(), _newPickups.begin(), _newPickups.end());
+    for (PickupObj* p : withoutRepeats(pickups)) {
+        if (p->getScene() == this) p->exitScene();
+        delete p;
+    }
+    std::vector<Reactor*> reactors = _reactors;
+    reactors.insert(reactors.end(), _newReactors.begin(), _newReactors.end());
+    for (Reactor* r : withoutRepeats(reactors)) {
+        if (r->getScene() == this) r->exitScene();
+        delete r;
+    }
+    _pickups.clear();
+    _newPickups.clear();
+    _removedPickups.clear();
+    _reactors.clear();
+    _newReactors.clear();
+    _removedReactors.clear();
 }
 
 }  // namespace zol

@@ -9,6 +9,7 @@
 #include "battle/BattleStatistics.h"
 #include "battle/BattleWorld.h"
 #include "battle/Camera.h"
+#include "battle/Camp.h"
 #include "battle/Map.h"
 #include "battle/SlowMotion.h"
 #include "battle/WorldPos.h"
@@ -23,11 +24,14 @@ namespace zol {
 
 class Level;
 class Player;
+class PickupObj;
+class Reactor;
 class Unit;
+struct Reward;
 
-// The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
-// them enter and leave only between frames, and keeps the section boundaries, combos, kills,
-// collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
+// The battle world: owns the units, props and dropped items of one battle, steps them once per
+// frame in a fixed order, lets them enter and leave only between frames, and keeps the section
+// boundaries, combos, kills, collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
 class GameScene : public BattleWorld {
 public:
     enum State : int32_t { SCENE_IDLE = 0, SCENE_RUNNING = 1, SCENE_COMPLETE = 2 };
@@ -71,6 +75,32 @@ public:
     void removeUnit(Unit* unit) override;
     void updateBloodBar(uint32_t objectType, int oldPct, int newPct) override;
     int64_t elapsedMs() const override;
+
+    // --- props and dropped items ---
+    // The level's props at the map's item points (camp 250, the level's drop tables), then its
+    // music, preloaded and looping.
+    void init();
+    void enter(Reactor* prop) override;
+    void exit(Reactor* prop) override;
+    void enter(PickupObj* pickup) override;
+    void exit(PickupObj* pickup) override;
+    void removeReactor(Reactor* prop) override;
+    void removePickupObj(PickupObj* pickup) override;
+    void removePickupObjsByItemId(int itemId);
+    // One pickup that enters the world; null for an item without one.
+    PickupObj* genPickupObjs(int itemId, int count, float x, float y, float z);
+    void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) override;
+    // A prop of the reactor table that enters the world; null when none could be made.
+    Reactor* addReactor(int id, float x, float y, float z);
+    // The live props that take hits and are hostile to unit.
+    std::vector<Object*> getAttackableObjects(const Unit& unit) override;
+    // Draws from the level's lotto pool (lottoS when special); the first reward, or 100 money when
+    // the draw gives nothing, goes to the hero state and to out.
+    void lotto(Reward& out, bool special);
+    const std::vector<PickupObj*>& getPickups() const { return _pickups; }
+    const std::vector<Reactor*>& getReactors() const { return _reactors; }
+    static constexpr int32_t PROP_CAMP = CAMP_MOB;
+    static constexpr int LOTTO_FALLBACK_MONEY = 100;
 
     // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
     void addReward(int itemId, int count);
@@ -165,6 +195,12 @@ private:
     void finishLevel(Unit* dying);
     void killMobsExcept(Unit* skip);
     void cleanup();
+    // Props and dropped items: removals, the pickups' step with collection, arrivals, teardown.
+    void flushRemovedPickups();
+    void flushRemovedReactors();
+    void stepPickups(float dt);
+    void appendNewProps();
+    void cleanupProps();
 
     bool _enabled = true;
     int32_t _state = SCENE_IDLE;
@@ -181,6 +217,8 @@ private:
     std::unordered_map<uint32_t, Unit*> _mobs;
     std::vector<Unit*> _units, _newUnits, _removedUnits;
     std::vector<PendingSpawn> _pendingSpawns;
+    std::vector<PickupObj*> _pickups, _newPickups, _removedPickups;
+    std::vector<Reactor*> _reactors, _newReactors, _removedReactors;
     int _comboCount = 0;
     float _lastComboTime = 0.f;
     BattleStatistics _statistics;
