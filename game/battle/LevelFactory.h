@@ -17,6 +17,8 @@ public:
     static std::unique_ptr<Level> make(const LevelData* record, const ResourceManager& tables);
     // The same through the game's tables.
     static std::unique_ptr<Level> make(const LevelData* record);
+    // What a record plays: the record it links to, or itself; null for null or a missing link.
+    static const LevelData* contentOf(const LevelData* record, const ResourceManager& tables);
 };
 
 }  // namespace zol
