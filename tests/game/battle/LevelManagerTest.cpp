@@ -24,6 +24,7 @@
 #include "data/LevelRecords.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
+#include "engine/AutoreleasePool.h"
 #include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
 #include "progress/LeaderboardManager.h"
@@ -128,6 +129,7 @@ protected:
         manager().setGameScene(nullptr);
         manager().deleteLevel();
         manager().setTables(nullptr);
+        engine::AutoreleasePool::instance().clear();
     }
 
     static LevelManager& manager() { return LevelManager::instance(); }
