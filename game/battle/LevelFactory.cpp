@@ -14,7 +14,8 @@ std::unique_ptr<Level> LevelFactory::make(const LevelData* record, const Resourc
     const LevelData* content = contentOf(record, tables);
     if (!content) return nullptr;
     std::unique_ptr<Level> level;
-    switch (record->id / 100) {
+    // The content decides how it is played: a story record's steps mean nothing to a dungeon class.
+    switch (content->id / 100) {
         case 10:
             level = std::make_unique<MobDungeonLevel>(*record, *content);
             break;

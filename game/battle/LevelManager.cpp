@@ -90,8 +90,10 @@ void LevelManager::startCurrentStep() {
 }
 
 int LevelManager::sectionOf(const std::string& step) {
-    if (step == LevelData::SECTION_1_1 || step == LevelData::SECTION_1_2 || step == LevelData::CUTSCENE1) return 0;
-    if (step == LevelData::SECTION_2_1 || step == LevelData::SECTION_2_2 || step == LevelData::CUTSCENE2) return 1;
+    if (step == LevelData::SECTION_1_1 || step == LevelData::SECTION_1_2 || step == LevelData::CUTSCENE1)
+        return 0;
+    if (step == LevelData::SECTION_2_1 || step == LevelData::SECTION_2_2 || step == LevelData::CUTSCENE2)
+        return 1;
     return 2;
 }
 
@@ -104,7 +106,8 @@ void LevelManager::updateBoundary() {
 }
 
 void LevelManager::forwardStep() {
-    if (!_level || !_gameScene) return;
+    // A finished level has shown its end once; late reports change nothing.
+    if (!_level || !_gameScene || _level->getLevelState() == Level::LEVEL_FINISHED) return;
     if (_level->isLastStep()) {
         _level->setLevelState(Level::LEVEL_FINISHED);
         _gameScene->getScreen().battleEnd();
@@ -158,9 +161,11 @@ Unit* LevelManager::spawnMob(const SpawnMob* entry) {
     }
     // Modes 1 to 3 drop in from above at once; the others walk in out of a puff of smoke.
     const bool fromAbove = entry->mode >= 1 && entry->mode <= 3;
-    Unit* mob = _gameScene->genMob(entry->mobId, point->x, point->y, fromAbove ? SPAWN_FROM_ABOVE_HEIGHT : 0.f,
-                                   fromAbove ? 0.f : SPAWN_SMOKE_DELAY, fromAbove ? 0 : 1);
-    if (mob && entry->facing != 0) mob->setFacing(entry->facing < 0 ? Object::FACING_LEFT : Object::FACING_RIGHT);
+    Unit* mob =
+        _gameScene->genMob(entry->mobId, point->x, point->y, fromAbove ? SPAWN_FROM_ABOVE_HEIGHT : 0.f,
+                           fromAbove ? 0.f : SPAWN_SMOKE_DELAY, fromAbove ? 0 : 1);
+    if (mob && entry->facing != 0)
+        mob->setFacing(entry->facing < 0 ? Object::FACING_LEFT : Object::FACING_RIGHT);
     return mob;
 }
 

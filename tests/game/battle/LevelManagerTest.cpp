@@ -18,7 +18,6 @@
 #include "app/UIObserver.h"
 #include "battle/BattleScreen.h"
 #include "battle/CombatWorld.h"
-#include "battle/Camera.h"
 #include "battle/GameScene.h"
 #include "battle/LevelManager.h"
 #include "data/LevelRecords.h"
@@ -77,7 +76,8 @@ public:
         : GameScene(levelId, std::move(map), nullptr, timeLimit, screen) {}
 
     Unit* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) override {
-        spawns.push_back({dataId, x, mapY, height, delay, smoke, LevelManager::instance().getBattle().getElapsed()});
+        spawns.push_back(
+            {dataId, x, mapY, height, delay, smoke, LevelManager::instance().getBattle().getElapsed()});
         auto* mob = new test::CombatTestUnit(OBJECT_MOB, _nextId++, CAMP_MOB);
         mob->dataId = dataId;
         spawnLater(mob, delay, WorldPos{x, height, 2.f * mapY});
@@ -114,7 +114,8 @@ std::unique_ptr<Map> sectionMap() {
      <object id="5" x="0" y="0"><properties><property name="x" type="float" value="2200"/>
        <property name="y" type="float" value="100"/></properties></object>
      </objectgroup></map>)";
-    auto info = tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
+    auto info =
+        tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
     return info ? std::make_unique<Map>(*info) : nullptr;
 }
 
@@ -135,7 +136,8 @@ protected:
     static LevelManager& manager() { return LevelManager::instance(); }
 
     // A running battle on `map` whose level comes from `tables` (null: the game's tables).
-    void startBattle(int levelId, std::unique_ptr<Map> map, const ResourceManager* tables, float heroX = 150.f) {
+    void startBattle(int levelId, std::unique_ptr<Map> map, const ResourceManager* tables,
+                     float heroX = 150.f) {
         scene = std::make_unique<SpawningScene>(levelId, std::move(map), &screen);
         manager().setTables(tables);
         manager().setGameScene(scene.get());
@@ -172,7 +174,7 @@ protected:
 
 // --- the real level 1 ---
 
-class LevelOneTest : public LevelManagerTest {
+class BuiltLevelsTest : public LevelManagerTest {
 protected:
     void SetUp() override {
         LevelManagerTest::SetUp();
@@ -197,6 +199,7 @@ protected:
     }
 
     std::unique_ptr<Map> mapOne() const {
+        // Level 1 and the treasure level both play map 1.
         auto info = tmx::TMXMapParser::parseFile("map/map_1.tmx", tmx::TMXMapParser::directoryReader(root));
         return info ? std::make_unique<Map>(*info) : nullptr;
     }
@@ -219,7 +222,7 @@ protected:
     std::unique_ptr<HeroInfo> heroInfo;
 };
 
-TEST_F(LevelOneTest, PlaysItsStepsInStoryOrderWithTheirHintsAndEndsTheBattle) {
+TEST_F(BuiltLevelsTest, PlaysItsStepsInStoryOrderWithTheirHintsAndEndsTheBattle) {
     startBattle(1, mapOne(), nullptr);
     ASSERT_TRUE(started);
     std::vector<std::string> steps{step()};
@@ -232,8 +235,8 @@ TEST_F(LevelOneTest, PlaysItsStepsInStoryOrderWithTheirHintsAndEndsTheBattle) {
         guides.push_back(GuideManager::instance().getCurrentGuide());
         warningsSoFar.push_back(screen.count("bossWarning"));
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"cutScene1", "s1-1", "s1-2", "cutScene2", "s2-1", "s2-2", "s3-1",
-                                               "s3-2", "cutScene4"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"cutScene1", "s1-1", "s1-2", "cutScene2", "s2-1", "s2-2",
+                                               "s3-1", "s3-2", "cutScene4"}));
     // Hints 1 to 4 start with s1-1, s1-2, s2-2 and s3-1; the boss warning comes once, on leaving s3-1.
     EXPECT_EQ(guides, (std::vector<int>{-1, 1, 2, 2, 2, 3, 4, 4, 4}));
     EXPECT_EQ(warningsSoFar, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
@@ -242,9 +245,9 @@ TEST_F(LevelOneTest, PlaysItsStepsInStoryOrderWithTheirHintsAndEndsTheBattle) {
     // The boss of s3-2 is the leader whose fall wins the level, before the closing cut scene.
     EXPECT_EQ(scene->getState(), GameScene::SCENE_COMPLETE);
     EXPECT_EQ(manager().getLevel()->getLevelState(), Level::LEVEL_FINISHED);
-    EXPECT_EQ(screen.dialogs(), (std::vector<std::string>{"dialog:11.1:first", "dialog:11.2", "dialog:11.3",
-                                                          "dialog:12.1:first", "dialog:12.2", "dialog:14.1:first",
-                                                          "dialog:14.2", "dialog:14.3"}));
+    EXPECT_EQ(screen.dialogs(), (std::vector<std::string>{
+                                    "dialog:11.1:first", "dialog:11.2", "dialog:11.3", "dialog:12.1:first",
+                                    "dialog:12.2", "dialog:14.1:first", "dialog:14.2", "dialog:14.3"}));
     // Every entry of the fights was asked for (2 + 3 + 4 + 3 + 3), and of s3-2 its boss, which
     // came first and whose fall ended the step.
     EXPECT_EQ(scene->spawns.size(), 16u);
@@ -252,7 +255,7 @@ TEST_F(LevelOneTest, PlaysItsStepsInStoryOrderWithTheirHintsAndEndsTheBattle) {
     EXPECT_EQ(screen.count("battleEnd"), 1);
 }
 
-TEST_F(LevelOneTest, ShowsTheOpeningLinesOneByOneWhileTheClockStands) {
+TEST_F(BuiltLevelsTest, ShowsTheOpeningLinesOneByOneWhileTheClockStands) {
     startBattle(1, mapOne(), nullptr);
     ASSERT_TRUE(started);
     frames(1);
@@ -280,7 +283,7 @@ TEST_F(LevelOneTest, ShowsTheOpeningLinesOneByOneWhileTheClockStands) {
     EXPECT_GT(scene->getStatistics().passTime, 0.f);  // the fight's clock runs
 }
 
-TEST_F(LevelOneTest, SkippingEndsTheCutSceneAndDoesNothingInAFight) {
+TEST_F(BuiltLevelsTest, SkippingEndsTheCutSceneAndDoesNothingInAFight) {
     startBattle(1, mapOne(), nullptr);
     ASSERT_TRUE(started);
     frames(3);
@@ -295,7 +298,19 @@ TEST_F(LevelOneTest, SkippingEndsTheCutSceneAndDoesNothingInAFight) {
     EXPECT_EQ(screen.dialogs().size(), 1u);  // the skipped scene shows no further line
 }
 
-TEST_F(LevelOneTest, APrelogNamesTheChapterForItsFirstLevel) {
+TEST_F(BuiltLevelsTest, TheTreasureLevelPlaysTheBonusDungeonItBorrows) {
+    ASSERT_EQ(ResourceManager::instance().getLevelData(4)->link, 1300);
+    startBattle(4, mapOne(), nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(scene->isDungeon());
+    ASSERT_TRUE(playStep());  // its cut scene
+    EXPECT_EQ(step(), "s1-1");
+    EXPECT_EQ(screen.count("battleEnd"), 0);
+    frames(60);  // a second's wait, then the first group at 0, 0.4, 0.8 and 1.2 s
+    EXPECT_EQ(scene->spawnedIds(), (std::vector<int>{10160, 10360, 10160, 10360}));
+}
+
+TEST_F(BuiltLevelsTest, APrelogNamesTheChapterForItsFirstLevel) {
     startBattle(1, mapOne(), nullptr);
     scene->showPrelog();
     EXPECT_EQ(screen.calls.back(), "prelog:" + ResourceManager::instance().getLangData(0) + "|" +
@@ -330,7 +345,9 @@ protected:
         tables.tables.loadCutSceneData();
     }
 
-    void start(int levelId, float heroX = 150.f) { startBattle(levelId, sectionMap(), &tables.tables, heroX); }
+    void start(int levelId, float heroX = 150.f) {
+        startBattle(levelId, sectionMap(), &tables.tables, heroX);
+    }
     // A story level opens with "cutScene1" even when it has none; that step ends at its first tick.
     void passOpening() {
         for (int i = 0; i < 5 && step() == LevelData::CUTSCENE1; ++i) scene->update(DT);
@@ -461,6 +478,8 @@ TEST_F(SmallLevelTest, TheFinishingKillGradesAndMovesOnToTheClosingCutScene) {
     frames(3);
     EXPECT_EQ(screen.count("battleEnd"), 1);
     EXPECT_EQ(manager().getLevel()->getLevelState(), Level::LEVEL_FINISHED);
+    manager().forwardStep();  // a late report after the end
+    EXPECT_EQ(screen.count("battleEnd"), 1);
 }
 
 TEST_F(SmallLevelTest, ADungeonIsWonByItsFinishTestAndEndsTheBattle) {
