@@ -14,15 +14,21 @@
 #include "battle/PickupObjFactory.h"
 #include "battle/Reactor.h"
 #include "battle/ReactorFactory.h"
+#include "battle/LevelFactory.h"
+#include "battle/LevelManager.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
+#include "data/Option.h"
+#include "data/ResourceManager.h"
 #include "engine/Color.h"
 #include "engine/DrawNode.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "data/Physics.h"
 #include "progress/AchievementManager.h"
 #include "progress/LottoManager.h"
 #include "progress/Reward.h"
+#include "tmx/TMXTiledMap.h"
 
 namespace zol {
 
@@ -68,6 +74,11 @@ GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float 
 
 GameScene::~GameScene() {
     cleanup();
+    // The level belongs to the battle; the manager must not drive a scene that is gone.
+    if (isDrivenByLevelManager()) {
+        LevelManager::instance().setGameScene(nullptr);
+        LevelManager::instance().deleteLevel();
+    }
     if (GameContext::gameScene == this) GameContext::gameScene = nullptr;
 }
 
@@ -129,6 +140,7 @@ void GameScene::update(float dt) {
     appendNewProps();
     updateCamera(dt);
     updateComboNumber();
+    if (isDrivenByLevelManager()) LevelManager::instance().update(dt);
     updateHeroControls();
     updateMobHpTimer(dt);
     updatePendingSpawns(dt);
@@ -136,6 +148,8 @@ void GameScene::update(float dt) {
 
 void GameScene::advanceClock(float dt) {
     if (_state != SCENE_RUNNING) return;
+    // The clock stands while a cut scene talks.
+    if (!option::disableLevel && isDrivenByLevelManager() && LevelManager::instance().isCutsceneNow()) return;
     _statistics.passTime += dt;
     if (_timeLimit <= 0.f) return;
     const float remaining = _timeLimit - _statistics.passTime;
@@ -251,7 +265,8 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
 }
 
 bool GameScene::isDungeon() const {
-    return _level && _level->getType() != Level::TYPE_NORMAL;
+    const Level* level = currentLevel();
+    return level && level->getType() != Level::TYPE_NORMAL;
 }
 
 float GameScene::minX() const {
@@ -328,14 +343,18 @@ void GameScene::incComboNumber(int32_t camp) {
 void GameScene::unitDie(Unit* unit) {
     if (_state != SCENE_RUNNING || !_hero || unit == _hero || unit->getCamp() == _hero->getCamp()) return;
     ++_killCount;
-    if (!_level) return;
-    _level->mobDie(static_cast<int>(unit->getId()), unit->getDataId());
-    if (_level->updateFinishCondition()) finishLevel(unit);
+    Level* level = currentLevel();
+    if (!level) return;
+    level->mobDie(static_cast<int>(unit->getId()), unit->getDataId());
+    if (!level->updateFinishCondition()) return;
+    finishLevel(unit);
+    // On to the victory (a story level may play its closing cut scene first).
+    if (isDrivenByLevelManager()) LevelManager::instance().forwardStep();
 }
 
 void GameScene::finishLevel(Unit* dying) {
     _statistics.hpPct = _hero->maxHp > 0 ? _hero->hp * 100 / _hero->maxHp : 0;
-    _grade = _level->calcGrade(_statistics);
+    _grade = currentLevel()->calcGrade(_statistics);
     if (_levelId >= 0 && _levelId <= 99) _resultKind = _grade == 0 ? 2 : 1;
     if (HeroInfo* info = GameContext::heroInfo.get()) {
         info->updateLevelRecord(_levelId, _grade, _statistics.maxCombo, _statistics.passTime);
@@ -597,6 +616,75 @@ void GameScene::cleanupProps() {
     _reactors.clear();
     _newReactors.clear();
     _removedReactors.clear();
+}
+
+// --- the battle of a level id, and what the level manager shows ---
+
+namespace {
+
+// The record a level id plays (the linked one when it links), or null.
+const LevelData* playedRecord(int levelId) {
+    const ResourceManager& tables = ResourceManager::instance();
+    return LevelFactory::contentOf(tables.getLevelData(levelId), tables);
+}
+
+}  // namespace
+
+GameScene::GameScene(int levelId, BattleScreen* screen) : GameScene(levelId, playedRecord(levelId), screen) {}
+
+GameScene::GameScene(int levelId, const LevelData* record, BattleScreen* screen)
+    : GameScene(levelId, std::make_unique<Map>(record ? record->mapID : -1), nullptr,
+                record ? record->timeLimit : 0.f, screen) {
+    if (_map->getTMXMap()) _screen->setMap(_map->getTMXMap());
+}
+
+std::unique_ptr<GameScene> GameScene::create(int levelId, BattleScreen* screen) {
+    const ResourceManager& tables = ResourceManager::instance();
+    const LevelData* own = tables.getLevelData(levelId);
+    if (!own) {
+        engine::log("battle: level %d is in neither level.json nor dungeon.json", levelId);
+        return nullptr;
+    }
+    const LevelData* record = LevelFactory::contentOf(own, tables);  // a broken link logs there
+    if (!record) return nullptr;
+    std::unique_ptr<GameScene> scene(new GameScene(levelId, record, screen));
+    // The walkable area comes from the map; a battle without one cannot be fought. A map that does
+    // not load has been logged by the loader.
+    if (!scene->getMap().getTMXMap()) return nullptr;
+    if (scene->getMap().getActRect().size.width <= 0.f) {
+        engine::log("battle: %s has no act area", Map::fileName(record->mapID).c_str());
+        return nullptr;
+    }
+    return scene;
+}
+
+Level* GameScene::currentLevel() const {
+    if (_level) return _level;
+    return isDrivenByLevelManager() ? LevelManager::instance().getLevel() : nullptr;
+}
+
+bool GameScene::isDrivenByLevelManager() const {
+    return LevelManager::instance().getGameScene() == this;
+}
+
+void GameScene::showPrelog() {
+    constexpr int CHAPTER_SUBTITLE_OFFSET = 94;
+    const ResourceManager& tables = ResourceManager::instance();
+    if (_levelId >= 1 && _levelId <= LevelManager::MAX_LEVEL_ID && _levelId % 5 == 1) {
+        const int chapter = _levelId / 5;
+        _screen->showPrelog(tables.getLangData(chapter), tables.getLangData(chapter + CHAPTER_SUBTITLE_OFFSET));
+        return;
+    }
+    const Level* level = currentLevel();
+    _screen->showPrelog(level ? level->getLevelName() : std::string(), std::string());
+}
+
+void GameScene::showDialog(const CutSceneData& line, bool firstLine) {
+    _screen->showDialog(line, firstLine);
+}
+
+void GameScene::clearDialog() {
+    _screen->clearShadow();
 }
 
 }  // namespace zol

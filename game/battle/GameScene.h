@@ -28,6 +28,8 @@ class PickupObj;
 class Reactor;
 class Unit;
 struct Reward;
+struct CutSceneData;
+struct LevelData;
 
 // The battle world: owns the units, props and dropped items of one battle, steps them once per
 // frame in a fixed order, lets them enter and leave only between frames, and keeps the section
@@ -43,6 +45,13 @@ public:
     // the file of map id -1, which logs one line and leaves an empty act area.
     GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
               uint32_t cameraSeed = 1);
+    // The battle of a level id: its record (following the link) gives the map and the time limit,
+    // and the map's node goes to the screen. The level itself comes from the level manager, which
+    // drives this scene once given it. Without a record or a loadable map the scene has an empty
+    // act area; create() refuses such a level instead.
+    GameScene(int levelId, BattleScreen* screen);
+    // Null (one log line) for a level id without a record or a map that does not load.
+    static std::unique_ptr<GameScene> create(int levelId, BattleScreen* screen);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
@@ -122,6 +131,18 @@ public:
     void updateSpBtn(int sp) override;
     void updateHeroLv();
     void updateBonus();
+    // --- what the level manager shows and asks ---
+    // The prelog overlay's title and subtitle: a chapter's title for its first level, else the name.
+    void showPrelog();
+    void showDialog(const CutSceneData& line, bool firstLine);
+    void clearDialog();
+    // Mobs made with a delay that have not entered yet.
+    bool hasPendingSpawns() const { return !_pendingSpawns.empty(); }
+    // The level this battle plays: the one given at construction, else the level manager's while it
+    // drives this scene.
+    Level* currentLevel() const;
+    // The level manager drives this scene.
+    bool isDrivenByLevelManager() const;
 
     float minX() const;
     float maxX() const;
@@ -176,6 +197,9 @@ public:
     static float countDownAccumulator() { return s_countDown; }
 
 private:
+    // The battle of a level id whose played record (or null) is known.
+    GameScene(int levelId, const LevelData* record, BattleScreen* screen);
+
     struct PendingSpawn {
         float delay;
         WorldPos pos;
