@@ -21,6 +21,7 @@
 #include "app/GameContext.h"
 #include "battle/GameScene.h"
 #include "battle/Level.h"
+#include "battle/Map.h"
 #include "battle/LevelFactory.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -107,7 +108,8 @@ protected:
         const ResourceManager& tables = ResourceManager::instance();
         level = LevelFactory::make(tables.getLevelData(levelId), tables);
         ASSERT_TRUE(level);
-        battle = std::make_unique<GameScene>(levelId, nullptr, level.get(), 0.f, nullptr);
+        battle = std::make_unique<GameScene>(levelId, std::make_unique<Map>(tables.getLevelData(levelId)->mapID),
+                                             level.get(), 0.f, nullptr);
     }
 
     // One drawn frame of the running scene, RGBA rows top first, the frame's own size.
