@@ -78,6 +78,9 @@ protected:
         LeaderboardManager::instance().endBattle();
         battle.reset();
         level.reset();
+        // A hand left in the caster would free its texture's id in the next test's context.
+        for (int id = 0; id < GUIDE_IDS_BELOW; ++id) ActionCaster::instance().freeGuideHand(id);
+        ActionCaster::instance().clearGuideHands();
         ActionCaster::instance().clearFrameAnimation();
         ActionCaster::instance().performDelay();
         while (ActionCaster::instance().tipHoldCount() > 0) ActionCaster::instance().releaseTips();
@@ -132,6 +135,8 @@ protected:
         for (EventUI::FlowType f : flows) n += f == flow;
         return n;
     }
+
+    static constexpr int GUIDE_IDS_BELOW = 1000;  // every id of the guide table is below this
 
     int frameW, frameH;
     std::unique_ptr<test_support::HeadlessGL> gl;
