@@ -351,10 +351,18 @@ TEST_P(OverlayScreenTest, Dialogue) {
 }
 
 TEST_P(OverlayScreenTest, Victory) {
-    open(ShadowLayer::SHADOW_SUCCESS);
+    ShadowLayer* layer = open(ShadowLayer::SHADOW_SUCCESS);
     advance(4.f);
     expectCornerDimmedTo(75);
     saveFrame("victory");
+    // One chest opened: the reward in its slot and the leave button.
+    ASSERT_TRUE(layer->getResultPanel());
+    Button* chest = layer->getResultPanel()->getChest(1);
+    ASSERT_TRUE(chest);
+    tap(chest->convertToWorldSpace(engine::Vec2::ZERO));
+    advance(1.2f);
+    EXPECT_TRUE(chest->isSelected());
+    saveFrame("victory_drawn");
 }
 
 TEST_P(OverlayScreenTest, Failure) {
