@@ -224,7 +224,8 @@ void BattleResultPanel::update(float) {
     if (timeDone && hpDone && comboDone && dieDone) {
         counting_ = false;
         if (onComplete) {
-            std::function<void()> complete = onComplete;  // the overlay's handlers may remove the panel
+            engine::RefPtr<BattleResultPanel> keepAlive(this);  // the overlay's handlers may remove the panel
+            std::function<void()> complete = onComplete;
             complete();
         }
     }

@@ -203,7 +203,9 @@ void CutScenePanel::update(float) {
     if (lineState_ > 0) {
         lineState_ = LINE_WAIT_PORTRAITS;
         if (onLineDone) {
-            std::function<void()> done = onLineDone;  // the host may feed the next line from here
+            // The host may feed the next line from here, or close the dialogue and drop the panel.
+            engine::RefPtr<CutScenePanel> keepAlive(this);
+            std::function<void()> done = onLineDone;
             done();
         }
     }

@@ -37,8 +37,8 @@ void ShadowLayer::showGuide() {
     const engine::Vec2 target = guideTarget();
     addGuideDimming(target);
     if (guideData->handType != NO_HAND) ActionCaster::instance().castGuideHand(guideData->id, guideData->handType, target);
-    if (guideData->introPos != NO_INTRO) addGuideCharacter();
-    if (!guideData->content.empty()) addGuideDialog();
+    const engine::Size character = guideData->introPos != NO_INTRO ? addGuideCharacter() : engine::Size();
+    if (!guideData->content.empty()) addGuideDialog(character);
 }
 
 void ShadowLayer::addGuideDimming(const engine::Vec2& target) {
@@ -61,9 +61,9 @@ void ShadowLayer::addGuideDimming(const engine::Vec2& target) {
     guideDimming_->end();
 }
 
-void ShadowLayer::addGuideCharacter() {
+engine::Size ShadowLayer::addGuideCharacter() {
     auto* girl = engine::Sprite::createWithSpriteFrameName("Char/girl.png");
-    if (!girl) return;
+    if (!girl) return engine::Size();
     const engine::Size size = girl->getContentSize();
     const engine::Vec2 half(size.width / 2.f, size.height / 2.f);
     if (guideData->introPos == INTRO_LEFT) {
@@ -75,18 +75,16 @@ void ShadowLayer::addGuideCharacter() {
         girl->runAction(engine::MoveTo::create(SLIDE_TIME, VisibleRect::rightBottom() + engine::Vec2(-half.x, half.y)));
     }
     addChild(girl, GUIDE_Z + 1);
+    return size;
 }
 
-void ShadowLayer::addGuideDialog() {
+void ShadowLayer::addGuideDialog(const engine::Size& girl) {
     guideDialog_ = ScrollDailog::createWithParam(gameFont(24.f, 1), 25.f);
     if (!guideDialog_) return;
     guideDialog_->setContent(guideData->content, GUIDE_BYTES_PER_LINE);
     addChild(guideDialog_.get(), GUIDE_Z + 2);
     if (guideData->introPos == NO_INTRO) return;
 
-    // The box stands beside the character, whose size places it.
-    engine::Size girl;
-    if (auto* frame = engine::Sprite::createWithSpriteFrameName("Char/girl.png")) girl = frame->getContentSize();
     const engine::Vec2 half(girl.width / 2.f, girl.height / 2.f);
     guideDialog_->setPosition(guideData->introPos == INTRO_LEFT
                                   ? half + engine::Vec2(60.f, 40.f)

@@ -151,7 +151,7 @@ void ShadowLayer::showDailog() {
     cutScenePanel_->onLineDone = [this] { shadowContentExit(); };
     cutScenePanel_->setPosition(VisibleRect::center());
     addChild(cutScenePanel_.get());
-    cutScenePanel_->updateCutSceneView(dialogData);
+    cutScenePanel_->updateCutSceneView(dialogData_);
 }
 
 void ShadowLayer::updateDailog(const CutSceneData* record) {

@@ -56,7 +56,7 @@ public:
     ~ShadowLayer() override;
 
     void paramSetPrelog(const std::string& title, const std::string& description);
-    void paramSetDialog(const CutSceneData* record) { dialogData = record; }
+    void paramSetDialog(const CutSceneData* record) { dialogData_ = record; }
     // The next line of the dialogue in the same overlay.
     void updateDailog(const CutSceneData* record);
 
@@ -93,8 +93,9 @@ private:
     void showDaily();
     void showGuide();
     void addGuideDimming(const engine::Vec2& target);
-    void addGuideCharacter();
-    void addGuideDialog();
+    // The character's size (zero without her picture), which places the explanation beside her.
+    engine::Size addGuideCharacter();
+    void addGuideDialog(const engine::Size& character);
     bool onGuideTouch(engine::Touch* touch);
     engine::Vec2 guideTarget() const;
     // Leaves the parent once the current frame's walk is over.
@@ -102,7 +103,7 @@ private:
 
     SHADOW_TYPE shadowType_ = SHADOW_NONE;
     std::unique_ptr<PrelogText> prelogText_;
-    const CutSceneData* dialogData = nullptr;
+    const CutSceneData* dialogData_ = nullptr;  // not owned
     engine::RefPtr<BattleResultPanel> resultPanel_;
     engine::RefPtr<CutScenePanel> cutScenePanel_;
     engine::RefPtr<ScrollDailog> guideDialog_;

@@ -199,6 +199,16 @@ TEST_F(CutScenePanelTest, TheSkipButtonEndsTheSceneThroughTheLevel) {
     EXPECT_TRUE(skipped) << log.text();
 }
 
+TEST_F(CutScenePanelTest, ALineFedWhileTheLastIsStillShownStartsOverWithoutAskingForAnother) {
+    panel->updateCutSceneView(line(1));
+    ASSERT_GT(untilText(), 0);
+    panel->updateCutSceneView(line(2));
+    EXPECT_GT(untilText(), 10) << "the hero slides in first";
+    EXPECT_EQ(panel->getLineState(), CutScenePanel::LINE_SHOWN);
+    frames(10);
+    EXPECT_EQ(linesDone, 0);
+}
+
 TEST_F(CutScenePanelTest, ANullRecordShowsNothing) {
     panel->updateCutSceneView(nullptr);
     frames(20);
