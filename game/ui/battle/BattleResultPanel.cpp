@@ -52,7 +52,9 @@ const engine::Vec2 SINGLE_SLOT(-295.f, 0.f);
 const engine::Vec2 FIRST_SLOT(-330.f, 0.f);
 const engine::Vec2 SECOND_SLOT(-260.f, 0.f);
 
-std::string lang(int id) { return ResourceManager::instance().getLangData(id); }
+std::string lang(int id) {
+    return ResourceManager::instance().getLangData(id);
+}
 
 engine::Label* makeLabel(const std::string& text, float size, int outline, engine::TextHAlignment alignment,
                          float width = 0.f) {
@@ -67,7 +69,9 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& frame, const 
     return sprite;
 }
 
-int levelProgress() { return GameContext::heroInfo ? GameContext::heroInfo->getLevelProgress() : 0; }
+int levelProgress() {
+    return GameContext::heroInfo ? GameContext::heroInfo->getLevelProgress() : 0;
+}
 
 }  // namespace
 
@@ -111,9 +115,9 @@ void BattleResultPanel::addBannerWipe(const std::string& frame, std::function<vo
     clip->addChild(banner);
     clip->setPosition(engine::Vec2(-5.f, 120.f));
     addChild(clip, -2);
-    stencil->runAction(
-        engine::Sequence::create(engine::MoveBy::create(BANNER_WIPE_TIME, engine::Vec2(4.f * size.width, 0.f)),
-                                 engine::CallFunc::create(std::move(then))));
+    stencil->runAction(engine::Sequence::create(
+        engine::MoveBy::create(BANNER_WIPE_TIME, engine::Vec2(4.f * size.width, 0.f)),
+        engine::CallFunc::create(std::move(then))));
 }
 
 // --- victory ---
@@ -128,10 +132,9 @@ void BattleResultPanel::buildSuccessView(const BattleResult& result) {
     if (!level_) return;
 
     addBannerWipe("Result/blackBack.png", [this] {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
-                                           engine::CallFunc::create([this] { showSuccessTitle(); }),
-                                           engine::DelayTime::create(0.35f),
-                                           engine::CallFunc::create([this] { showStamp(); })));
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { showSuccessTitle(); }),
+            engine::DelayTime::create(0.35f), engine::CallFunc::create([this] { showStamp(); })));
     });
     addSprite(this, "Result/scoreBack.png", engine::Vec2(200.f, 0.f), 1);
 
@@ -145,11 +148,13 @@ void BattleResultPanel::buildSuccessView(const BattleResult& result) {
         buildLotto();
         return;
     }
-    const int tab = GameContext::heroInfo && GameContext::heroInfo->getCurFashionIdInChain(FIRST_FASHION) > FIRST_FASHION
-                        ? MENU_TAB_JIANGHU
-                        : MENU_TAB_LEVELUP;
-    runAction(engine::Sequence::create(engine::DelayTime::create(RANK_LEAVE_DELAY),
-                                       engine::CallFunc::create([tab] { OverlayLinks::switchToMenuScene(tab); })));
+    const int tab =
+        GameContext::heroInfo && GameContext::heroInfo->getCurFashionIdInChain(FIRST_FASHION) > FIRST_FASHION
+            ? MENU_TAB_JIANGHU
+            : MENU_TAB_LEVELUP;
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(RANK_LEAVE_DELAY),
+                                 engine::CallFunc::create([tab] { OverlayLinks::switchToMenuScene(tab); })));
 }
 
 void BattleResultPanel::showSuccessTitle() {
@@ -162,9 +167,11 @@ void BattleResultPanel::showSuccessTitle() {
 void BattleResultPanel::showStamp() {
     engine::Node* stamp = nullptr;
     if (LeaderboardManager::instance().getCurrentRank() == LeaderboardManager::NO_RANK) {
-        stamp = addSprite(this, "Result/" + to_string(resultCopy_.grade) + ".png", engine::Vec2(200.f, 0.f), 1);
-    } else if (auto* score = makeLabel(to_string(LeaderboardManager::instance().calScore(resultCopy_.statistics)), 65.f,
-                                       2, engine::TextHAlignment::CENTER)) {
+        stamp =
+            addSprite(this, "Result/" + to_string(resultCopy_.grade) + ".png", engine::Vec2(200.f, 0.f), 1);
+    } else if (auto* score =
+                   makeLabel(to_string(LeaderboardManager::instance().calScore(resultCopy_.statistics)), 65.f,
+                             2, engine::TextHAlignment::CENTER)) {
         score->setPosition(engine::Vec2(200.f, 0.f));
         addChild(score, 1);
         stamp = score;
@@ -176,7 +183,8 @@ void BattleResultPanel::showStamp() {
     startNumberCount();
 }
 
-engine::Label* BattleResultPanel::addStatRow(int captionText, float y, const std::string& initial, bool missed) {
+engine::Label* BattleResultPanel::addStatRow(int captionText, float y, const std::string& initial,
+                                             bool missed) {
     addSprite(this, "Result/labelBack.png", engine::Vec2(-35.f, y), 0);
     if (auto* caption = makeLabel(lang(captionText), 22.f, 1, engine::TextHAlignment::CENTER)) {
         caption->setTextColor(engine::Color4B::WHITE);
@@ -235,11 +243,13 @@ void BattleResultPanel::update(float) {
 
 void BattleResultPanel::buildLotto() {
     for (int i = 0; i < CHEST_COUNT; ++i) {
-        engine::RefPtr<Button> chest = Button::createSelectButton("Result/tClose.png", "Result/tOpen.png", Button::BM_SWAP);
+        engine::RefPtr<Button> chest =
+            Button::createSelectButton("Result/tClose.png", "Result/tOpen.png", Button::BM_SWAP);
         if (!chest) continue;
         chest->setPosition(engine::Vec2(-150.f + 100.f * static_cast<float>(i), -130.f));
-        chest->setTouchBeganListener(
-            [this](engine::Touch* touch, engine::Event* event, Joystick::Key key) { treasureHandler(touch, event, key); });
+        chest->setTouchBeganListener([this](engine::Touch* touch, engine::Event* event, Joystick::Key key) {
+            treasureHandler(touch, event, key);
+        });
         addChild(chest.get(), 2);
         chests_[static_cast<size_t>(i)] = chest;
     }
@@ -281,24 +291,28 @@ bool BattleResultPanel::enterLotto(engine::Touch* touch) {
     auto* node = engine::Node::create();
     node->setPosition(touch ? convertToNodeSpace(touch->getLocation()) : engine::Vec2::ZERO);
     addChild(node, 100);
-    ActionCaster::instance().castFrameAnimation("slash", node, SLASH_FRAMES, SLASH_DELAY, engine::Vec2::ZERO, 0, false);
+    ActionCaster::instance().castFrameAnimation("slash", node, SLASH_FRAMES, SLASH_DELAY, engine::Vec2::ZERO,
+                                                0, false);
     const ResourceManager& tables = ResourceManager::instance();
     std::string count("X");
     count += to_string(reward.count);
-    if (auto* icon = LabelIcon::createWithContent(tables.getItemIconName(reward.itemId), tables.getItemName(reward.itemId),
-                                                  LabelIcon::LI_DOUBLE, count))
+    if (auto* icon =
+            LabelIcon::createWithContent(tables.getItemIconName(reward.itemId),
+                                         tables.getItemName(reward.itemId), LabelIcon::LI_DOUBLE, count))
         node->addChild(icon, -1);
 
     const engine::Vec2 slot = lottoTotal_ < 2 ? SINGLE_SLOT : (lottoChances_ > 0 ? FIRST_SLOT : SECOND_SLOT);
     const bool secondComing = lottoTotal_ >= 2 && lottoChances_ == 1;
     if (secondComing) {
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, slot),
+        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                                 engine::MoveTo::create(0.5f, slot),
                                                  engine::CallFunc::create([this] {
                                                      updateLottoLabel(true);
                                                      resetBtn();
                                                  })));
     } else {
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, slot)));
+        node->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::MoveTo::create(0.5f, slot)));
         updateLottoLabel(false);
     }
     return true;
@@ -322,8 +336,8 @@ void BattleResultPanel::resetBtn() {
         if (!chest) return;
         chest->setIsSelected(false);
         chest->askFirst = true;
-        ActionCaster::instance().castFrameAnimation("slash", chest.get(), SLASH_FRAMES, SLASH_DELAY, engine::Vec2::ZERO,
-                                                    100, false);
+        ActionCaster::instance().castFrameAnimation("slash", chest.get(), SLASH_FRAMES, SLASH_DELAY,
+                                                    engine::Vec2::ZERO, 100, false);
     }
 }
 
@@ -333,7 +347,8 @@ void BattleResultPanel::showLeaveButton() {
     addSprite(this, "Menu/Level/btnBack.png", engine::Vec2(-295.f, -80.f), -1);
     leaveButton_ = Button::create("Menu/Level/btnLevelUp.png", Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
     if (!leaveButton_) return;
-    leaveButton_->setLabel(lang(TEXT_LEAVE), gameFont(22.f, ResourceManager::instance().getFontConfig().outlineSize));
+    leaveButton_->setLabel(lang(TEXT_LEAVE),
+                           gameFont(22.f, ResourceManager::instance().getFontConfig().outlineSize));
     leaveButton_->setPosition(engine::Vec2(-295.f, -80.f));
     leaveButton_->askFirst = false;
     leaveButton_->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) { leave(); });
@@ -367,7 +382,8 @@ void BattleResultPanel::buildLoseView() {
     const auto restart = [this](engine::Touch* touch, engine::Event* event, Joystick::Key key) {
         restartHandler(touch, event, key);
     };
-    restartButton_ = Button::createWithLabel(gameFont(16.f, 1), lang(TEXT_RESTART), 100.f, 30.f, Button::BM_LABEL);
+    restartButton_ =
+        Button::createWithLabel(gameFont(16.f, 1), lang(TEXT_RESTART), 100.f, 30.f, Button::BM_LABEL);
     if (restartButton_) {
         restartButton_->setLabelColor(engine::Color4B(155, 155, 155, 255), engine::Color4B::BLACK);
         restartButton_->askFirst = false;
@@ -385,12 +401,15 @@ void BattleResultPanel::buildLoseView() {
     if (levelProgress() < 1) {
         addSprite(this, "Result/labelBack.png", engine::Vec2(40.f, -45.f), 0);
         const int text = resultType_ == RESULT_TIMEOUT ? TEXT_CONTINUE : TEXT_REVIVE;
-        reviveButton_ = Button::createWithLabel(gameFont(54.f, 2), lang(text), 200.f, 110.f, Button::BM_LABEL);
+        reviveButton_ =
+            Button::createWithLabel(gameFont(54.f, 2), lang(text), 200.f, 110.f, Button::BM_LABEL);
         if (reviveButton_) {
             reviveButton_->setLabelColor(Consts::TUHAO_GOLD, engine::Color4B::BLACK);
             reviveButton_->askFirst = false;
             reviveButton_->setTouchEndListener(
-                [this](engine::Touch* touch, engine::Event* event, Joystick::Key key) { reviveHandler(touch, event, key); });
+                [this](engine::Touch* touch, engine::Event* event, Joystick::Key key) {
+                    reviveHandler(touch, event, key);
+                });
             reviveButton_->setPosition(engine::Vec2(4.f, -35.f));
             addChild(reviveButton_.get(), 1);
         }

@@ -35,7 +35,9 @@ constexpr std::array<Speaker, 7> SPEAKERS{{{"hero", 53},
                                            {"boss2", 58},
                                            {"boss4", 59}}};
 
-engine::Size visibleSize() { return VisibleRect::getVisibleRect().size; }
+engine::Size visibleSize() {
+    return VisibleRect::getVisibleRect().size;
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ bool CutScenePanel::init() {
     auto* skipGroup = engine::Node::create();
     skipGroup->setPosition(engine::Vec2(-290.f, 205.f));
     addChild(skipGroup, 2);
-    if (auto* caption = engine::Label::createWithTTF(gameFont(28.f, 1), ResourceManager::instance().getLangData(TEXT_SKIP),
+    if (auto* caption = engine::Label::createWithTTF(gameFont(28.f, 1),
+                                                     ResourceManager::instance().getLangData(TEXT_SKIP),
                                                      engine::TextHAlignment::LEFT)) {
         caption->setTextColor(engine::Color4B::WHITE);
         caption->enableOutline(engine::Color4B::BLACK, 1);
@@ -71,7 +74,8 @@ bool CutScenePanel::init() {
         skipGroup->addChild(skipButton_.get(), 0);
     }
 
-    box_ = ScrollDailog::createWithParam(gameFont(22.f, ResourceManager::instance().getFontConfig().outlineSize), 30.f);
+    box_ = ScrollDailog::createWithParam(
+        gameFont(22.f, ResourceManager::instance().getFontConfig().outlineSize), 30.f);
     if (!box_) return false;
     box_->setPosition(engine::Vec2(-190.f, -100.f));
     addChild(box_.get(), 3);
@@ -153,9 +157,9 @@ void CutScenePanel::changeSpeaker(Side& side) {
     engine::RefPtr<engine::Sprite> leaving = std::move(side.portrait);
     side.portrait = nullptr;
     const float w = leaving->getContentSize().width;
-    leaving->runAction(engine::Sequence::create(engine::MoveBy::create(SLIDE_TIME, engine::Vec2(side.direction * w, 0.f)),
-                                                engine::CallFunc::create([this] { countPortraitStep(); }),
-                                                engine::RemoveSelf::create()));
+    leaving->runAction(engine::Sequence::create(
+        engine::MoveBy::create(SLIDE_TIME, engine::Vec2(side.direction * w, 0.f)),
+        engine::CallFunc::create([this] { countPortraitStep(); }), engine::RemoveSelf::create()));
 }
 
 void CutScenePanel::placePortrait(Side& side, const std::string& key) {
@@ -172,19 +176,19 @@ void CutScenePanel::placePortrait(Side& side, const std::string& key) {
         }
         const engine::Size size = side.portrait->getContentSize();
         side.portrait->setFlippedX(side.direction > 0.f);
-        side.portrait->setPosition(
-            engine::Vec2(side.direction * (view.width / 2.f + size.width / 2.f), -view.height / 2.f + size.height / 2.f));
+        side.portrait->setPosition(engine::Vec2(side.direction * (view.width / 2.f + size.width / 2.f),
+                                                -view.height / 2.f + size.height / 2.f));
         side.portrait->setColor(engine::Color3B::WHITE);
         addChild(side.portrait.get(), 2);
-        side.portrait->runAction(
-            engine::Sequence::create(engine::MoveBy::create(SLIDE_TIME, engine::Vec2(-side.direction * size.width, 0.f)),
-                                     engine::CallFunc::create([this] { ++lineState_; })));
+        side.portrait->runAction(engine::Sequence::create(
+            engine::MoveBy::create(SLIDE_TIME, engine::Vec2(-side.direction * size.width, 0.f)),
+            engine::CallFunc::create([this] { ++lineState_; })));
         return;
     }
     if (side.portrait) {
         const engine::Size size = side.portrait->getContentSize();
-        side.portrait->setPosition(
-            engine::Vec2(side.direction * (view.width / 2.f - size.width / 2.f), -view.height / 2.f + size.height / 2.f));
+        side.portrait->setPosition(engine::Vec2(side.direction * (view.width / 2.f - size.width / 2.f),
+                                                -view.height / 2.f + size.height / 2.f));
     }
     ++lineState_;
 }

@@ -29,8 +29,12 @@ Reward drawLevelReward(bool special) {
 }
 
 // The menu scene is not part of this screen yet: the request is logged for the host to follow.
-void switchToMenuScene(int tab) { engine::log("result: back to the menu, tab %d", tab); }
+void switchToMenuScene(int tab) {
+    engine::log("result: back to the menu, tab %d", tab);
+}
 
-void skipCutScene() { engine::log("dialogue: skip the cut scene"); }
+void skipCutScene() {
+    engine::log("dialogue: skip the cut scene");
+}
 
 }  // namespace zol::OverlayLinks

@@ -36,14 +36,16 @@ void ShadowLayer::showGuide() {
     if (!guideData) return;
     const engine::Vec2 target = guideTarget();
     addGuideDimming(target);
-    if (guideData->handType != NO_HAND) ActionCaster::instance().castGuideHand(guideData->id, guideData->handType, target);
+    if (guideData->handType != NO_HAND)
+        ActionCaster::instance().castGuideHand(guideData->id, guideData->handType, target);
     const engine::Size character = guideData->introPos != NO_INTRO ? addGuideCharacter() : engine::Size();
     if (!guideData->content.empty()) addGuideDialog(character);
 }
 
 void ShadowLayer::addGuideDimming(const engine::Vec2& target) {
     const engine::Size visible = VisibleRect::getVisibleRect().size;
-    guideDimming_ = engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+    guideDimming_ =
+        engine::RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
     if (!guideDimming_) return;
     guideDimming_->setPosition(VisibleRect::center());
     addChild(guideDimming_.get(), GUIDE_Z);
@@ -51,7 +53,8 @@ void ShadowLayer::addGuideDimming(const engine::Vec2& target) {
 
     // The hole, in the texture's own pixels: its bottom left sits at centre minus half its size.
     const engine::Size size = guideDimming_->getContentSize();
-    const engine::Vec2 centre = target - (VisibleRect::center() - engine::Vec2(size.width / 2.f, size.height / 2.f));
+    const engine::Vec2 centre =
+        target - (VisibleRect::center() - engine::Vec2(size.width / 2.f, size.height / 2.f));
     const engine::Vec2 half(guideData->width / 2.f, guideData->height / 2.f);
     engine::RefPtr<engine::DrawNode> hole(engine::DrawNode::create());
     hole->setBlendFunc(CUT_HOLE);
@@ -72,7 +75,8 @@ engine::Size ShadowLayer::addGuideCharacter() {
     } else {
         girl->setScaleX(-1.f);
         girl->setPosition(VisibleRect::rightBottom() + half);
-        girl->runAction(engine::MoveTo::create(SLIDE_TIME, VisibleRect::rightBottom() + engine::Vec2(-half.x, half.y)));
+        girl->runAction(
+            engine::MoveTo::create(SLIDE_TIME, VisibleRect::rightBottom() + engine::Vec2(-half.x, half.y)));
     }
     addChild(girl, GUIDE_Z + 1);
     return size;
@@ -88,10 +92,11 @@ void ShadowLayer::addGuideDialog(const engine::Size& girl) {
     const engine::Vec2 half(girl.width / 2.f, girl.height / 2.f);
     guideDialog_->setPosition(guideData->introPos == INTRO_LEFT
                                   ? half + engine::Vec2(60.f, 40.f)
-                                  : VisibleRect::rightBottom() + engine::Vec2(-half.x, half.y) + engine::Vec2(-400.f, 40.f));
+                                  : VisibleRect::rightBottom() + engine::Vec2(-half.x, half.y) +
+                                        engine::Vec2(-400.f, 40.f));
     guideDialog_->setOpacity(0);
-    guideDialog_->runAction(
-        engine::Sequence::create(engine::DelayTime::create(SLIDE_TIME), engine::FadeTo::create(SLIDE_TIME, 255)));
+    guideDialog_->runAction(engine::Sequence::create(engine::DelayTime::create(SLIDE_TIME),
+                                                     engine::FadeTo::create(SLIDE_TIME, 255)));
     guideDialog_->startDailog();
 }
 
@@ -101,8 +106,8 @@ bool ShadowLayer::onGuideTouch(engine::Touch* touch) {
         return true;
     }
     const engine::Vec2 target = guideTarget();
-    const engine::Rect lit(target.x - guideData->width / 2.f, target.y - guideData->height / 2.f, guideData->width,
-                           guideData->height);
+    const engine::Rect lit(target.x - guideData->width / 2.f, target.y - guideData->height / 2.f,
+                           guideData->width, guideData->height);
     if (option::visualbox) {
         auto* box = engine::DrawNode::create();
         box->drawSolidRect(lit.origin, lit.origin + engine::Vec2(lit.size.width, lit.size.height),

@@ -1,7 +1,6 @@
 #include "ui/battle/ShadowLayer.h"
 
 #include "app/EventUI.h"
-#include "ui/widgets/GameFont.h"
 #include "app/UIObserver.h"
 #include "app/VisibleRect.h"
 #include "data/LevelRecords.h"
@@ -14,6 +13,7 @@
 #include "engine/Log.h"
 #include "ui/battle/BattleResultPanel.h"
 #include "ui/battle/CutScenePanel.h"
+#include "ui/widgets/GameFont.h"
 #include "ui/widgets/ScrollDailog.h"
 
 namespace zol {
@@ -52,13 +52,20 @@ bool ShadowLayer::initWithType(SHADOW_TYPE type) {
 
 int ShadowLayer::flowTypeOf(SHADOW_TYPE type) {
     switch (type) {
-    case SHADOW_PRELOG: return EventUI::FLOW_BATTLE_START;
-    case SHADOW_DIALOG: return EventUI::FLOW_DIALOG_CLOSED;
-    case SHADOW_FAILED: return EventUI::FLOW_FAILED_CLOSED;
-    case SHADOW_SUCCESS: return EventUI::FLOW_SUCCESS_CLOSED;
-    case SHADOW_GUIDE: return EventUI::FLOW_GUIDE_END;
-    case SHADOW_TIMEOUT: return EventUI::FLOW_TIMEOUT_CLOSED;
-    default: return EventUI::FLOW_NONE;
+        case SHADOW_PRELOG:
+            return EventUI::FLOW_BATTLE_START;
+        case SHADOW_DIALOG:
+            return EventUI::FLOW_DIALOG_CLOSED;
+        case SHADOW_FAILED:
+            return EventUI::FLOW_FAILED_CLOSED;
+        case SHADOW_SUCCESS:
+            return EventUI::FLOW_SUCCESS_CLOSED;
+        case SHADOW_GUIDE:
+            return EventUI::FLOW_GUIDE_END;
+        case SHADOW_TIMEOUT:
+            return EventUI::FLOW_TIMEOUT_CLOSED;
+        default:
+            return EventUI::FLOW_NONE;
     }
 }
 
@@ -96,18 +103,36 @@ void ShadowLayer::onExit() {
     LayerColor::onExit();
 }
 
-void ShadowLayer::removeLater() { runAction(engine::RemoveSelf::create()); }
+void ShadowLayer::removeLater() {
+    runAction(engine::RemoveSelf::create());
+}
 
 void ShadowLayer::shadowContentEnter() {
     switch (shadowType_) {
-    case SHADOW_NONE: removeLater(); break;
-    case SHADOW_PRELOG: showPrelog(); break;
-    case SHADOW_DIALOG: showDailog(); break;
-    case SHADOW_FAILED: showResult(BattleResultPanel::RESULT_FAILED); break;
-    case SHADOW_SUCCESS: showResult(BattleResultPanel::RESULT_SUCCESS); break;
-    case SHADOW_GUIDE: showGuide(); break;
-    case SHADOW_DAILY: showDaily(); break;
-    case SHADOW_TIMEOUT: showResult(BattleResultPanel::RESULT_TIMEOUT); break;
+        case SHADOW_NONE:
+            removeLater();
+            break;
+        case SHADOW_PRELOG:
+            showPrelog();
+            break;
+        case SHADOW_DIALOG:
+            showDailog();
+            break;
+        case SHADOW_FAILED:
+            showResult(BattleResultPanel::RESULT_FAILED);
+            break;
+        case SHADOW_SUCCESS:
+            showResult(BattleResultPanel::RESULT_SUCCESS);
+            break;
+        case SHADOW_GUIDE:
+            showGuide();
+            break;
+        case SHADOW_DAILY:
+            showDaily();
+            break;
+        case SHADOW_TIMEOUT:
+            showResult(BattleResultPanel::RESULT_TIMEOUT);
+            break;
     }
 }
 
@@ -140,9 +165,9 @@ void ShadowLayer::showPrelogDesc() {
         prelogLabel(prelogText_->description, 26.f, 1, VisibleRect::center() + engine::Vec2(0.f, 90.f));
     if (!description) return;
     addChild(description);
-    description->runAction(engine::Sequence::create(engine::FadeTo::create(TITLE_FADE, 255),
-                                                    engine::DelayTime::create(DESCRIPTION_WAIT),
-                                                    engine::CallFunc::create([this] { shadowContentExit(); })));
+    description->runAction(engine::Sequence::create(
+        engine::FadeTo::create(TITLE_FADE, 255), engine::DelayTime::create(DESCRIPTION_WAIT),
+        engine::CallFunc::create([this] { shadowContentExit(); })));
 }
 
 void ShadowLayer::showDailog() {

@@ -13,8 +13,8 @@
 #include "OverlayFixture.h"
 #include "app/Consts.h"
 #include "app/Utils.h"
-#include "data/ProgressRecords.h"
 #include "app/VisibleRect.h"
+#include "data/ProgressRecords.h"
 #include "engine/Sprite.h"
 #include "progress/Reward.h"
 #include "ui/battle/BattleResultPanel.h"
@@ -24,7 +24,8 @@
 namespace zol::test {
 namespace {
 
-BattleResult resultOf(float passTime, int hpPct, int maxCombo, int dieNum, int grade = 1, int resultKind = 1) {
+BattleResult resultOf(float passTime, int hpPct, int maxCombo, int dieNum, int grade = 1,
+                      int resultKind = 1) {
     BattleResult result;
     result.statistics.passTime = passTime;
     result.statistics.hpPct = hpPct;
@@ -43,12 +44,18 @@ std::vector<int> wallet() {
 
 int itemIndex(int itemId) {
     switch (itemId) {
-    case 2000: return 0;
-    case 2100: return 1;
-    case 2101: return 2;
-    case 2110: return 3;
-    case 2111: return 4;
-    default: return -1;
+        case 2000:
+            return 0;
+        case 2100:
+            return 1;
+        case 2101:
+            return 2;
+        case 2110:
+            return 3;
+        case 2111:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -72,7 +79,9 @@ protected:
     static void untilCounting(const BattleResultPanel& panel) {
         for (int i = 0; i < 100 && !panel.isCounting(); ++i) director()->mainLoop(1.f / 60.f);
     }
-    static engine::Vec2 worldOf(const engine::Node* node) { return node->convertToWorldSpace(engine::Vec2::ZERO); }
+    static engine::Vec2 worldOf(const engine::Node* node) {
+        return node->convertToWorldSpace(engine::Vec2::ZERO);
+    }
     // The reward nodes the draws added (z 100), in the order they came.
     static std::vector<engine::Node*> rewardNodes(const BattleResultPanel& panel) {
         std::vector<engine::Node*> nodes;
@@ -168,10 +177,11 @@ TEST_F(BattleResultPanelTest, AValueIsGoldWhenItsThresholdIsMetAndRedWhenMissed)
                                : row == "health" ? panel->getHpLabel()
                                : row == "combo"  ? panel->getComboLabel()
                                                  : panel->getDieLabel();
-        EXPECT_EQ(label->getTextColor(), c.missed ? red : Consts::TUHAO_GOLD) << row << " missed " << c.missed;
+        EXPECT_EQ(label->getTextColor(), c.missed ? red : Consts::TUHAO_GOLD)
+            << row << " missed " << c.missed;
         // The other rows of these cases all meet their thresholds.
-        for (engine::Label* other : {panel->getTimeLabel(), panel->getHpLabel(), panel->getComboLabel(),
-                                     panel->getDieLabel()})
+        for (engine::Label* other :
+             {panel->getTimeLabel(), panel->getHpLabel(), panel->getComboLabel(), panel->getDieLabel()})
             if (other != label) {
                 EXPECT_EQ(other->getTextColor(), Consts::TUHAO_GOLD) << row;
             }
@@ -189,7 +199,8 @@ TEST_F(BattleResultPanelTest, TheStampIsTheGradeSpriteScalingDownFromSix) {
         if (sprite && sprite->getScale() > 5.f) stamp = sprite;
     }
     ASSERT_TRUE(stamp) << "no stamp at scale 6";
-    EXPECT_EQ(stamp->getSpriteFrame(), engine::SpriteFrameCache::instance().getSpriteFrameByName("Result/0.png"));
+    EXPECT_EQ(stamp->getSpriteFrame(),
+              engine::SpriteFrameCache::instance().getSpriteFrameByName("Result/0.png"));
     EXPECT_EQ(stamp->getPosition(), engine::Vec2(200.f, 0.f));
     advance(1.1f);
     EXPECT_FLOAT_EQ(stamp->getScale(), 1.f);
@@ -268,7 +279,8 @@ TEST_F(BattleResultPanelTest, AFirstBestWinDrawsTwiceTheSecondFromTheSpecialTabl
     auto pool = [&](int id) {
         std::set<std::pair<int, int>> items;
         const LottoData* lotto = tables.getLottoData(id);
-        for (int i = 0; i < lotto->itemCount; ++i) items.insert({lotto->items[i].itemId, lotto->items[i].itemNum});
+        for (int i = 0; i < lotto->itemCount; ++i)
+            items.insert({lotto->items[i].itemId, lotto->items[i].itemNum});
         return items;
     };
     const LevelData* level1 = tables.getLevelData(1);
@@ -316,8 +328,8 @@ TEST_F(BattleResultPanelTest, ARepeatedBestWinGrantsOneDrawAndOneSlot) {
     int markers = 0;
     for (const auto& child : panel->getChildren()) {
         auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
-        if (sprite && sprite->getSpriteFrame() ==
-                          engine::SpriteFrameCache::instance().getSpriteFrameByName("Icon/weaponIconUp.png")) {
+        if (sprite && sprite->getSpriteFrame() == engine::SpriteFrameCache::instance().getSpriteFrameByName(
+                                                      "Icon/weaponIconUp.png")) {
             ++markers;
             EXPECT_EQ(sprite->getPosition(), engine::Vec2(-295.f, 0.f));
         }
@@ -365,11 +377,13 @@ TEST_F(BattleResultPanelTest, ARankBattleShowsTheScoreNoDrawAndLeavesByItself) {
     EXPECT_FALSE(panel->getLottoLabel());
     EXPECT_EQ(ActionCaster::instance().tipHoldCount(), 0);
     untilCounting(*panel);
-    const std::string score = std::to_string(LeaderboardManager::instance().calScore(panel->getResult().statistics));
+    const std::string score =
+        std::to_string(LeaderboardManager::instance().calScore(panel->getResult().statistics));
     bool scoreShown = false;
     for (const auto& child : panel->getChildren()) {
         auto* label = dynamic_cast<const engine::Label*>(child.get());
-        if (label && label->getPosition() == engine::Vec2(200.f, 0.f)) scoreShown = label->getString() == score;
+        if (label && label->getPosition() == engine::Vec2(200.f, 0.f))
+            scoreShown = label->getString() == score;
     }
     EXPECT_TRUE(scoreShown) << score;
     advance(3.5f);

@@ -72,7 +72,8 @@ TEST_F(CutScenePanelTest, TheFirstLineOnTheRightSlidesOnlyTheRightPortraitInAndT
     EXPECT_FALSE(panel->getLeftPortrait());
     EXPECT_TRUE(girl->isFlippedX());
     const engine::Size size = girl->getContentSize();
-    EXPECT_NEAR(girl->getPositionX(), halfW() + size.width / 2.f, size.width * 0.2f) << "starts off the right edge";
+    EXPECT_NEAR(girl->getPositionX(), halfW() + size.width / 2.f, size.width * 0.2f)
+        << "starts off the right edge";
     EXPECT_FLOAT_EQ(girl->getPositionY(), -halfH() + size.height / 2.f);
     EXPECT_FALSE(panel->getDialogBox()->isRunning());
 

@@ -21,8 +21,8 @@
 #include "app/GameContext.h"
 #include "battle/GameScene.h"
 #include "battle/Level.h"
-#include "battle/Map.h"
 #include "battle/LevelFactory.h"
+#include "battle/Map.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
@@ -111,8 +111,8 @@ protected:
         const ResourceManager& tables = ResourceManager::instance();
         level = LevelFactory::make(tables.getLevelData(levelId), tables);
         ASSERT_TRUE(level);
-        battle = std::make_unique<GameScene>(levelId, std::make_unique<Map>(tables.getLevelData(levelId)->mapID),
-                                             level.get(), 0.f, nullptr);
+        battle = std::make_unique<GameScene>(
+            levelId, std::make_unique<Map>(tables.getLevelData(levelId)->mapID), level.get(), 0.f, nullptr);
     }
 
     // One drawn frame of the running scene, RGBA rows top first, the frame's own size.
@@ -122,12 +122,14 @@ protected:
     }
     // The pixel at frame pixel (x, y), y up, of a drawFrame picture.
     const uint8_t* pixelAt(const std::vector<uint8_t>& picture, int x, int y) const {
-        return &picture[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) + static_cast<size_t>(x)) * 4];
+        return &picture[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) +
+                         static_cast<size_t>(x)) *
+                        4];
     }
     void saveFrame(const std::string& name) {
         const auto picture = drawFrame();
-        const std::string path = "/tmp/zol_overlay_" + name + "_" + std::to_string(frameW) + "x" +
-                                 std::to_string(frameH) + ".png";
+        const std::string path =
+            "/tmp/zol_overlay_" + name + "_" + std::to_string(frameW) + "x" + std::to_string(frameH) + ".png";
         EXPECT_TRUE(engine::Image::savePNG(path, frameW, frameH, picture.data())) << path;
     }
     int count(EventUI::FlowType flow) const {

@@ -53,22 +53,29 @@ protected:
     Button* controlBelow(const engine::Vec2& at) {
         Button* button = Button::createWithLabel(gameFont(20.f, 1), "x", 120.f, 120.f, Button::BM_LABEL);
         button->askFirst = false;
-        button->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) { ++belowTouches; });
+        button->setTouchEndListener(
+            [this](engine::Touch*, engine::Event*, Joystick::Key) { ++belowTouches; });
         button->setPosition(at);
         scene->addChild(button, 0);
         return button;
     }
-    static engine::Vec2 onScreen(const engine::Vec2& fromCentre) { return VisibleRect::center() + fromCentre; }
+    static engine::Vec2 onScreen(const engine::Vec2& fromCentre) {
+        return VisibleRect::center() + fromCentre;
+    }
 
     int belowTouches = 0;
 };
 
 TEST_F(ShadowLayerTest, EachKindNamesTheFlowEventItPosts) {
     const std::vector<std::pair<Type, int>> table = {
-        {ShadowLayer::SHADOW_PRELOG, EventUI::FLOW_BATTLE_START},   {ShadowLayer::SHADOW_DIALOG, EventUI::FLOW_DIALOG_CLOSED},
-        {ShadowLayer::SHADOW_FAILED, EventUI::FLOW_FAILED_CLOSED},  {ShadowLayer::SHADOW_SUCCESS, EventUI::FLOW_SUCCESS_CLOSED},
-        {ShadowLayer::SHADOW_GUIDE, EventUI::FLOW_GUIDE_END},       {ShadowLayer::SHADOW_DAILY, EventUI::FLOW_NONE},
-        {ShadowLayer::SHADOW_TIMEOUT, EventUI::FLOW_TIMEOUT_CLOSED}, {ShadowLayer::SHADOW_NONE, EventUI::FLOW_NONE},
+        {ShadowLayer::SHADOW_PRELOG, EventUI::FLOW_BATTLE_START},
+        {ShadowLayer::SHADOW_DIALOG, EventUI::FLOW_DIALOG_CLOSED},
+        {ShadowLayer::SHADOW_FAILED, EventUI::FLOW_FAILED_CLOSED},
+        {ShadowLayer::SHADOW_SUCCESS, EventUI::FLOW_SUCCESS_CLOSED},
+        {ShadowLayer::SHADOW_GUIDE, EventUI::FLOW_GUIDE_END},
+        {ShadowLayer::SHADOW_DAILY, EventUI::FLOW_NONE},
+        {ShadowLayer::SHADOW_TIMEOUT, EventUI::FLOW_TIMEOUT_CLOSED},
+        {ShadowLayer::SHADOW_NONE, EventUI::FLOW_NONE},
     };
     for (const auto& [type, flow] : table) {
         EXPECT_EQ(ShadowLayer::flowTypeOf(type), flow) << type;
@@ -84,11 +91,13 @@ TEST_F(ShadowLayerTest, EachKindNamesTheFlowEventItPosts) {
 }
 
 // (description, seconds until the battle starts)
-class PrelogTest : public ShadowLayerTest, public ::testing::WithParamInterface<std::tuple<const char*, float>> {};
+class PrelogTest : public ShadowLayerTest,
+                   public ::testing::WithParamInterface<std::tuple<const char*, float>> {};
 
 TEST_P(PrelogTest, TheBattleStartsWhenTheTitlesHaveShown) {
     const auto [description, seconds] = GetParam();
-    ShadowLayer* layer = open(ShadowLayer::SHADOW_PRELOG, [&](ShadowLayer& l) { l.paramSetPrelog("竹林初醒", description); });
+    ShadowLayer* layer =
+        open(ShadowLayer::SHADOW_PRELOG, [&](ShadowLayer& l) { l.paramSetPrelog("竹林初醒", description); });
     ASSERT_TRUE(layer);
     advance(seconds - 0.1f);
     EXPECT_EQ(count(EventUI::FLOW_BATTLE_START), 0);
@@ -101,7 +110,8 @@ TEST_P(PrelogTest, TheBattleStartsWhenTheTitlesHaveShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDescription, PrelogTest,
-                         ::testing::Values(std::make_tuple("", 2.0f), std::make_tuple("第一章 竹林惊变", 5.0f)));
+                         ::testing::Values(std::make_tuple("", 2.0f),
+                                           std::make_tuple("第一章 竹林惊变", 5.0f)));
 
 TEST_F(ShadowLayerTest, WithoutItsTextsThePrelogShowsNothingAndNeverCompletes) {
     ShadowLayer* layer = open(ShadowLayer::SHADOW_PRELOG);
@@ -114,8 +124,9 @@ TEST_F(ShadowLayerTest, WithoutItsTextsThePrelogShowsNothingAndNeverCompletes) {
 TEST_F(ShadowLayerTest, TheVictoryDimsTo75TheOtherBattleOverlaysTo140TheRestNotAtAll) {
     startLevel();
     const std::vector<std::pair<Type, int>> table = {
-        {ShadowLayer::SHADOW_SUCCESS, 75}, {ShadowLayer::SHADOW_FAILED, 140}, {ShadowLayer::SHADOW_TIMEOUT, 140},
-        {ShadowLayer::SHADOW_DIALOG, 140}, {ShadowLayer::SHADOW_PRELOG, 0},   {ShadowLayer::SHADOW_GUIDE, 0},
+        {ShadowLayer::SHADOW_SUCCESS, 75},  {ShadowLayer::SHADOW_FAILED, 140},
+        {ShadowLayer::SHADOW_TIMEOUT, 140}, {ShadowLayer::SHADOW_DIALOG, 140},
+        {ShadowLayer::SHADOW_PRELOG, 0},    {ShadowLayer::SHADOW_GUIDE, 0},
     };
     for (const auto& [type, alpha] : table) {
         ShadowLayer* layer = open(type, [&](ShadowLayer& l) {
@@ -149,8 +160,9 @@ TEST_F(ShadowLayerTest, TheResultViewsEnterAfterTheFadeAndPostTheirEvents) {
     EXPECT_EQ(count(EventUI::FLOW_SUCCESS_CLOSED), 1);
     victory->removeFromParent();
 
-    for (const auto& [type, flow] : {std::make_pair(ShadowLayer::SHADOW_FAILED, EventUI::FLOW_FAILED_CLOSED),
-                                     std::make_pair(ShadowLayer::SHADOW_TIMEOUT, EventUI::FLOW_TIMEOUT_CLOSED)}) {
+    for (const auto& [type, flow] :
+         {std::make_pair(ShadowLayer::SHADOW_FAILED, EventUI::FLOW_FAILED_CLOSED),
+          std::make_pair(ShadowLayer::SHADOW_TIMEOUT, EventUI::FLOW_TIMEOUT_CLOSED)}) {
         ShadowLayer* lose = open(type);
         advance(1.f);
         ASSERT_TRUE(lose->getResultPanel());
@@ -185,7 +197,8 @@ TEST_F(ShadowLayerTest, NothingBelowTheOverlayGetsATouch) {
 }
 
 TEST_F(ShadowLayerTest, TheDialogueOverlayFinishesTheLineOnATapAndPostsOnTheNext) {
-    ShadowLayer* layer = open(ShadowLayer::SHADOW_DIALOG, [&](ShadowLayer& l) { l.paramSetDialog(openingLine(1)); });
+    ShadowLayer* layer =
+        open(ShadowLayer::SHADOW_DIALOG, [&](ShadowLayer& l) { l.paramSetDialog(openingLine(1)); });
     ASSERT_TRUE(layer);
     advance(0.9f);
     CutScenePanel* panel = layer->getCutScenePanel();
@@ -265,7 +278,8 @@ TEST_F(ShadowLayerTest, AGuideStepWithoutAHandFinishesItsTextOnTheFirstTouchAndC
     ASSERT_TRUE(layer->getGuideDialog()->isRunning());
     const engine::Sprite* girl = nullptr;
     for (const auto& child : layer->getChildren())
-        if (child->getLocalZOrder() == ShadowLayer::GUIDE_Z + 1) girl = dynamic_cast<const engine::Sprite*>(child.get());
+        if (child->getLocalZOrder() == ShadowLayer::GUIDE_Z + 1)
+            girl = dynamic_cast<const engine::Sprite*>(child.get());
     ASSERT_TRUE(girl);
     EXPECT_FLOAT_EQ(girl->getScaleX(), -1.f) << "in from the right, mirrored";
     EXPECT_FLOAT_EQ(girl->getPositionX(), VisibleRect::rightBottom().x - girl->getContentSize().width / 2.f);
@@ -319,10 +333,12 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         startLevel();
         const engine::Rect visible = VisibleRect::getVisibleRect();
-        auto* sky = engine::LayerColor::create(engine::Color4B(90, 140, 200, 255), visible.size.width, visible.size.height);
+        auto* sky = engine::LayerColor::create(engine::Color4B(90, 140, 200, 255), visible.size.width,
+                                               visible.size.height);
         sky->setPosition(visible.origin);
         scene->addChild(sky, -2);
-        auto* ground = engine::LayerColor::create(engine::Color4B(80, 150, 70, 255), visible.size.width, 160.f);
+        auto* ground =
+            engine::LayerColor::create(engine::Color4B(80, 150, 70, 255), visible.size.width, 160.f);
         ground->setPosition(visible.origin);
         scene->addChild(ground, -1);
     }
@@ -388,7 +404,8 @@ TEST_P(OverlayScreenTest, Guide) {
 INSTANTIATE_TEST_SUITE_P(FrameSizes, OverlayScreenTest,
                          ::testing::Values(std::make_pair(800, 480), std::make_pair(1280, 720)),
                          [](const auto& size) {
-                             return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+                             return std::to_string(size.param.first) + "x" +
+                                    std::to_string(size.param.second);
                          });
 
 }  // namespace
