@@ -169,6 +169,9 @@ public:
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool on) { _enabled = on; }
 
+    // The level record's id, for the screens that show the level's thresholds and rewards.
+    int getLevelId() const { return _levelId; }
+
     int getComboCount() const { return _comboCount; }
     int getKillCount() const { return _killCount; }
     int getGrade() const { return _grade; }
