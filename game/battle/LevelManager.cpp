@@ -226,7 +226,7 @@ bool LevelManager::getHeroEnteredArea() const {
 void LevelManager::setHeroEnteredArea(bool entered) {
     if (!_gameScene) return;
     _gameScene->setHeroEnteredArea(entered);
-    const std::string& step = _level ? _level->getCurrentStep() : std::string();
+    const std::string step = _level ? _level->getCurrentStep() : std::string();
     // The story's opening steps need no arrow: the hero is already where the fight is.
     if (step == LevelData::CUTSCENE1 || step == LevelData::SECTION_1_1) return;
     _gameScene->getScreen().enableGo(!entered);
