@@ -183,7 +183,7 @@ TEST_F(ShadowLayerTest, NothingBelowTheOverlayGetsATouch) {
     tap(spot);
     ASSERT_EQ(belowTouches, 1) << "the control works without the overlay";
 
-    ShadowLayer* layer = open(ShadowLayer::SHADOW_FAILED);
+    engine::RefPtr<ShadowLayer> layer(open(ShadowLayer::SHADOW_FAILED));  // looked at after it leaves
     ASSERT_TRUE(layer);
     EXPECT_TRUE(layer->hasTouchListener());
     tap(spot);
