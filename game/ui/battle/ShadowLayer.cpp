@@ -170,7 +170,9 @@ void ShadowLayer::showPrelogDesc() {
         engine::CallFunc::create([this] { shadowContentExit(); })));
 }
 
+// A line the battle fed while the overlay was still fading in already made the panel.
 void ShadowLayer::showDailog() {
+    if (cutScenePanel_) return;
     cutScenePanel_ = CutScenePanel::create();
     if (!cutScenePanel_) return;
     cutScenePanel_->onLineDone = [this] { shadowContentExit(); };

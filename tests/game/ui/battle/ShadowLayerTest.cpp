@@ -222,6 +222,21 @@ TEST_F(ShadowLayerTest, TheDialogueOverlayFinishesTheLineOnATapAndPostsOnTheNext
     EXPECT_EQ(panel->getNameLabel()->getString(), ResourceManager::instance().getLangData(53));
 }
 
+TEST_F(ShadowLayerTest, ALineFedBeforeTheFadeEndsKeepsOneDialoguePanel) {
+    ShadowLayer* layer = open(ShadowLayer::SHADOW_DIALOG, [&](ShadowLayer& l) { l.paramSetDialog(openingLine(1)); });
+    ASSERT_TRUE(layer);
+    advance(0.3f);
+    layer->updateDailog(openingLine(2));
+    CutScenePanel* panel = layer->getCutScenePanel();
+    ASSERT_TRUE(panel);
+    advance(1.f);
+    EXPECT_EQ(layer->getCutScenePanel(), panel);
+    int panels = 0;
+    for (const auto& child : layer->getChildren()) panels += dynamic_cast<CutScenePanel*>(child.get()) != nullptr;
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(panel->getNameLabel()->getString(), ResourceManager::instance().getLangData(53));
+}
+
 TEST_F(ShadowLayerTest, AGuideStepWithAHandClosesOnlyOnItsLitTarget) {
     const GuideData* step = guide(1);
     ASSERT_TRUE(step);
