@@ -78,6 +78,8 @@ void ShadowLayer::onEnter() {
     setCascadeColorEnabled(false);
     setCascadeOpacityEnabled(false);
     setOpacity(0);
+    // The title and the guide leave the colour clear; an overlay of no type has nothing to fade
+    // in for and leaves at once.
     if (shadowType_ == SHADOW_PRELOG || shadowType_ == SHADOW_GUIDE || shadowType_ == SHADOW_NONE) {
         shadowContentEnter();
     } else {
