@@ -78,6 +78,8 @@ void ShadowLayer::onEnter() {
     setCascadeColorEnabled(false);
     setCascadeOpacityEnabled(false);
     setOpacity(0);
+    // The title and the guide leave the colour clear; an overlay of no type has nothing to fade
+    // in for and leaves at once.
     if (shadowType_ == SHADOW_PRELOG || shadowType_ == SHADOW_GUIDE || shadowType_ == SHADOW_NONE) {
         shadowContentEnter();
     } else {
@@ -170,7 +172,9 @@ void ShadowLayer::showPrelogDesc() {
         engine::CallFunc::create([this] { shadowContentExit(); })));
 }
 
+// A line the battle fed while the overlay was still fading in already made the panel.
 void ShadowLayer::showDailog() {
+    if (cutScenePanel_) return;
     cutScenePanel_ = CutScenePanel::create();
     if (!cutScenePanel_) return;
     cutScenePanel_->onLineDone = [this] { shadowContentExit(); };

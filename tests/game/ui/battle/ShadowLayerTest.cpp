@@ -183,7 +183,7 @@ TEST_F(ShadowLayerTest, NothingBelowTheOverlayGetsATouch) {
     tap(spot);
     ASSERT_EQ(belowTouches, 1) << "the control works without the overlay";
 
-    ShadowLayer* layer = open(ShadowLayer::SHADOW_FAILED);
+    engine::RefPtr<ShadowLayer> layer(open(ShadowLayer::SHADOW_FAILED));  // looked at after it leaves
     ASSERT_TRUE(layer);
     EXPECT_TRUE(layer->hasTouchListener());
     tap(spot);
@@ -219,6 +219,21 @@ TEST_F(ShadowLayerTest, TheDialogueOverlayFinishesTheLineOnATapAndPostsOnTheNext
     // The battle feeds the next line into the same overlay.
     layer->updateDailog(openingLine(2));
     EXPECT_EQ(layer->getCutScenePanel(), panel);
+    EXPECT_EQ(panel->getNameLabel()->getString(), ResourceManager::instance().getLangData(53));
+}
+
+TEST_F(ShadowLayerTest, ALineFedBeforeTheFadeEndsKeepsOneDialoguePanel) {
+    ShadowLayer* layer = open(ShadowLayer::SHADOW_DIALOG, [&](ShadowLayer& l) { l.paramSetDialog(openingLine(1)); });
+    ASSERT_TRUE(layer);
+    advance(0.3f);
+    layer->updateDailog(openingLine(2));
+    CutScenePanel* panel = layer->getCutScenePanel();
+    ASSERT_TRUE(panel);
+    advance(1.f);
+    EXPECT_EQ(layer->getCutScenePanel(), panel);
+    int panels = 0;
+    for (const auto& child : layer->getChildren()) panels += dynamic_cast<CutScenePanel*>(child.get()) != nullptr;
+    EXPECT_EQ(panels, 1);
     EXPECT_EQ(panel->getNameLabel()->getString(), ResourceManager::instance().getLangData(53));
 }
 
