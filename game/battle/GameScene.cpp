@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
+#include "battle/Projectile.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "engine/Color.h"
@@ -30,10 +31,11 @@ void eraseValue(std::vector<T>& list, const T& value) {
 }
 
 // The first occurrence of each, in order, so deletions run in a reproducible order.
-std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
-    std::vector<Unit*> out;
-    std::unordered_set<Unit*> seen;
-    for (Unit* u : list)
+template <typename T>
+std::vector<T*> withoutRepeats(const std::vector<T*>& list) {
+    std::vector<T*> out;
+    std::unordered_set<T*> seen;
+    for (T* u : list)
         if (seen.insert(u).second) out.push_back(u);
     return out;
 }
@@ -61,6 +63,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::cleanup() {
+    cleanupProjectiles();
     // Removed units are still in the live or new lists; delete each object once.
     std::vector<Unit*> all = _units;
     all.insert(all.end(), _newUnits.begin(), _newUnits.end());
@@ -95,10 +98,13 @@ void GameScene::update(float dt) {
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);
     advanceClock(dt);
     flushRemovedUnits();
+    flushRemovedProjectiles();
     stepUnits(dt);
+    stepProjectiles(dt);
     // Units that entered during this frame are first stepped in the next one.
     _units.insert(_units.end(), _newUnits.begin(), _newUnits.end());
     _newUnits.clear();
+    appendNewProjectiles();
     updateCamera(dt);
     updateComboNumber();
     updateMobHpTimer(dt);
@@ -361,6 +367,63 @@ void GameScene::addReward(int itemId, int count) {
 
 void GameScene::heroDie() {
     ++_statistics.dieNum;
+}
+
+// --- projectiles ---
+
+void GameScene::enter(Projectile* projectile) {
+    _newProjectiles.push_back(projectile);
+    engine::Node* layer = _screen->battleLayer();
+    if (layer && projectile->getNode() && !projectile->getNode()->getParent()) layer->addChild(projectile->getNode());
+}
+
+void GameScene::exit(Projectile* projectile) {
+    if (engine::Node* node = projectile->getNode()) node->removeFromParent();
+}
+
+void GameScene::removeProjectile(Projectile* projectile) {
+    _removedProjectiles.push_back(projectile);
+}
+
+std::vector<Unit*> GameScene::getOppositeUnitsOf(const Object& object) {
+    std::vector<Unit*> out;
+    for (Unit* u : _units)
+        if (u->getCamp() != object.getCamp()) out.push_back(u);
+    return out;
+}
+
+void GameScene::flushRemovedProjectiles() {
+    std::vector<Projectile*> removed;
+    removed.swap(_removedProjectiles);
+    for (Projectile* p : withoutRepeats(removed)) {
+        if (p->getScene() == this) p->exitScene();
+        eraseValue(_projectiles, p);
+        eraseValue(_newProjectiles, p);
+        delete p;
+    }
+}
+
+void GameScene::stepProjectiles(float dt) {
+    // Index loop: an update may cast projectiles, which go to _newProjectiles.
+    for (size_t i = 0; i < _projectiles.size(); ++i) _projectiles[i]->update(dt);
+}
+
+void GameScene::appendNewProjectiles() {
+    _projectiles.insert(_projectiles.end(), _newProjectiles.begin(), _newProjectiles.end());
+    _newProjectiles.clear();
+}
+
+void GameScene::cleanupProjectiles() {
+    // Removed projectiles are still in the live or new lists.
+    std::vector<Projectile*> all = _projectiles;
+    all.insert(all.end(), _newProjectiles.begin(), _newProjectiles.end());
+    for (Projectile* p : withoutRepeats(all)) {
+        if (p->getScene() == this) p->exitScene();
+        delete p;
+    }
+    _projectiles.clear();
+    _newProjectiles.clear();
+    _removedProjectiles.clear();
 }
 
 }  // namespace zol

@@ -22,6 +22,7 @@ class Node;
 namespace zol {
 
 class Level;
+class Projectile;
 class Unit;
 
 // The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
@@ -70,6 +71,18 @@ public:
     void removeUnit(Unit* unit) override;
     void updateBloodBar(uint32_t objectType, int oldPct, int newPct) override;
     int64_t elapsedMs() const override;
+
+    // --- projectiles: entered ones are stepped from the next frame, removed ones deleted at the
+    // start of the next; their nodes stand in the screen's battle layer when it has one ---
+    bool takesProjectiles() const override { return true; }
+    void enter(Projectile* projectile) override;
+    void exit(Projectile* projectile) override;
+    void removeProjectile(Projectile* projectile) override;
+    std::vector<Unit*> getOppositeUnitsOf(const Object& object) override;
+    bool isBattleOver() const override { return _state == SCENE_COMPLETE; }
+    Unit* hero() const override { return _hero; }
+    const std::vector<Projectile*>& getProjectiles() const { return _projectiles; }
+    const std::vector<Projectile*>& getNewProjectiles() const { return _newProjectiles; }
 
     // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
     void addReward(int itemId, int count);
@@ -148,6 +161,10 @@ private:
     void finishLevel(Unit* dying);
     void killMobsExcept(Unit* skip);
     void cleanup();
+    void flushRemovedProjectiles();
+    void stepProjectiles(float dt);
+    void appendNewProjectiles();
+    void cleanupProjectiles();
 
     bool _enabled = true;
     int32_t _state = SCENE_IDLE;
@@ -164,6 +181,7 @@ private:
     std::unordered_map<uint32_t, Unit*> _mobs;
     std::vector<Unit*> _units, _newUnits, _removedUnits;
     std::vector<PendingSpawn> _pendingSpawns;
+    std::vector<Projectile*> _projectiles, _newProjectiles, _removedProjectiles;
     int _comboCount = 0;
     float _lastComboTime = 0.f;
     BattleStatistics _statistics;
