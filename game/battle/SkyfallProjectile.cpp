@@ -67,10 +67,7 @@ bool SkyfallProjectile::init(Unit* caster, float x, float y, float z) {
         if (!marker) return false;
     }
     fall = makeState(data->state1, data->state1Scale, data->state1Flip, fallAnim);
-    if (!fall) {
-        if (data->state1.empty()) engine::log("battle: projectile %d has no falling animation", data->id);
-        return false;
-    }
+    if (!fall) return false;
     fall->setCompleteListener([this](skel::TrackEntry&, int) { destroy(); });
     fall->setEventListener([this](skel::TrackEntry&, const skel::Event& event) { handleStrikeEvent(*fall, event); });
     hitTimes = static_cast<uint32_t>(std::max(1, fall->animated().eventCount(fallAnim, EVENT_ATTACK_BEGIN)));
