@@ -74,9 +74,8 @@ int32_t Projectile::calcDamage(const Unit* target) const {
     const uint32_t i = getAttackSeqno() - firstSeqno;
     if (i >= hitTimes || i >= shares.size()) return 0;
     const int32_t armor = target ? target->armor : 0;
-    // The armour is spread over the strikes like the damage.
-    const auto perStrike = static_cast<int32_t>(static_cast<uint32_t>(armor) / hitTimes);
-    return std::max(1, shares[i] - perStrike);
+    // The armour is spread over the strikes like the damage, as a skill's is.
+    return std::max(1, shares[i] - armor / static_cast<int32_t>(hitTimes));
 }
 
 void Projectile::destroy() {

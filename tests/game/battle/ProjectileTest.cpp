@@ -43,7 +43,8 @@ constexpr float FRAME = SpriteStage::FRAME;
 
 const std::vector<std::string> kSkeletons = {"main",     "bandit",  "imp",       "witch",    "cyanwolf",
                                              "ghostfire", "cursebolt", "windblade", "skymark", "thunder",
-                                             "firefall",  "hit_slash", "hit_magic", "hit_heavy"};
+                                             "firefall",  "hit_slash", "hit_magic", "hit_heavy", "qiwave",
+                                             "eff_qi"};
 
 // An act area from x 0 to 2688 and y 100 to 300.
 std::unique_ptr<Map> openMap() {
@@ -93,6 +94,7 @@ protected:
         u->setCamp(camp);
         u->hp = u->maxHp = 10000;
         u->attack = 100;
+        if (skeleton != "main") u->hitAnims = {"hit0", "hit1"};  // the mobs' hurt animations
         ResourceManager& rm = ResourceManager::instance();
         UnitSprite* sprite = type == OBJECT_PLAYER
                                  ? static_cast<UnitSprite*>(PlayerSprite::createWithData(rm.shareSkeletonData(skeleton), 1.f, u))
@@ -241,6 +243,32 @@ TEST_F(ProjectileTest, TheBanditsThrowFiresItsKnifeWhichHitsTheHeroOnceAndIsGone
     EXPECT_EQ(scene->getComboCount(), 0) << "mob hits are no combo";
     for (int i = 0; i < 120 && bandit->getBattleState() != BATTLE_NONE; ++i) frame();
     EXPECT_EQ(bandit->getBattleState(), BATTLE_NONE) << "the throw completes";
+}
+
+TEST_F(ProjectileTest, TheHerosQiWaveStrikesAMobAtItsIntervalsAndCountsCombos) {
+    Unit* caster = hero(400.f, 300.f);
+    Unit* mob = unit(OBJECT_MOB, CAMP_MOB, "bandit", 640.f, 300.f, Object::FACING_LEFT);
+    mob->unitFlags = Unit::UNIT_FLAG_NO_REACTION;  // stays in the wave's path
+    scene->battleStart();
+    Skill* s = cast(caster, 10200);
+    ASSERT_TRUE(s);
+    Projectile* wave = frameUntilCast();
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->getData()->id, 31001);
+    EXPECT_EQ(wave->getX(), 460.f);
+    EXPECT_EQ(wave->getY(), 60.f);
+    const std::vector<int32_t> shares = wave->getShares();
+    ASSERT_EQ(shares.size(), 4u);
+    std::vector<int> losses;
+    int before = mob->hp;
+    for (int i = 0; i < 200 && count() > 0; ++i) {
+        frame();
+        if (mob->hp != before) losses.push_back(before - mob->hp);
+        before = mob->hp;
+    }
+    ASSERT_FALSE(losses.empty()) << "the wave reached the mob";
+    for (size_t i = 0; i < losses.size(); ++i) EXPECT_EQ(losses[i], shares[i]) << "strike " << i;
+    EXPECT_EQ(scene->getComboCount(), static_cast<int>(losses.size())) << "the hero's strikes count as combos";
 }
 
 TEST_F(ProjectileTest, AStraightProjectileIsDestroyedWhenItHasFlownItsRange) {
