@@ -171,9 +171,16 @@ void Projectile::attack(Unit* target) {
     if (flags & FLAG_HIT_ADVANCES) incHitTimes();
 }
 
-void Projectile::handleStrikeEvent(const skel::SkeletonNode& skeleton, const skel::Event& event) {
+void Projectile::handleStrikeEvent(const skel::SkeletonNode& skeleton, const skel::Event& event, float scale,
+                                   bool mirrored) {
     if (!event.data || event.name() != EVENT_ATTACK_BEGIN) return;
-    getBoundingBox(bodyBox, skeleton, SLOT_ATTACK, event.stringValue);
+    Rect2D box;
+    if (getBoundingBox(box, skeleton, SLOT_ATTACK, event.stringValue)) {
+        const float x0 = (mirrored ? -box.maxX : box.minX) * scale;
+        const float x1 = (mirrored ? -box.minX : box.maxX) * scale;
+        const float y0 = box.minY * scale, y1 = box.maxY * scale;
+        bodyBox = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    }
     if (flags & FLAG_EVENT_STRIKES) incHitTimes();
 }
 

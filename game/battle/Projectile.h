@@ -95,8 +95,10 @@ protected:
     // Sets removed and asks the world; false when that was done already.
     bool requestRemoval();
     // An "attack_begin" of the animation drawn by skeleton: the box of slot "ba" named by the
-    // event, and with FLAG_EVENT_STRIKES the next strike. Other events are ignored.
-    void handleStrikeEvent(const skel::SkeletonNode& skeleton, const skel::Event& event);
+    // event (at the scale the animation is drawn, mirrored with it), and with FLAG_EVENT_STRIKES
+    // the next strike. Other events are ignored.
+    void handleStrikeEvent(const skel::SkeletonNode& skeleton, const skel::Event& event, float scale = 1.f,
+                           bool mirrored = false);
     // Whether it may still strike; an exploding flyer may not.
     virtual bool canStrike() const { return !removed; }
 

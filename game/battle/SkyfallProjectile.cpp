@@ -69,7 +69,9 @@ bool SkyfallProjectile::init(Unit* caster, float x, float y, float z) {
     fall = makeState(data->state1, data->state1Scale, data->state1Flip, fallAnim);
     if (!fall) return false;
     fall->setCompleteListener([this](skel::TrackEntry&, int) { destroy(); });
-    fall->setEventListener([this](skel::TrackEntry&, const skel::Event& event) { handleStrikeEvent(*fall, event); });
+    fall->setEventListener([this](skel::TrackEntry&, const skel::Event& event) {
+        handleStrikeEvent(*fall, event, data->state1Scale, data->state1Flip != 0);
+    });
     hitTimes = static_cast<uint32_t>(std::max(1, fall->animated().eventCount(fallAnim, EVENT_ATTACK_BEGIN)));
     // Nothing is hit before the fall's first strike.
     ++firstSeqno;

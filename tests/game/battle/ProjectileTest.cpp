@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BuiltSkeletons.h"
+#include "battle/CombatWorld.h"
 #include "LogCapture.h"
 #include "SpriteFixture.h"
 #include "app/AssetSearchPaths.h"
 #include "battle/AnimStraightProjectile.h"
 #include "battle/BattleScreen.h"
+#include "battle/BoundingBox.h"
 #include "battle/Camp.h"
 #include "battle/GameScene.h"
 #include "battle/Map.h"
@@ -150,10 +154,11 @@ protected:
                 if (q == p) return true;
         return false;
     }
-    // A projectile of a record (a copy of a real one, changed for the case), fired by caster and in
-    // the scene with that damage.
-    Projectile* launch(const ProjectileData& record, Unit* caster, float x, float y, float z, int32_t damage) {
-        Projectile* p = ProjectileFactory::make(&record, caster, x, y, z);
+    // A projectile of a record (a copy of a real one, changed for the case, kept for the test),
+    // fired by caster and in the scene with that damage.
+    Projectile* launch(const ProjectileData& data, Unit* caster, float x, float y, float z, int32_t damage) {
+        const ProjectileData& kept = records.emplace_back(data);
+        Projectile* p = ProjectileFactory::make(&kept, caster, x, y, z);
         EXPECT_TRUE(p);
         if (!p) return nullptr;
         p->startCast(damage);
@@ -169,6 +174,7 @@ protected:
     BuiltSkeletons skeletons;
     std::unique_ptr<SpriteStage> stage;
     std::unique_ptr<StageScreen> screen;
+    std::deque<ProjectileData> records;  // outlive the scene's projectiles
     std::unique_ptr<GameScene> scene;
     uint32_t nextId = 1;
 };
@@ -446,6 +452,14 @@ TEST_F(ProjectileTest, ASkyStrikeFollowsForItsTraceTimeRestsAndCannotHitBeforeIt
     const std::vector<int32_t> expected = {0, 0, 0, 1, 1, 2, 2};
     EXPECT_EQ(phases, expected) << "1 s of tracking, 0.5 s of rest, then the fall";
     EXPECT_EQ(strike->getX(), 500.f) << "it stopped following when it came to rest";
+    for (int i = 0; i < 300 && strike->getLocalBodyBox().isEmpty(); ++i) frame();
+    Rect2D raw;
+    ASSERT_TRUE(getBoundingBox(raw, *strike->getFall(), Projectile::SLOT_ATTACK, "firefall0"));
+    const Rect2D box = strike->getLocalBodyBox();
+    EXPECT_FLOAT_EQ(box.minX, raw.minX * data.state1Scale) << "the box is drawn at the fall's scale";
+    EXPECT_FLOAT_EQ(box.maxX, raw.maxX * data.state1Scale);
+    EXPECT_FLOAT_EQ(box.maxY, raw.maxY * data.state1Scale);
+    ASSERT_NE(data.state1Scale, 1.f);
     for (int i = 0; i < 300 && inScene(strike); ++i) frame();
     EXPECT_EQ(target->hp, target->maxHp) << "it fell where the hero was";
 }
@@ -511,6 +525,84 @@ TEST_F(ProjectileTest, NoStrikeLandsOnceTheBattleIsOver) {
     ASSERT_TRUE(knife);
     for (int i = 0; i < 20; ++i) frame();
     EXPECT_EQ(target->hp, target->maxHp);
+}
+
+// A projectile without a picture and a unit that write their steps and deletions to one log.
+class ProbeProjectile : public Projectile {
+public:
+    ProbeProjectile(const ProjectileData* record, std::vector<std::string>& log, std::string name)
+        : Projectile(record), _log(log), _name(std::move(name)) {}
+    ~ProbeProjectile() override { _log.push_back("~" + _name); }
+    void update(float dt) override {
+        _log.push_back(_name);
+        Projectile::update(dt);
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
+
+private:
+    std::vector<std::string>& _log;
+    std::string _name;
+};
+
+class ProbeUnit : public test::CombatTestUnit {
+public:
+    ProbeUnit(std::vector<std::string>& log, uint32_t id) : CombatTestUnit(OBJECT_MOB, id, CAMP_MOB), _log(log) {}
+    ~ProbeUnit() override { _log.push_back("~u"); }
+    void update(float dt) override {
+        _log.push_back("u");
+        Unit::update(dt);
+        if (onUpdate) onUpdate();
+    }
+    std::function<void()> onUpdate;
+
+private:
+    std::vector<std::string>& _log;
+};
+
+TEST(ProjectileSceneTest, ProjectilesStepAfterUnitsEnterForTheNextFrameAndAreDeletedAfterTheUnits) {
+    ProjectileData data;
+    data.hitTimes = 1;
+    std::vector<std::string> log;
+    auto owned = std::make_unique<GameScene>(3, openMap(), nullptr, 0.f, nullptr);
+    GameScene& scene = *owned;
+    auto* caster = new ProbeUnit(log, 1);
+    scene.enter(caster);
+    auto* first = new ProbeProjectile(&data, log, "p1");
+    ASSERT_TRUE(first->init(caster, 0.f, 0.f, 0.f));
+    first->enterScene(&scene, nullptr);
+    EXPECT_EQ(first->getCamp(), CAMP_MOB);
+    ProbeProjectile* second = nullptr;
+    scene.update(0.1f);
+    EXPECT_TRUE(log.empty()) << "both entered this frame";
+    EXPECT_EQ(scene.getProjectiles(), (std::vector<Projectile*>{first}));
+    caster->onUpdate = [&] {
+        // A projectile cast during a unit's update waits for the next frame.
+        second = new ProbeProjectile(&data, log, "p2");
+        second->init(caster, 0.f, 0.f, 0.f);
+        second->enterScene(&scene, nullptr);
+        caster->onUpdate = nullptr;
+    };
+    first->onUpdate = [&] {
+        // Removing itself, and the caster, during its own update: both stay valid for the frame.
+        first->destroy();
+        first->destroy();
+        scene.removeUnit(caster);
+        first->onUpdate = nullptr;
+    };
+    log.clear();
+    scene.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"u", "p1"}));
+    EXPECT_TRUE(first->isRemoved());
+    log.clear();
+    scene.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"~u", "~p1", "p2"})) << "removals: units, then projectiles, once";
+    ASSERT_EQ(scene.getProjectiles().size(), 1u);
+    EXPECT_EQ(scene.getProjectiles()[0], second);
+    log.clear();
+    second->destroy();
+    owned.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"~p2"})) << "the scene deletes what is left, once";
 }
 
 class ProjectileReplayTest : public ProjectileTest {
