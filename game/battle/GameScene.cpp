@@ -374,7 +374,8 @@ void GameScene::heroDie() {
 void GameScene::enter(Projectile* projectile) {
     _newProjectiles.push_back(projectile);
     engine::Node* layer = _screen->battleLayer();
-    if (layer && projectile->getNode() && !projectile->getNode()->getParent()) layer->addChild(projectile->getNode());
+    engine::Node* node = projectile->getNode();
+    if (layer && node && !node->getParent()) layer->addChild(node);
 }
 
 void GameScene::exit(Projectile* projectile) {

@@ -52,7 +52,8 @@ bool Projectile::init(Unit* caster, float x, float y, float z) {
     setFacing(caster->getFacing());
     if (flags & FLAG_LAUNCH_AT_CASTER) {
         setPos({caster->getX() + static_cast<float>(data->xoff * caster->getFacing()),
-                caster->getY() + static_cast<float>(data->yoff), caster->getZ() + static_cast<float>(data->zoff)});
+                caster->getY() + static_cast<float>(data->yoff),
+                caster->getZ() + static_cast<float>(data->zoff)});
     } else {
         setPos({x, y, z});
     }

@@ -29,9 +29,10 @@ class Unit;
 class Projectile : public Object {
 public:
     // Bits of the record's flags.
-    static constexpr uint32_t FLAG_HIT_ADVANCES = 0x01;      // every hit starts the next strike
-    static constexpr uint32_t FLAG_INTERVAL = 0x02;          // after the first hit, a strike every interval
-    static constexpr uint32_t FLAG_EVENT_STRIKES = 0x04;     // "attack_begin" events start strikes and set the box
+    static constexpr uint32_t FLAG_HIT_ADVANCES = 0x01;  // every hit starts the next strike
+    static constexpr uint32_t FLAG_INTERVAL = 0x02;      // after the first hit, a strike every interval
+    static constexpr uint32_t FLAG_EVENT_STRIKES =
+        0x04;  // "attack_begin" events start strikes and set the box
     static constexpr uint32_t FLAG_SPENT_DESTROYS = 0x08;    // gone once its strikes are used up
     static constexpr uint32_t FLAG_LAUNCH_AT_CASTER = 0x10;  // the caster's position plus the offsets
     static constexpr uint32_t FLAG_HARMLESS = 0x20;          // no damage, no hit test

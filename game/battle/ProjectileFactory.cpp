@@ -24,11 +24,18 @@ Projectile* make(const ProjectileData* data, Unit* caster, float x, float y, flo
     if (!data) return nullptr;
     std::unique_ptr<Projectile> p;
     switch (data->type) {
-        case Projectile::TYPE_ANIM_STRAIGHT: p = std::make_unique<AnimStraightProjectile>(data); break;
-        case Projectile::TYPE_SKYFALL: p = std::make_unique<SkyfallProjectile>(data); break;
-        case Projectile::TYPE_STRAIGHT: p = std::make_unique<StraightProjectile>(data); break;
+        case Projectile::TYPE_ANIM_STRAIGHT:
+            p = std::make_unique<AnimStraightProjectile>(data);
+            break;
+        case Projectile::TYPE_SKYFALL:
+            p = std::make_unique<SkyfallProjectile>(data);
+            break;
+        case Projectile::TYPE_STRAIGHT:
+            p = std::make_unique<StraightProjectile>(data);
+            break;
         default:
-            engine::log("battle: projectile %d in projectile.json has the unknown type %d", data->id, data->type);
+            engine::log("battle: projectile %d in projectile.json has the unknown type %d", data->id,
+                        data->type);
             return nullptr;
     }
     if (!p->init(caster, x, y, z)) return nullptr;

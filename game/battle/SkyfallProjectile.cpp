@@ -115,7 +115,9 @@ void SkyfallProjectile::update(float dt) {
                 startFall();
             }
             break;
-        default: updateAttack(); break;
+        default:
+            updateAttack();
+            break;
     }
     refreshDisplay();
     if (phase != PHASE_FALLING)

@@ -500,8 +500,9 @@ void Unit::handleProjectile(const SpriteEvent& e) {
     if (currentSkill->getFlags() & Skill::FLAG_PROJECTILE) {
         castProjectile(e.intValue + act->projectile, 0, 0, 0);
     } else if (act->projectile != 0) {
-        castProjectile(act->projectile, static_cast<int>(getX() + static_cast<float>(act->projectilex * getFacing())),
-                       static_cast<int>(getY() + static_cast<float>(act->projectiley)), static_cast<int>(getZ()));
+        const float x = getX() + static_cast<float>(act->projectilex * getFacing());
+        const float y = getY() + static_cast<float>(act->projectiley);
+        castProjectile(act->projectile, static_cast<int>(x), static_cast<int>(y), static_cast<int>(getZ()));
     }
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "BuiltSkeletons.h"
-#include "battle/CombatWorld.h"
 #include "LogCapture.h"
 #include "SpriteFixture.h"
 #include "app/AssetSearchPaths.h"
@@ -20,6 +19,7 @@
 #include "battle/BattleScreen.h"
 #include "battle/BoundingBox.h"
 #include "battle/Camp.h"
+#include "battle/CombatWorld.h"
 #include "battle/GameScene.h"
 #include "battle/Map.h"
 #include "battle/MobSprite.h"
@@ -45,10 +45,9 @@ using test::SpriteStage;
 
 constexpr float FRAME = SpriteStage::FRAME;
 
-const std::vector<std::string> kSkeletons = {"main",     "bandit",  "imp",       "witch",    "cyanwolf",
-                                             "ghostfire", "cursebolt", "windblade", "skymark", "thunder",
-                                             "firefall",  "hit_slash", "hit_magic", "hit_heavy", "qiwave",
-                                             "eff_qi"};
+const std::vector<std::string> kSkeletons = {
+    "main",    "bandit",  "imp",      "witch",     "cyanwolf",  "ghostfire", "cursebolt", "windblade",
+    "skymark", "thunder", "firefall", "hit_slash", "hit_magic", "hit_heavy", "qiwave",    "eff_qi"};
 
 // An act area from x 0 to 2688 and y 100 to 300.
 std::unique_ptr<Map> openMap() {
@@ -58,7 +57,8 @@ std::unique_ptr<Map> openMap() {
      width="10" height="10"><properties><property name="x" type="float" value="0"/>
      <property name="y" type="float" value="100"/><property name="width" type="float" value="2688"/>
      <property name="height" type="float" value="200"/></properties></object></objectgroup></map>)";
-    auto info = tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
+    auto info =
+        tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
     return info ? std::make_unique<Map>(*info) : nullptr;
 }
 
@@ -100,9 +100,10 @@ protected:
         u->attack = 100;
         if (skeleton != "main") u->hitAnims = {"hit0", "hit1"};  // the mobs' hurt animations
         ResourceManager& rm = ResourceManager::instance();
-        UnitSprite* sprite = type == OBJECT_PLAYER
-                                 ? static_cast<UnitSprite*>(PlayerSprite::createWithData(rm.shareSkeletonData(skeleton), 1.f, u))
-                                 : static_cast<UnitSprite*>(MobSprite::createWithData(rm.shareSkeletonData(skeleton), 1.f, u, ""));
+        UnitSprite* sprite = type == OBJECT_PLAYER ? static_cast<UnitSprite*>(PlayerSprite::createWithData(
+                                                         rm.shareSkeletonData(skeleton), 1.f, u))
+                                                   : static_cast<UnitSprite*>(MobSprite::createWithData(
+                                                         rm.shareSkeletonData(skeleton), 1.f, u, ""));
         EXPECT_TRUE(sprite) << skeleton;
         if (sprite) {
             stage->layer->addChild(sprite);
@@ -274,7 +275,8 @@ TEST_F(ProjectileTest, TheHerosQiWaveStrikesAMobAtItsIntervalsAndCountsCombos) {
     }
     ASSERT_FALSE(losses.empty()) << "the wave reached the mob";
     for (size_t i = 0; i < losses.size(); ++i) EXPECT_EQ(losses[i], shares[i]) << "strike " << i;
-    EXPECT_EQ(scene->getComboCount(), static_cast<int>(losses.size())) << "the hero's strikes count as combos";
+    EXPECT_EQ(scene->getComboCount(), static_cast<int>(losses.size()))
+        << "the hero's strikes count as combos";
 }
 
 TEST_F(ProjectileTest, AStraightProjectileIsDestroyedWhenItHasFlownItsRange) {
@@ -407,7 +409,8 @@ TEST_F(ProjectileTest, TheWitchsSkyStrikeTracksTheHeroRestsThenFallsOnIt) {
     frame();
     EXPECT_FLOAT_EQ(strike->getX(), 406.f) << "six units a frame";
     int trackingFrames = 1;
-    for (; trackingFrames < 200 && strike->getPhase() == SkyfallProjectile::PHASE_TRACKING; ++trackingFrames) {
+    for (; trackingFrames < 200 && strike->getPhase() == SkyfallProjectile::PHASE_TRACKING;
+         ++trackingFrames) {
         frame();
     }
     EXPECT_NEAR(static_cast<float>(trackingFrames) * FRAME, 1.2f + FRAME, 3.f * FRAME) << "traceDur";
@@ -416,7 +419,8 @@ TEST_F(ProjectileTest, TheWitchsSkyStrikeTracksTheHeroRestsThenFallsOnIt) {
     EXPECT_EQ(target->hp, target->maxHp);
 
     int waitingFrames = 0;
-    for (; waitingFrames < 200 && strike->getPhase() == SkyfallProjectile::PHASE_WAITING; ++waitingFrames) frame();
+    for (; waitingFrames < 200 && strike->getPhase() == SkyfallProjectile::PHASE_WAITING; ++waitingFrames)
+        frame();
     EXPECT_NEAR(static_cast<float>(waitingFrames) * FRAME, 0.4f, 2.f * FRAME) << "fireDelay";
     EXPECT_EQ(strike->getPhase(), SkyfallProjectile::PHASE_FALLING);
     EXPECT_FALSE(strike->getMarker()) << "the marker gives way to the fall";
@@ -516,6 +520,21 @@ TEST_F(ProjectileTest, BrokenRecordsMakeNoProjectile) {
     EXPECT_EQ(logs.count(), 1u) << logs.text();
 }
 
+TEST_F(ProjectileTest, AProjectileFliesOnAndStrikesAfterItsCasterIsGone) {
+    Unit* target = hero(700.f, 300.f);
+    Unit* caster = unit(OBJECT_MOB, CAMP_MOB, "bandit", 400.f, 300.f);
+    const GUID owner = caster->getGuid();
+    Projectile* knife = launch(record(30006), caster, 440.f, 55.f, 300.f, 60);
+    ASSERT_TRUE(knife);
+    scene->removeUnit(caster);
+    frame();
+    ASSERT_EQ(scene->getUnits().size(), 1u) << "the caster is deleted";
+    EXPECT_EQ(knife->getOwnerGuid(), owner) << "it keeps only the caster's identity";
+    for (int i = 0; i < 120 && count() > 0; ++i) frame();
+    EXPECT_EQ(target->maxHp - target->hp, 60);
+    EXPECT_EQ(count(), 0u);
+}
+
 TEST_F(ProjectileTest, NoStrikeLandsOnceTheBattleIsOver) {
     Unit* target = hero(500.f, 300.f);
     Unit* caster = unit(OBJECT_MOB, CAMP_MOB, "bandit", 300.f, 300.f);
@@ -547,7 +566,8 @@ private:
 
 class ProbeUnit : public test::CombatTestUnit {
 public:
-    ProbeUnit(std::vector<std::string>& log, uint32_t id) : CombatTestUnit(OBJECT_MOB, id, CAMP_MOB), _log(log) {}
+    ProbeUnit(std::vector<std::string>& log, uint32_t id)
+        : CombatTestUnit(OBJECT_MOB, id, CAMP_MOB), _log(log) {}
     ~ProbeUnit() override { _log.push_back("~u"); }
     void update(float dt) override {
         _log.push_back("u");
@@ -596,7 +616,8 @@ TEST(ProjectileSceneTest, ProjectilesStepAfterUnitsEnterForTheNextFrameAndAreDel
     EXPECT_TRUE(first->isRemoved());
     log.clear();
     scene.update(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"~u", "~p1", "p2"})) << "removals: units, then projectiles, once";
+    EXPECT_EQ(log, (std::vector<std::string>{"~u", "~p1", "p2"}))
+        << "removals: units, then projectiles, once";
     ASSERT_EQ(scene.getProjectiles().size(), 1u);
     EXPECT_EQ(scene.getProjectiles()[0], second);
     log.clear();
