@@ -34,6 +34,8 @@
 #include "data/Option.h"
 #include "data/ResourceManager.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/RenderTexture.h"
 #include "skel/SkeletonNode.h"
 #include "tmx/TMXMapParser.h"
 
@@ -533,6 +535,46 @@ TEST_F(ProjectileTest, AProjectileFliesOnAndStrikesAfterItsCasterIsGone) {
     for (int i = 0; i < 120 && count() > 0; ++i) frame();
     EXPECT_EQ(target->maxHp - target->hp, 60);
     EXPECT_EQ(count(), 0u);
+}
+
+TEST_F(ProjectileTest, ProjectilesAreDrawnAtTheirViewPositionInTheBattleLayer) {
+    Unit* caster = unit(OBJECT_MOB, CAMP_MOB, "imp", 100.f, 200.f);
+    caster->getSprite()->setVisible(false);
+    ProjectileData knifeData = record(30001);
+    knifeData.speed = 0;
+    knifeData.range = 10000;
+    ProjectileData fireData = record(30002);
+    fireData.speed = 0;
+    fireData.range = 10000;
+    ASSERT_TRUE(launch(knifeData, caster, 200.f, 60.f, 200.f, 10));
+    caster->setFacing(Object::FACING_LEFT);
+    Projectile* fire = launch(fireData, caster, 600.f, 40.f, 300.f, 10);
+    ASSERT_TRUE(fire);
+    frame();
+    frame();
+    stage->layer->setPosition(0.f, 0.f);  // the camera's placement is not the point here
+    auto* target = engine::RenderTexture::create(800, 480);
+    ASSERT_TRUE(target);
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    target->renderNode(stage->layer.get());
+    target->end();
+    const std::vector<uint8_t> picture = target->readPixels();
+    if (const char* dir = std::getenv("ZOL_SHOT_DIR"))
+        engine::Image::savePNG(std::string(dir) + "/projectiles.png", 800, 480, picture.data());
+    auto drawn = [&](int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                n += picture[(static_cast<size_t>(479 - y) * 800 + static_cast<size_t>(x)) * 4 + 3] > 0 ? 1
+                                                                                                        : 0;
+        return n;
+    };
+    // The knife at (200, 60 + 200 / 2), the fire at (600, 40 + 300 / 2); nothing between them.
+    EXPECT_GT(drawn(185, 155, 30, 10), 30) << "the knife";
+    EXPECT_GT(drawn(585, 175, 30, 30), 100) << "the ghost fire";
+    EXPECT_EQ(drawn(300, 100, 200, 200), 0);
+    EXPECT_EQ(fire->getNode()->getScaleX(), -1.f);
+    EXPECT_EQ(fire->getNode()->getLocalZOrder(), Projectile::DRAW_ORDER_BASE - 300);
 }
 
 TEST_F(ProjectileTest, NoStrikeLandsOnceTheBattleIsOver) {
