@@ -38,17 +38,17 @@ SkyfallProjectile::~SkyfallProjectile() {
     if (fall) fall->removeFromParentAndCleanup(true);
 }
 
-skel::SkeletonNode* SkyfallProjectile::makeState(const std::string& spec, float scale, int flip,
+skel::SkeletonNode* SkyfallProjectile::makeState(const std::string& value, float scale, int flip,
                                                  std::string& animation) const {
-    const size_t slash = spec.find('/');
+    const size_t slash = value.find('/');
     if (slash == std::string::npos) {
-        engine::log("battle: projectile %d: '%s' is not skeleton/animation", data->id, spec.c_str());
+        engine::log("battle: projectile %d: '%s' is not skeleton/animation", data->id, value.c_str());
         return nullptr;
     }
-    const std::string skeletonName = spec.substr(0, slash);
-    animation = spec.substr(slash + 1);
+    const std::string skeletonName = value.substr(0, slash);
+    animation = value.substr(slash + 1);
     if (skeletonName.empty()) {
-        engine::log("battle: projectile %d: '%s' names no skeleton", data->id, spec.c_str());
+        engine::log("battle: projectile %d: '%s' names no skeleton", data->id, value.c_str());
         return nullptr;
     }
     skel::SkeletonNode* state = ResourceManager::instance().makeSkeletonAnimation(skeletonName);

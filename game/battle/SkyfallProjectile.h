@@ -39,7 +39,7 @@ public:
 private:
     // Splits "skeleton/animation" and makes the node at that scale, mirrored on flip; null (with a
     // log line when the loader gave none) when either part is missing.
-    skel::SkeletonNode* makeState(const std::string& spec, float scale, int flip,
+    skel::SkeletonNode* makeState(const std::string& value, float scale, int flip,
                                   std::string& animation) const;
     void startFall();
 
