@@ -14,6 +14,7 @@ namespace zol {
 class Object;
 class PickupObj;
 class Reactor;
+class Projectile;
 class Unit;
 struct Reward;
 
@@ -86,6 +87,22 @@ public:
     virtual void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
         (void)rewards, (void)from, (void)height;
     }
+    // --- what projectiles ask; a world that takes none makes casters fire nothing ---
+    virtual bool takesProjectiles() const { return false; }
+    // The world owns an entered projectile until it deletes it between frames.
+    virtual void enter(Projectile* projectile) { (void)projectile; }
+    virtual void exit(Projectile* projectile) { (void)projectile; }
+    // Deleted at the start of the next frame; it stays valid until then.
+    virtual void removeProjectile(Projectile* projectile) { (void)projectile; }
+    // The units of other camps than object's, in the order hits are tested.
+    virtual std::vector<Unit*> getOppositeUnitsOf(const Object& object) {
+        (void)object;
+        return {};
+    }
+    // The level's finish condition was met: nothing more is hit.
+    virtual bool isBattleOver() const { return false; }
+    // The unit sky strikes follow; null when there is none.
+    virtual Unit* hero() const { return nullptr; }
 
     // Clamps into the walkable area. The lower bound is applied first, so a range whose lower
     // bound lies above its upper one leaves the value at the upper bound.

@@ -16,6 +16,7 @@
 #include "battle/ReactorFactory.h"
 #include "battle/LevelFactory.h"
 #include "battle/LevelManager.h"
+#include "battle/Projectile.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "data/Option.h"
@@ -83,6 +84,7 @@ GameScene::~GameScene() {
 }
 
 void GameScene::cleanup() {
+    cleanupProjectiles();
     // Removed units are still in the live or new lists; delete each object once.
     std::vector<Unit*> all = _units;
     all.insert(all.end(), _newUnits.begin(), _newUnits.end());
@@ -130,13 +132,16 @@ void GameScene::update(float dt) {
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);
     advanceClock(dt);
     flushRemovedUnits();
+    flushRemovedProjectiles();
     flushRemovedPickups();
     flushRemovedReactors();
     stepUnits(dt);
+    stepProjectiles(dt);
     stepPickups(dt);
-    // Units that entered during this frame are first stepped in the next one.
+    // Objects that entered during this frame are first stepped in the next one.
     _units.insert(_units.end(), _newUnits.begin(), _newUnits.end());
     _newUnits.clear();
+    appendNewProjectiles();
     appendNewProps();
     updateCamera(dt);
     updateComboNumber();
@@ -685,6 +690,64 @@ void GameScene::showDialog(const CutSceneData& line, bool firstLine) {
 
 void GameScene::clearDialog() {
     _screen->clearShadow();
+}
+
+// --- projectiles ---
+
+void GameScene::enter(Projectile* projectile) {
+    _newProjectiles.push_back(projectile);
+    engine::Node* layer = _screen->battleLayer();
+    engine::Node* node = projectile->getNode();
+    if (layer && node && !node->getParent()) layer->addChild(node);
+}
+
+void GameScene::exit(Projectile* projectile) {
+    if (engine::Node* node = projectile->getNode()) node->removeFromParent();
+}
+
+void GameScene::removeProjectile(Projectile* projectile) {
+    _removedProjectiles.push_back(projectile);
+}
+
+std::vector<Unit*> GameScene::getOppositeUnitsOf(const Object& object) {
+    std::vector<Unit*> out;
+    for (Unit* u : _units)
+        if (u->getCamp() != object.getCamp()) out.push_back(u);
+    return out;
+}
+
+void GameScene::flushRemovedProjectiles() {
+    std::vector<Projectile*> removed;
+    removed.swap(_removedProjectiles);
+    for (Projectile* p : withoutRepeats(removed)) {
+        if (p->getScene() == this) p->exitScene();
+        eraseValue(_projectiles, p);
+        eraseValue(_newProjectiles, p);
+        delete p;
+    }
+}
+
+void GameScene::stepProjectiles(float dt) {
+    // Index loop: an update may cast projectiles, which go to _newProjectiles.
+    for (size_t i = 0; i < _projectiles.size(); ++i) _projectiles[i]->update(dt);
+}
+
+void GameScene::appendNewProjectiles() {
+    _projectiles.insert(_projectiles.end(), _newProjectiles.begin(), _newProjectiles.end());
+    _newProjectiles.clear();
+}
+
+void GameScene::cleanupProjectiles() {
+    // Removed projectiles are still in the live or new lists.
+    std::vector<Projectile*> all = _projectiles;
+    all.insert(all.end(), _newProjectiles.begin(), _newProjectiles.end());
+    for (Projectile* p : withoutRepeats(all)) {
+        if (p->getScene() == this) p->exitScene();
+        delete p;
+    }
+    _projectiles.clear();
+    _newProjectiles.clear();
+    _removedProjectiles.clear();
 }
 
 }  // namespace zol

@@ -26,6 +26,7 @@ class Level;
 class Player;
 class PickupObj;
 class Reactor;
+class Projectile;
 class Unit;
 struct Reward;
 struct CutSceneData;
@@ -110,6 +111,17 @@ public:
     const std::vector<Reactor*>& getReactors() const { return _reactors; }
     static constexpr int32_t PROP_CAMP = CAMP_MOB;
     static constexpr int LOTTO_FALLBACK_MONEY = 100;
+    // --- projectiles: entered ones are stepped from the next frame, removed ones deleted at the
+    // start of the next; their nodes stand in the screen's battle layer when it has one ---
+    bool takesProjectiles() const override { return true; }
+    void enter(Projectile* projectile) override;
+    void exit(Projectile* projectile) override;
+    void removeProjectile(Projectile* projectile) override;
+    std::vector<Unit*> getOppositeUnitsOf(const Object& object) override;
+    bool isBattleOver() const override { return _state == SCENE_COMPLETE; }
+    Unit* hero() const override { return _hero; }
+    const std::vector<Projectile*>& getProjectiles() const { return _projectiles; }
+    const std::vector<Projectile*>& getNewProjectiles() const { return _newProjectiles; }
 
     // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
     void addReward(int itemId, int count);
@@ -228,6 +240,10 @@ private:
     void stepPickups(float dt);
     void appendNewProps();
     void cleanupProps();
+    void flushRemovedProjectiles();
+    void stepProjectiles(float dt);
+    void appendNewProjectiles();
+    void cleanupProjectiles();
 
     bool _enabled = true;
     int32_t _state = SCENE_IDLE;
@@ -246,6 +262,7 @@ private:
     std::vector<PendingSpawn> _pendingSpawns;
     std::vector<PickupObj*> _pickups, _newPickups, _removedPickups;
     std::vector<Reactor*> _reactors, _newReactors, _removedReactors;
+    std::vector<Projectile*> _projectiles, _newProjectiles, _removedProjectiles;
     int _comboCount = 0;
     float _lastComboTime = 0.f;
     BattleStatistics _statistics;
