@@ -22,6 +22,9 @@ public:
 
     explicit PropWorld(engine::Node* layer = nullptr) : _layer(layer) {}
 
+    using BattleWorld::enter;
+    using BattleWorld::exit;
+
     void enter(Reactor* prop) override {
         enteredProps.push_back(prop);
         if (_layer) _layer->addChild(prop->getNode());
