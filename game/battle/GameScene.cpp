@@ -473,7 +473,8 @@ void GameScene::updateBonus() {
 namespace zol {
 
 void GameScene::init() {
-    const LevelData* record = _level ? _level->getData() : nullptr;
+    const Level* level = currentLevel();
+    const LevelData* record = level ? level->getData() : nullptr;
     if (!record) return;
     for (const SpawnReactor& entry : record->reactors) {
         const engine::Vec2* point = _map->getItemSpawnPoint(entry.spawnPoint);
@@ -553,7 +554,8 @@ std::vector<Object*> GameScene::getAttackableObjects(const Unit& unit) {
 }
 
 void GameScene::lotto(Reward& out, bool special) {
-    const LevelData* record = _level ? _level->getData() : nullptr;
+    const Level* level = currentLevel();
+    const LevelData* record = level ? level->getData() : nullptr;
     std::vector<Reward> rewards;
     if (record) LottoManager::lotto(special ? record->lottoS : record->lotto, rewards);
     out = rewards.empty() ? Reward{ITEM_MONEY, LOTTO_FALLBACK_MONEY} : rewards.front();

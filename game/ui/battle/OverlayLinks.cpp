@@ -4,27 +4,21 @@
 
 #include "app/GameContext.h"
 #include "battle/GameScene.h"
-#include "data/ResourceManager.h"
+#include "battle/Level.h"
+#include "battle/LevelManager.h"
 #include "engine/Log.h"
 #include "progress/LottoManager.h"
 
 namespace zol::OverlayLinks {
 
-namespace {
-constexpr Reward FALLBACK_REWARD{LottoManager::MONEY_ITEM, 100};
-}
-
 const LevelData* currentLevelData() {
-    if (!GameContext::gameScene) return nullptr;
-    return ResourceManager::instance().getLevelData(GameContext::gameScene->getLevelId());
+    const Level* level = GameContext::gameScene ? GameContext::gameScene->currentLevel() : nullptr;
+    return level ? level->getData() : nullptr;
 }
 
 Reward drawLevelReward(bool special) {
-    const LevelData* level = currentLevelData();
-    std::vector<Reward> drawn;
-    if (level) LottoManager::lotto(special ? level->lottoS : level->lotto, drawn);
-    const Reward reward = drawn.empty() ? FALLBACK_REWARD : drawn.front();
-    if (GameContext::heroInfo) GameContext::heroInfo->addItemById(reward.itemId, reward.count);
+    Reward reward{LottoManager::MONEY_ITEM, GameScene::LOTTO_FALLBACK_MONEY};
+    if (GameContext::gameScene) GameContext::gameScene->lotto(reward, special);
     return reward;
 }
 
@@ -34,7 +28,7 @@ void switchToMenuScene(int tab) {
 }
 
 void skipCutScene() {
-    engine::log("dialogue: skip the cut scene");
+    LevelManager::instance().skipCutScene();
 }
 
 }  // namespace zol::OverlayLinks

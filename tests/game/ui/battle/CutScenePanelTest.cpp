@@ -7,6 +7,11 @@
 #include <string>
 
 #include "LogCapture.h"
+#include <memory>
+
+#include "battle/GameScene.h"
+#include "battle/Level.h"
+#include "battle/LevelManager.h"
 #include "OverlayFixture.h"
 #include "app/VisibleRect.h"
 #include "data/LevelRecords.h"
@@ -189,15 +194,24 @@ TEST_F(CutScenePanelTest, TextBeyondFiveLinesOf51BytesIsDropped) {
 }
 
 TEST_F(CutScenePanelTest, TheSkipButtonEndsTheSceneThroughTheLevel) {
+    // Level 1 opens with a cut scene; skipping it moves the level to its first fight.
+    std::unique_ptr<GameScene> world = GameScene::create(1, nullptr);
+    ASSERT_TRUE(world);
+    LevelManager& manager = LevelManager::instance();
+    manager.setGameScene(world.get());
+    ASSERT_TRUE(manager.startLevel(1));
+    ASSERT_TRUE(manager.isCutsceneNow());
+    const std::string cutScene = manager.getLevel()->getCurrentStep();
+
     panel->updateCutSceneView(line(1));
     frames(1);
-    test_support::LogCapture log;
     Button* skip = panel->getSkipButton();
     ASSERT_TRUE(skip);
     tap(skip->convertToWorldSpace(engine::Vec2::ZERO));
-    bool skipped = false;
-    for (const auto& entry : log.lines()) skipped = skipped || entry.message == "skip the cut scene";
-    EXPECT_TRUE(skipped) << log.text();
+    EXPECT_NE(manager.getLevel()->getCurrentStep(), cutScene);
+    EXPECT_FALSE(manager.isCutsceneNow());
+    world.reset();  // detaches the manager and deletes its level
+    EXPECT_EQ(manager.getGameScene(), nullptr);
 }
 
 TEST_F(CutScenePanelTest, ALineFedWhileTheLastIsStillShownStartsOverWithoutAskingForAnother) {
