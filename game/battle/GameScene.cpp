@@ -7,6 +7,10 @@
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
+#include "battle/Mob.h"
+#include "battle/ObjectType.h"
+#include "data/ResourceManager.h"
+#include "skel/SkeletonNode.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "engine/Color.h"
@@ -41,6 +45,7 @@ std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
 }  // namespace
 
 float GameScene::s_countDown = 0.f;
+uint32_t GameScene::s_nextMobId = 1;
 BattleScreen GameScene::s_blankScreen;
 
 GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
@@ -175,7 +180,9 @@ void GameScene::updateComboNumber() {
 }
 
 void GameScene::updateMobHpTimer(float dt) {
-    if (_mobHpTimer > 0.f) _mobHpTimer -= dt;
+    if (_mobHpTimer <= 0.f) return;
+    _mobHpTimer -= dt;
+    if (_mobHpTimer <= 0.f) _screen->setMobHpVisible(false);
 }
 
 void GameScene::updatePendingSpawns(float dt) {
@@ -197,8 +204,7 @@ void GameScene::enterHero(Unit* hero) {
 
 void GameScene::enter(Unit* unit) {
     unit->enterScene(this, nullptr);
-    _mobs[unit->getId()] = unit;
-    addUnit(unit);
+    registerMob(unit);
 }
 
 void GameScene::addUnit(Unit* unit) {
@@ -217,8 +223,79 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
     unit->getPhysics().reset(pos.x, pos.y, pos.z);
     unit->setPos(pos);
     unit->enterScene(this, &pos);
+    registerMob(unit);
+}
+
+// --- mobs ---------------------------------------------------------------------------------------
+
+Mob* GameScene::genMob(int dataId, float x, float mapY, float height, float delay, int smoke) {
+    auto* mob = new Mob(static_cast<uint32_t>(dataId), s_nextMobId++);
+    if (!mob->init()) {
+        delete mob;
+        return nullptr;
+    }
+    const WorldPos pos{x, height, mapY};
+    if (delay <= 0.f) {
+        mob->enterScene(this, &pos);
+        return mob;
+    }
+    _pendingSpawns.push_back({delay, pos, mob});
+    if (smoke == 1) {
+        if (skel::SkeletonNode* node = ResourceManager::instance().makeSkeletonAnimation(SMOKE_SKELETON)) {
+            node->setPosition(x, mapY);
+            _screen->playSkeletonAnim(node, SMOKE_ANIMATION, SMOKE_Z - static_cast<int>(2.f * mapY));
+        }
+    }
+    return mob;
+}
+
+Mob* GameScene::genMob(int dataId, int spawnIndex, bool fromAbove, float delay, int smoke) {
+    const engine::Vec2* point = _map->getMobSpawnPoint(spawnIndex);
+    if (!point) return nullptr;
+    return genMob(dataId, point->x, point->y, fromAbove ? SPAWN_FROM_ABOVE : 0.f, delay, smoke);
+}
+
+void GameScene::registerMob(Unit* unit) {
+    auto it = _mobs.find(unit->getId());
+    if (it != _mobs.end() && it->second == unit) return;
     _mobs[unit->getId()] = unit;
     addUnit(unit);
+}
+
+void GameScene::enter(Mob* mob) {
+    registerMob(mob);
+    _screen->addUnitSprite(mob->getSprite());
+}
+
+void GameScene::exit(Mob* mob) {
+    auto it = _mobs.find(mob->getId());
+    if (it != _mobs.end() && it->second == mob) _mobs.erase(it);
+    _screen->removeUnitSprite(mob->getSprite());
+}
+
+void GameScene::foreachMob(const std::function<void(Mob*)>& f) const {
+    // By the live and new lists, not the map, so the order replays.
+    for (const std::vector<Unit*>* list : {&_units, &_newUnits})
+        for (Unit* u : *list) {
+            auto it = _mobs.find(u->getId());
+            if (it == _mobs.end() || it->second != u) continue;
+            if (auto* mob = dynamic_cast<Mob*>(u)) f(mob);
+        }
+}
+
+void GameScene::provokeTogether() {
+    foreachMob([](Mob* mob) { mob->provoke(); });
+}
+
+bool GameScene::isBossMob(int dataId) const {
+    return _level && _level->isBoss(dataId);
+}
+
+void GameScene::dropMobLoot(const std::vector<Reward>& rewards, const Object& at, float height) {
+    // The props branch's genPickupObjs(rewards, object, height) makes the pickups from here.
+    WorldPos pos = at.getPos();
+    pos.y += height;
+    for (const Reward& r : rewards) _mobLoot.push_back({r, pos});
 }
 
 bool GameScene::isDungeon() const {
@@ -340,8 +417,11 @@ void GameScene::removeUnit(Unit* unit) {
     _removedUnits.push_back(unit);
 }
 
-void GameScene::updateBloodBar(uint32_t objectType, int, int) {
-    if (objectType == 4) _mobHpTimer = MOB_HP_BAR_TIME;
+void GameScene::updateBloodBar(uint32_t objectType, int oldPct, int newPct) {
+    if (objectType != OBJECT_MOB) return;
+    if (_mobHpTimer <= 0.f) _screen->setMobHpVisible(true);
+    _mobHpTimer = MOB_HP_BAR_TIME;
+    _screen->setMobHp(oldPct, newPct);
 }
 
 int64_t GameScene::elapsedMs() const {
