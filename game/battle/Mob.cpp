@@ -33,7 +33,10 @@ MobSprite* Mob::getMobSprite() const {
 }
 
 bool Mob::init() {
-    ResourceManager& tables = ResourceManager::instance();
+    return init(ResourceManager::instance());
+}
+
+bool Mob::init(ResourceManager& tables) {
     _data = tables.getMobData(static_cast<int>(_mobId));
     if (!_data) {
         engine::log("mob: mob.json has no mob %u", _mobId);
@@ -44,9 +47,12 @@ bool Mob::init() {
     shadowScale = d.shadowScale;
     unitFlags = static_cast<uint8_t>(d.flags);
 
-    MobSprite* sprite = MobSprite::createWithData(tables.shareSkeletonData(d.avatar), d.scale, this, d.skin);
+    // A skeleton that does not load is named by its loader.
+    auto skeleton = tables.shareSkeletonData(d.avatar);
+    if (!skeleton) return false;
+    MobSprite* sprite = MobSprite::createWithData(std::move(skeleton), d.scale, this, d.skin);
     if (!sprite) {
-        engine::log("mob: mob.json mob %u names skeleton '%s', which does not load", _mobId, d.avatar.c_str());
+        engine::log("mob: mob.json mob %u names skeleton '%s', which gives no sprite", _mobId, d.avatar.c_str());
         return false;
     }
     if (!d.walk.empty() && !sprite->hasAnimation(d.walk)) {

@@ -18,6 +18,7 @@ namespace zol {
 class GameScene;
 class MobAI;
 class MobSprite;
+class ResourceManager;
 
 class Mob : public Unit {
 public:
@@ -52,6 +53,8 @@ public:
     int getDataId() const override { return static_cast<int>(_mobId); }
 
     bool init();
+    // The record and skeleton from these tables instead of the game's.
+    bool init(ResourceManager& tables);
     void loadSkillIds(const MobData& data);
     int getAILevel() const;
     void setAIFireTime(int second);
