@@ -9,7 +9,7 @@ void CyanWolfAI::updateChase() {
     if (giveUp(GIVE_UP_FACTOR, true)) return;
     copyTarget();
     if (!inRange()) {
-        moveToTarget(true, rangeR(), rangeT());
+        moveToTarget(true, closeIn(rangeR()), closeIn(rangeT()));
         return;
     }
     float spacing = 0.f;
@@ -32,7 +32,7 @@ void CyanWolfAI::updateChase() {
     else if (dx < SPACING_MAX)
         state = AI_ATTACK;
     else
-        moveToTarget(true, SPACING_MAX, rangeT());
+        moveToTarget(true, closeIn(SPACING_MAX), closeIn(rangeT()));
 }
 
 }  // namespace zol

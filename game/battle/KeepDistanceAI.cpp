@@ -9,7 +9,7 @@ void KeepDistanceAI::updateChase() {
     if (giveUp(GIVE_UP_FACTOR, true)) return;
     copyTarget();
     if (!inRange()) {
-        moveToTarget(true, rangeR(), rangeT());
+        moveToTarget(true, closeIn(rangeR()), closeIn(rangeT()));
         return;
     }
     const float half = static_cast<float>(static_cast<int>(skill->range() * 0.5f));

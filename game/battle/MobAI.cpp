@@ -95,6 +95,10 @@ bool MobAI::inRange() const {
     return std::fabs(owner->getX() - targetPos.x) < rangeR() && std::fabs(owner->getZ() - targetPos.z) < rangeT();
 }
 
+float MobAI::closeIn(float d) {
+    return std::max(d - 1.f, 0.f);
+}
+
 float MobAI::dxToTarget() const {
     return std::fabs(owner->getX() - targetPos.x);
 }
@@ -120,7 +124,7 @@ void MobAI::updateChase() {
     if (inRange())
         state = AI_ATTACK;
     else
-        moveToTarget(true, rangeR(), rangeT());
+        moveToTarget(true, closeIn(rangeR()), closeIn(rangeT()));
 }
 
 void MobAI::updateAttack() {

@@ -100,6 +100,9 @@ protected:
     float rangeR() const;
     float rangeT() const;
     bool inRange() const;
+    // Walking tolerance for closing in to a strict distance d: arriving must mean being inside it,
+    // or a mob that stops exactly at d stands beside the hero for ever.
+    static float closeIn(float d);
     float dxToTarget() const;
     void faceTarget();
     // Boss counter on standing up: the skill of that id started at once.

@@ -44,7 +44,7 @@ void PlayerAI::updateChase() {
     if (inRange())
         state = AI_ATTACK;
     else
-        moveToTarget(true, rangeR(), rangeT());
+        moveToTarget(true, closeIn(rangeR()), closeIn(rangeT()));
 }
 
 bool PlayerAI::moveToTarget(bool zFirst, float tolX, float tolZ) {

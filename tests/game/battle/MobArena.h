@@ -6,6 +6,7 @@
 // factory, and frames of 1/60 s: the sprites' animations first, then the scene's step. The screen
 // stands the sprites in a layer of the running scene and records what reaches the HUD.
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "battle/Mob.h"
 #include "battle/ObjectType.h"
 #include "battle/UnitSprite.h"
+#include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Node.h"
 #include "skel/SkeletonNode.h"
@@ -31,6 +33,30 @@ inline const std::vector<std::string>& mobArenaSkeletons() {
     static const std::vector<std::string> names = {"main",  "jiangshi", "bandit",    "wolf",  "imp",      "witch",
                                                    "cyanwolf", "chief", "scarecrow", "paper", "afi_smoke"};
     return names;
+}
+
+// A mob record as the game's mob table writes them, for cases the game's tables do not hold; fields
+// holds raw JSON values that replace or add to the defaults. Flags list bit numbers: "0" roots.
+inline std::string mobRecord(int id, const std::map<std::string, std::string>& fields = {}) {
+    std::map<std::string, std::string> record = {
+        {"templateID", "1"},    {"AILevel", "1"},   {"walkSpeed", "60"},    {"HP", "500"},
+        {"ATK", "30"},          {"avatar", "\"jiangshi\""}, {"scale", "1.0"}, {"shadowScale", "1.0"},
+        {"skin", "\"green\""}, {"skillId", "\"20001\""},  {"exp", "14"},     {"lottoId", "0"}};
+    for (const auto& [key, value] : fields) record[key] = value;
+    std::string text = "{\"id\":" + std::to_string(id);
+    for (const auto& [key, value] : record) text += ",\"" + key + "\":" + value;
+    return text + "}";
+}
+
+// Tables whose mob table is only these records (skills and skeletons load as usual). Made under a
+// running arena: a director reset takes the textures of skeletons cached before it.
+inline std::unique_ptr<ResourceManager> mobTables(const std::vector<std::string>& records) {
+    std::string text = "[";
+    for (const std::string& r : records) text += (text.size() > 1 ? "," : "") + r;
+    auto tables = std::make_unique<ResourceManager>();
+    tables->loadConfigData("mob.json", text + "]");
+    tables->loadMobData();
+    return tables;
 }
 
 class ArenaScreen : public BattleScreen {

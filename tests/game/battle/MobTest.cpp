@@ -37,19 +37,8 @@ namespace {
 
 using test::BuiltSkeletons;
 using test::MobArena;
-
-// Records for the cases the game's tables do not hold, as the game's mob table writes them; fields
-// holds raw JSON values that replace or add to the defaults. Flags list bit numbers: "0" roots.
-std::string mobRecord(int id, const std::map<std::string, std::string>& fields = {}) {
-    std::map<std::string, std::string> record = {
-        {"templateID", "1"},    {"AILevel", "1"},   {"walkSpeed", "60"},    {"HP", "500"},
-        {"ATK", "30"},          {"avatar", "\"jiangshi\""}, {"scale", "1.0"}, {"shadowScale", "1.0"},
-        {"skin", "\"green\""}, {"skillId", "\"20001\""},  {"exp", "14"},     {"lottoId", "0"}};
-    for (const auto& [key, value] : fields) record[key] = value;
-    std::string text = "{\"id\":" + std::to_string(id);
-    for (const auto& [key, value] : record) text += ",\"" + key + "\":" + value;
-    return text + "}";
-}
+using test::mobRecord;
+using test::mobTables;
 
 class MobTest : public ::testing::Test {
 protected:
@@ -68,16 +57,6 @@ protected:
         arena = std::make_unique<MobArena>(level);
         return *arena;
     }
-    // Tables whose mob table is only the given records (skills and skeletons load as usual).
-    static std::unique_ptr<ResourceManager> mobTables(const std::vector<std::string>& records) {
-        std::string text = "[";
-        for (const std::string& r : records) text += (text.size() > 1 ? "," : "") + r;
-        auto tables = std::make_unique<ResourceManager>();
-        tables->loadConfigData("mob.json", text + "]");
-        tables->loadMobData();
-        return tables;
-    }
-
     BuiltSkeletons skeletons;
     std::unique_ptr<MobArena> arena;
 };
