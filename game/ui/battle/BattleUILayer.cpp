@@ -219,9 +219,10 @@ void BattleUILayer::enableBossWarning() {
     warning->runAction(engine::Spawn::create(
         engine::Sequence::create(engine::MoveBy::create(0.2f, engine::Vec2(-700.f, 0.f)),
                                  engine::DelayTime::create(1.2f),
-                                 engine::MoveBy::create(1.f, engine::Vec2(-400.f, 0.f)), engine::RemoveSelf::create(),
+                                 engine::MoveBy::create(1.f, engine::Vec2(-400.f, 0.f)),
+                                 // One step: removing the sprite with clean-up would stop a later one.
                                  engine::CallFunc::create([this, self] {
-                                     // A replaced warning was stopped before it got here.
+                                     self->removeFromParent();
                                      if (bossWarning_.get() == self) bossWarning_ = nullptr;
                                      postFlow(EventUI::FLOW_BOSS_WARNING_END);
                                  })),
