@@ -86,6 +86,28 @@ TEST_F(BattleHudTest, HeroBarsJumpToTheOldValueAndRunToTheNew) {
     EXPECT_GT(low, 100);
 }
 
+TEST_F(BattleHudTest, EverySignOfTheHudIsDrawn) {
+    scene->setMobHpVisible(true);
+    scene->setMobHp(60, 60);
+    scene->updateBonus(1250, 3, 2);
+    scene->updateTimeMeter(75.f);
+    scene->enableGo(true);
+    scene->enableBossWarning();
+    scene->enableWarning(true);
+    advance(1.f);
+    const std::vector<uint8_t> frame = readFrame();
+    EXPECT_TRUE(saveFrame("/tmp/zol_battle_hud.png"));
+    // The mob bar's red at the top right, 60 % of its width.
+    int red = 0;
+    for (int y = 400; y < 440; ++y)
+        for (int x = 420; x < 800; ++x) {
+            const uint8_t* p = pixelAt(frame, x, y);
+            red += std::abs(p[0] - 178) < 30 && p[1] < 30 && p[2] < 30;
+        }
+    EXPECT_GT(red, 355 * 21 / 2);
+    EXPECT_LT(red, 355 * 21);
+}
+
 TEST_F(BattleHudTest, TheMobBarShowsAndHidesAndRunsToItsValue) {
     ProgressBar* bar = hud->getMobHpBar();
     EXPECT_FALSE(bar->isVisible());

@@ -171,6 +171,7 @@ TEST_F(BattleSceneTest, PauseWithBlurTwiceMakesOneBlurredStillAndResumeRemovesIt
     long difference = 0;
     for (size_t i = 0; i < sharp.size(); i += 4) difference += std::abs(int(sharp[i]) - int(blurred[i]));
     EXPECT_LT(difference / long(800 * 480), 20) << "the still shows the world where it was";
+    EXPECT_TRUE(saveFrame("/tmp/zol_battle_paused.png"));
 
     scene->battleResume();
     EXPECT_EQ(scene->getBlurSprite(), nullptr);
