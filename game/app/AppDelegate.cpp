@@ -30,6 +30,8 @@ bool AppDelegate::launch() {
     director->setDisplayStats(false);
     engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
     if (!loadTables()) return false;
+    // Shaders are GL objects: the launch has the surface, the table loaders may run without one.
+    _tables.loadShaders();
     // Without a store the game still runs on its in-memory sections and retries at each flush.
     DataCenter::instance().initDB();
     UIObserver::instance().init();

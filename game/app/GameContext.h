@@ -12,6 +12,7 @@ class Node;
 
 namespace zol {
 
+class BattleScene;
 class GameScene;
 class ResourceManager;
 class WelcomeScene;
@@ -28,6 +29,13 @@ extern engine::RefPtr<engine::Scheduler> gameScheduler;
 
 // The battle world of the current battle, null outside battles; the scene sets and clears it.
 extern GameScene* gameScene;
+
+// The scene of the current battle, null outside battles; the scene sets and clears it.
+extern BattleScene* battleScene;
+// Enters a level, a dungeon or a rank battle: replaces the running scene by its battle scene once
+// its assets are loaded. A story level beyond the next unlocked one is refused with a prompt
+// (unless the developer option opens all).
+void switchToBattleScene(int levelId);
 
 // The hero's progression, read from the save store at launch.
 extern std::unique_ptr<HeroInfo> heroInfo;

@@ -161,7 +161,7 @@ int linesWith(const std::string& text, const std::string& line) {
     return count;
 }
 
-TEST_F(HostEndToEndTest, TappingStartOnAFreshSaveDecidesOnLevelOneEachTime) {
+TEST_F(HostEndToEndTest, TappingStartOnAFreshSaveGoesIntoLevelOne) {
     REQUIRE_BUILT_ASSETS();
     const std::string decision = "[welcome] start: level 1";
     struct Case {
@@ -172,11 +172,11 @@ TEST_F(HostEndToEndTest, TappingStartOnAFreshSaveDecidesOnLevelOneEachTime) {
         const auto [x, y] = startButtonInWindow(c.width, c.height);
         const std::string at = std::to_string(x) + "," + std::to_string(y);
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-        // Shown from 3.2 s on: two taps once it is there, nothing else happening in between.
+        // Shown from 3.2 s on: the first tap enters the battle, so the second finds no start button.
         ASSERT_EQ(run("--headless --frames 360 --size " + size + " --tap " + at + "@330 --tap " + at + "@340"), 0)
             << log();
-        EXPECT_EQ(linesWith(log(), decision), 2) << size << " at " << at << "\n" << log();
-        EXPECT_EQ(linesWith(log(), "[welcome] start:"), 2) << log();
+        EXPECT_EQ(linesWith(log(), decision), 1) << size << " at " << at << "\n" << log();
+        EXPECT_EQ(linesWith(log(), "[welcome] start:"), 1) << log();
     }
     // Before the button is there, or beside it, a tap decides nothing.
     fs::remove_all(dir / "saves");

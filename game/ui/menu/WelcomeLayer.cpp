@@ -86,10 +86,14 @@ void WelcomeLayer::startWelcome() {
 }
 
 void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) {
-    // Until the battle and menu scenes exist the decision is all a tap gives; the line shows it,
-    // in bug reports as in tests of the whole program.
-    if (startLoadingGame() == START_FIRST_LEVEL) engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
-    else engine::log("welcome: start: menu");
+    // The line shows the decision, in bug reports as in tests of the whole program. Until the menu
+    // scene exists a tap for the menu gives only the line.
+    if (startLoadingGame() == START_FIRST_LEVEL) {
+        engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
+        GameContext::switchToBattleScene(FIRST_LEVEL_ID);
+    } else {
+        engine::log("welcome: start: menu");
+    }
 }
 
 WelcomeLayer::StartTarget WelcomeLayer::startTargetFor(int levelProgress) {

@@ -27,6 +27,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "ui/battle/BattleScene.h"
 #include "ui/menu/WelcomeLayer.h"
 #include "ui/menu/WelcomeScene.h"
 #include "ui/widgets/Button.h"
@@ -316,29 +317,37 @@ TEST_F(WelcomeSceneTest, TheStartButtonFollowsTheHerosProgress) {
     EXPECT_EQ(layer->getLastStart(), WelcomeLayer::START_MENU);
 }
 
-TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeads) {
-    WelcomeLayer* layer = runWelcome()->getLayer();
-    advance(START_AT + 0.2f);
-    engine::Node* start = layer->getChildByName(WelcomeLayer::NAME_START);
-    ASSERT_NE(start, nullptr);
+TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeadsAndAFirstRunEntersLevelOne) {
     std::vector<std::string> lines;
     const engine::LogSink previous = engine::setLogSink([&lines](std::string_view tag, std::string_view message) {
-        lines.push_back(std::string(tag) + "|" + std::string(message));
+        if (tag == "welcome") lines.push_back(std::string(message));
     });
-    const engine::Vec2 at = layer->getPosition() + start->getPosition();
     auto* touches = director()->getEventDispatcher();
     auto tap = [&](int id, engine::Vec2 where) {
         touches->handleTouchBegan(id, where);
         touches->handleTouchEnded(id, where);
     };
-    tap(1, at);
+    // Where the start button of a welcome scene on stage is, once it shows.
+    auto startButton = [&] {
+        WelcomeLayer* layer = runWelcome()->getLayer();
+        advance(START_AT + 0.2f);
+        engine::Node* start = layer->getChildByName(WelcomeLayer::NAME_START);
+        EXPECT_NE(start, nullptr);
+        return start ? layer->getPosition() + start->getPosition() : engine::Vec2();
+    };
+    const engine::Vec2 at = startButton();
+    tap(1, at + engine::Vec2(-200.f, 0.f));  // beside the button: no decision
+    EXPECT_TRUE(lines.empty());
     tap(2, at);
-    tap(3, at + engine::Vec2(-200.f, 0.f));  // beside the button: no decision
+    director()->mainLoop(STEP);
+    EXPECT_NE(zol::GameContext::battleScene, nullptr);
+    EXPECT_EQ(director()->getRunningScene(), static_cast<engine::Scene*>(zol::GameContext::battleScene));
+    tap(3, at);  // the battle is on: no start button there any more
+
     zol::GameContext::heroInfo->setLevelProgress(1);
-    tap(4, at);
+    tap(4, startButton());
     engine::setLogSink(previous);
-    const std::vector<std::string> expected = {"welcome|start: level 1", "welcome|start: level 1",
-                                               "welcome|start: menu"};
+    const std::vector<std::string> expected = {"start: level 1", "start: menu"};
     EXPECT_EQ(lines, expected);
 }
 
