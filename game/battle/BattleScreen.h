@@ -38,6 +38,9 @@ public:
     virtual void battleStart() {}
     virtual void battlePause(bool blur) { (void)blur; }
     virtual void battleResume() {}
+    // The pause view's continue: closes the screen's pause view and resumes the battle; false
+    // when the screen has no pause view, so the caller leaves the view itself.
+    virtual bool closePauseView() { return false; }
 
     // --- overlays ---
     virtual void showPrelog(const std::string& title, const std::string& text) { (void)title, (void)text; }

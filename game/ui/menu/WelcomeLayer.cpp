@@ -86,10 +86,14 @@ void WelcomeLayer::startWelcome() {
 }
 
 void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) {
-    // Until the battle and menu scenes exist the decision is all a tap gives; the line shows it,
-    // in bug reports as in tests of the whole program.
-    if (startLoadingGame() == START_FIRST_LEVEL) engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
-    else engine::log("welcome: start: menu");
+    // Until the battle scene exists a first run's decision is all a tap gives; the line shows
+    // it, in bug reports as in tests of the whole program.
+    if (startLoadingGame() == START_FIRST_LEVEL) {
+        engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
+        return;
+    }
+    engine::log("welcome: start: menu");
+    GameContext::switchToMenuScene(-1);
 }
 
 WelcomeLayer::StartTarget WelcomeLayer::startTargetFor(int levelProgress) {
