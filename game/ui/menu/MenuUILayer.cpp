@@ -17,7 +17,11 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Factory.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/TextureCache.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "skel/SkeletonNode.h"
@@ -85,6 +89,44 @@ constexpr ModeTab MODE_TABS[3] = {
 constexpr engine::Color3B WHITE(255, 255, 255);
 
 engine::Sprite* fileSprite(const std::string& file) { return engine::Sprite::create(file); }
+
+// The backdrop's skeleton lies loose beside its atlas, not in a package. Its pages are cached
+// under their path ("Main/back.png"), so a package page of the same bare name cannot stand in.
+skel::SkeletonNode* backdropSkeleton() {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string json = files->getStringFromFile(FILE_BACK_JSON);
+    const std::string atlas = files->getStringFromFile(FILE_BACK_ATLAS);
+    if (json.empty() || atlas.empty()) {
+        engine::log("menu: cannot read %s or %s", FILE_BACK_JSON, FILE_BACK_ATLAS);
+        return nullptr;
+    }
+    const std::string file(FILE_BACK_ATLAS);
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    std::string rewritten;
+    bool pageLine = true;  // a page name opens the file and follows every blank line
+    size_t start = 0;
+    while (start < atlas.size()) {
+        size_t end = atlas.find('\n', start);
+        if (end == std::string::npos) end = atlas.size();
+        std::string line = atlas.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty()) {
+            pageLine = true;
+        } else if (pageLine) {
+            pageLine = false;
+            line = folder + line;
+            if (!engine::TextureCache::instance().getTextureForKey(line)) {
+                engine::Image image;
+                if (image.initWithFile(files->fullPathForFilename(line)))
+                    engine::TextureCache::instance().addImage(image, line);
+            }
+        }
+        rewritten += line;
+        rewritten += '\n';
+        start = end + 1;
+    }
+    return skel::SkeletonNode::createWithText(json, rewritten, 1.f);
+}
 }  // namespace
 
 MenuUILayer* MenuUILayer::create() {
@@ -102,7 +144,7 @@ bool MenuUILayer::init() {
         background_->setPosition(center + engine::Vec2(0.f, 28.f));
         addChild(background_, -2);
     }
-    backAnim_ = skel::SkeletonNode::createWithFile(FILE_BACK_JSON, FILE_BACK_ATLAS, 1.f);
+    backAnim_ = backdropSkeleton();
     if (backAnim_) {
         backAnim_->setPosition(center + engine::Vec2(0.f, 30.f));
         // A clip that does not loop completes once: that is where the next one takes over.
@@ -324,6 +366,11 @@ void MenuUILayer::dropPage(engine::RefPtr<BattleMenu>& page) {
 void MenuUILayer::enterBattleMenu() {
     tint(WHITE);
     battleType_ = BattleMenu::BATTLE_STORY;
+    // Pages of an earlier visit are dropped: the first and last chapters have no neighbour on one
+    // side, and a stale one there would be dragged along unseen.
+    dropPage(prevMenu_);
+    dropPage(nextMenu_);
+    dropPage(outMenu_);
     const int c = GameContext::heroInfo ? GameContext::heroInfo->getCurrChapter() : 1;
     if (c - 1 >= 1 && c <= 6) {
         makeBattleMenu(c - 1, MENU_PREV);
