@@ -86,13 +86,18 @@ bool MenuScene::init() {
     return true;
 }
 
-engine::Node* MenuScene::pauseGroup(int textId, float captionX, Button* button) {
+// A caption beside its arrow button; the caption stands on the side away from the arrow's point
+// (left of "continue", right of "quit") and clear of it, whatever the length of the text.
+engine::Node* MenuScene::pauseGroup(int textId, bool captionLeft, Button* button) {
     auto* group = engine::Node::create();
     auto* caption = engine::Label::createWithTTF(gameFont(44.f, 1), text(textId));
-    caption->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     caption->setTextColor(WHITE);
     caption->enableOutline(BLACK, 1);
-    caption->setPositionX(captionX);
+    const float half = button && button->getNormalSprite() ? button->getNormalSprite()->getContentSize().width / 2.f : 0.f;
+    const float buttonX = button ? button->getPositionX() : 0.f;
+    constexpr float GAP = 8.f;
+    caption->setAnchorPoint(engine::Vec2(captionLeft ? 1.f : 0.f, 0.5f));
+    caption->setPositionX(captionLeft ? buttonX - half - GAP : buttonX + half + GAP);
     group->addChild(caption);
     if (button) {
         button->askFirst = false;
@@ -112,14 +117,14 @@ void MenuScene::buildPauseLayer() {
         continueButton_->setTouchEndListener(
             [](engine::Touch*, engine::Event*, Joystick::Key) { GameContext::closePauseView(); });
     }
-    pauseGroup(TEXT_CONTINUE, 0.f, continueButton_)->setPosition(VisibleRect::rightBottom() + engine::Vec2(-140.f, 50.f));
+    pauseGroup(TEXT_CONTINUE, true, continueButton_)->setPosition(VisibleRect::rightBottom() + engine::Vec2(-140.f, 50.f));
     pauseQuitButton_ = Button::create(FRAME_CONTINUE, Button::BM_PRESS, -180.f, 0.f, 0.f, 0.f, true);
     if (pauseQuitButton_) {
         pauseQuitButton_->setScaleX(-1.f);  // points left
         pauseQuitButton_->setTouchEndListener(
             [](engine::Touch*, engine::Event*, Joystick::Key) { GameContext::quitCheckConfirm(); });
     }
-    pauseGroup(TEXT_QUIT, 20.f, pauseQuitButton_)->setPosition(VisibleRect::leftBottom() + engine::Vec2(30.f, 50.f));
+    pauseGroup(TEXT_QUIT, false, pauseQuitButton_)->setPosition(VisibleRect::leftBottom() + engine::Vec2(30.f, 50.f));
 }
 
 void MenuScene::buildHelpPanel() {

@@ -61,7 +61,7 @@ protected:
 private:
     void buildPauseLayer();
     void buildHelpPanel();
-    engine::Node* pauseGroup(int textId, float captionX, Button* button);
+    engine::Node* pauseGroup(int textId, bool captionLeft, Button* button);
 
     engine::Layer* topLayer_ = nullptr;      // child
     MenuUILayer* tabLayer_ = nullptr;        // child

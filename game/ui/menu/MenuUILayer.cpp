@@ -136,12 +136,20 @@ MenuUILayer* MenuUILayer::create() {
 
 MenuUILayer::~MenuUILayer() = default;
 
+// Pictures made for 800 points across are stretched to a wider screen, so no black edge shows.
+static void spanVisibleWidth(engine::Sprite* sprite) {
+    const float own = sprite->getContentSize().width;
+    const float visible = VisibleRect::getVisibleRect().size.width;
+    if (own > 0.f && visible > own) sprite->setScaleX(visible / own);
+}
+
 bool MenuUILayer::init() {
     if (!Layer::init()) return false;
     const engine::Vec2 center = VisibleRect::center();
     background_ = fileSprite(FILE_BACKGROUND);
     if (background_) {
         background_->setPosition(center + engine::Vec2(0.f, 28.f));
+        spanVisibleWidth(background_);
         addChild(background_, -2);
     }
     backAnim_ = backdropSkeleton();
@@ -153,10 +161,12 @@ bool MenuUILayer::init() {
     }
     if (auto* upper = fileSprite(FILE_UPPER)) {
         upper->setPosition(center + engine::Vec2(0.f, 240.f - upper->getContentSize().height / 2.f));
+        spanVisibleWidth(upper);
         addChild(upper, 9);
     }
     if (auto* under = fileSprite(FILE_UNDER)) {
         under->setPosition(center + engine::Vec2(0.f, under->getContentSize().height / 2.f - 240.f));
+        spanVisibleWidth(under);
         addChild(under, 9);
     }
     rightArrow_ = engine::Sprite::createWithSpriteFrameName(FRAME_RIGHT);

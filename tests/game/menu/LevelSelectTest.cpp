@@ -183,9 +183,11 @@ TEST_F(LevelSelect, TheHardPageOpensOneDungeonAChapterAndNamesTheChapterThatOpen
             EXPECT_EQ(t->isVeiled(), expected == DungeonPart::DS_LOCKED);
         }
     }
+}
 
+TEST_F(LevelSelect, ATapOnAVeiledDungeonNamesTheChapterThatOpensIt) {
     hero().setLevelProgress(2);
-    reopenMenu();
+    openMenu();
     openMode(BattleMenu::BATTLE_HARD);
     LogLines log;
     tap(1, at(1003));
@@ -195,7 +197,7 @@ TEST_F(LevelSelect, TheHardPageOpensOneDungeonAChapterAndNamesTheChapterThatOpen
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(LevelSelect, OpenDungeonsStartAtOnceAndTheDeveloperOptionOpensVeiledOnes) {
+TEST_F(LevelSelect, OpenDungeonsStartAtOnceAndTheNextOneAfterTheBlink) {
     hero().setLevelProgress(25);
     openMenu();
     openMode(BattleMenu::BATTLE_NIGHTMARE);
@@ -206,12 +208,14 @@ TEST_F(LevelSelect, OpenDungeonsStartAtOnceAndTheDeveloperOptionOpensVeiledOnes)
     EXPECT_EQ(log.count("menu|start level 1104"), 0);
     advance(1.3f);
     EXPECT_EQ(log.count("menu|start level 1104"), 1);
+}
 
-    hero().setLevelProgress(0);
+TEST_F(LevelSelect, TheDeveloperOptionStartsAVeiledDungeonAtOnce) {
     setDungeonFree(true);
-    reopenMenu();
+    openMenu();
     openMode(BattleMenu::BATTLE_HARD);
     ASSERT_TRUE(tile(1003)->isVeiled());
+    LogLines log;
     tap(3, at(1003));
     EXPECT_EQ(log.count("menu|start level 1003"), 1);
     EXPECT_TRUE(prompts(director()->getRunningScene()).empty());
@@ -319,14 +323,15 @@ TEST_F(LevelSelect, TheFirstAndLastChaptersAndTheSpecialPagesHoldTheDragAtFiftyP
         int mode;
         float dx;
     } cases[] = {
-        {0, BattleMenu::BATTLE_STORY, 200.f},   {25, BattleMenu::BATTLE_STORY, -200.f},
-        {12, BattleMenu::BATTLE_HARD, 200.f},   {12, BattleMenu::BATTLE_HARD, -200.f},
-        {12, BattleMenu::BATTLE_NIGHTMARE, 200.f},
+        // in rising progress: the hero's progress never goes back
+        {0, BattleMenu::BATTLE_STORY, 200.f},   {12, BattleMenu::BATTLE_HARD, 200.f},
+        {12, BattleMenu::BATTLE_HARD, -200.f},  {12, BattleMenu::BATTLE_NIGHTMARE, 200.f},
+        {25, BattleMenu::BATTLE_STORY, -200.f},
     };
     for (const Case& c : cases) {
         hero().setLevelProgress(c.levelProgress);
         reopenMenu();
-        if (c.mode != BattleMenu::BATTLE_STORY) openMode(c.mode);
+        openMode(c.mode);
         BattleMenu* current = page();
         const Vec2 from = centreOf(current->getTileAt(2));
         touches()->handleTouchBegan(1, from);

@@ -171,12 +171,16 @@ protected:
         auto* target = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
         if (!target) return {};
         engine::Scene* scene = director()->getRunningScene();
+        // Design points to frame pixels, about the bottom left corner.
         const float scale = size.height / 480.f;
+        const engine::Vec2 anchor = scene->getAnchorPoint();
+        scene->setAnchorPoint(engine::Vec2());
         scene->setScale(scale);
         target->beginWithClear(0.f, 0.f, 0.f, 1.f);
         target->renderNode(scene);
         target->end();
         scene->setScale(1.f);
+        scene->setAnchorPoint(anchor);
         return target->readPixels();
     }
 

@@ -2,7 +2,10 @@
 // factories), the mode tabs, the help drop-down, the device keys, the pause view over a battle and
 // the panels the context opens.
 #include "MenuFixture.h"
+#include <cmath>
+
 #include "app/Consts.h"
+#include "app/VisibleRect.h"
 #include "engine/Label.h"
 #include "progress/HeroInfo.h"
 #include "skel/SkeletonNode.h"
@@ -301,6 +304,36 @@ TEST_F(PauseTest, PausingPushesTheMenuOverTheBattleWithOnlyTheUpgradeAndCharacte
     GameContext::resumeBattleScene();  // not paused: nothing to pop
     frameStep();
     EXPECT_EQ(director()->getRunningScene(), battle);
+}
+
+// A node's box on the screen, in design points.
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const Vec2 a = node->getParent()->convertToWorldSpace(Vec2(box.getMinX(), box.getMinY()));
+    const Vec2 b = node->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
+    return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+TEST_F(PauseTest, ThePauseCaptionsStandOnTheScreenClearOfTheirArrows) {
+    runBattle();
+    GameContext::pauseBattleScene();
+    frameStep();
+    zol::MenuScene* menu = GameContext::menuScene_.get();
+    const engine::Rect visible = zol::VisibleRect::getVisibleRect();
+    for (zol::Button* button : {menu->getContinueButton(), menu->getPauseQuitButton()}) {
+        ASSERT_NE(button, nullptr);
+        const engine::Node* group = button->getParent();
+        const engine::Label* caption = nullptr;
+        for (const auto& child : group->getChildren())
+            if (auto* label = dynamic_cast<const engine::Label*>(child.get())) caption = label;
+        ASSERT_NE(caption, nullptr);
+        const engine::Rect text = screenBox(caption);
+        const engine::Rect arrow = screenBox(button->getNormalSprite());
+        EXPECT_GT(text.size.width, 100.f) << "four characters at 44 points";
+        EXPECT_FALSE(text.intersectsRect(arrow)) << caption->getString();
+        EXPECT_GE(text.getMinX(), visible.getMinX()) << caption->getString();
+        EXPECT_LE(text.getMaxX(), visible.getMaxX()) << caption->getString();
+    }
 }
 
 TEST_F(PauseTest, QuitAsksFirstThenLeavesTheBattleForTheMenu) {

@@ -60,9 +60,12 @@ TEST_P(MenuScreenshot, TheStoryChapterShowsOpenTilesBrightAndVeiledOnesDark) {
     const float veiled = brightness(picture, frame(), scale, tileArea(9));
     EXPECT_GT(open, 40.f);
     EXPECT_LT(veiled, open * 0.6f) << "the veil darkens the level out of reach";
-    // The upper and lower bars span the visible width.
+    // The upper and lower bars reach both edges of the screen, a wide one too.
     const float width = zol::VisibleRect::getVisibleRect().size.width;
-    EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(5.f, 465.f, width - 10.f, 10.f)), 10.f);
+    for (float x : {1.f, width - 11.f}) {
+        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 462.f, 10.f, 10.f)), 10.f) << "top at " << x;
+        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 20.f, 10.f, 10.f)), 10.f) << "bottom at " << x;
+    }
 }
 
 TEST_P(MenuScreenshot, TheHardPageAndThePauseView) {
