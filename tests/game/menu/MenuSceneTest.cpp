@@ -148,6 +148,7 @@ TEST_F(MenuSceneTest, TheModeTabsOpenTheHardAndNightmarePagesTintedAndBackToTheS
     hero().setLevelProgress(12);
     openMenu();
     MenuUILayer* layer = tabs();
+    ASSERT_NE(layer->getBackground(), nullptr) << "the backdrop picture is readable";
     struct Case {
         int type;
         engine::Color3B tint;
@@ -184,7 +185,7 @@ TEST_F(MenuSceneTest, TheModeKeptUnderTheBattleTabComesBackWithIt) {
     tap(4, centreOf(layer->getMainTab(MenuUILayer::TAB_BATTLE)));
     ASSERT_NE(layer->getCurrMenu(), nullptr);
     EXPECT_EQ(layer->getCurrMenu()->getType(), BattleMenu::BATTLE_NIGHTMARE);
-    EXPECT_EQ(layer->getBackground()->getColor(), zol::Consts::BLOOD_RED);
+    EXPECT_EQ(layer->getLeftArrow()->getColor(), zol::Consts::BLOOD_RED);
 }
 
 TEST_F(MenuSceneTest, TheDeviceKeysAskTheHostToQuitAlsoOverThePauseView) {
@@ -442,15 +443,52 @@ TEST_F(MenuSceneTest, AMenuGuideOpensItsOverlayAndAnUnknownOneDoesNothing) {
     EXPECT_EQ(GameContext::popupLayer_, nullptr) << "the earlier overlay was closed first";
 }
 
+TEST_F(MenuSceneTest, TheMenuStartsTheGuidesThatAreDueOnItsTab) {
+    zol::GuideManager& guides = zol::GuideManager::instance();
+    openMenu();  // entering checks the guides: a first run is shown the level select
+    EXPECT_EQ(guides.getCurrentGuide(), 6);
+
+    hero().setLevelProgress(3);
+    GameContext::checkGuide();
+    EXPECT_EQ(guides.getCurrentGuide(), 7) << "the first costume is not upgraded yet";
+
+    hero().addMoney(1000000);
+    hero().addIron1(10000);
+    hero().addIron2(10000);
+    hero().addSoul1(10000);
+    hero().addSoul2(10000);
+    hero().upgradeFashion(zol::GuideManager::FIRST_COSTUME);
+    ASSERT_GT(hero().getCurFashionIdInChain(zol::GuideManager::FIRST_COSTUME), zol::GuideManager::FIRST_COSTUME);
+    struct Case {
+        int levelProgress, guide;
+    } cases[] = {{3, 10}, {4, 10}, {5, 101}};
+    for (const Case& c : cases) {
+        hero().setLevelProgress(c.levelProgress);
+        GameContext::checkGuide();
+        EXPECT_EQ(guides.getCurrentGuide(), c.guide) << c.levelProgress;
+    }
+    guides.setIsGuided(101);
+    GameContext::checkGuide();
+    EXPECT_EQ(guides.getCurrentGuide(), 102);
+}
+
 TEST_F(MenuSceneTest, TheDayAndNightBackgroundPlaysDayFastThenAlternatesSlowly) {
     openMenu();
     MenuUILayer* layer = tabs();
     skel::SkeletonNode* anim = layer->getBackAnim();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(layer->isNightNext()) << "the first clip is day";
-    // The day clip ends at full speed; night then starts at 5 %.
-    advance(30.f);
+    // The four-second day clip plays at full speed; night then starts at 5 %, and lasts.
+    advance(3.5f);
+    EXPECT_TRUE(layer->isNightNext()) << "day is still playing";
+    advance(1.f);
     EXPECT_FALSE(layer->isNightNext()) << "night has started";
+    advance(20.f);
+    EXPECT_FALSE(layer->isNightNext()) << "slowly";
+    // A tab switch lets the running clip finish at full speed.
+    tabs()->switchMenu(MenuUILayer::TAB_BATTLE, true);
+    advance(4.5f);
+    EXPECT_TRUE(layer->isNightNext()) << "night finished; day is playing slowly";
 }
 
 }  // namespace
