@@ -85,6 +85,12 @@ void BattleMenu::setListeners(const DungeonPart::Callback& began, const DungeonP
     if (rightDecoration_) rightDecoration_->setListeners(began, moved, ended);
 }
 
+void BattleMenu::setCancelListener(const DungeonPart::Callback& cancelled) {
+    for (auto& [content, tile] : tiles_) tile->setCancelListener(cancelled);
+    if (leftDecoration_) leftDecoration_->setCancelListener(cancelled);
+    if (rightDecoration_) rightDecoration_->setCancelListener(cancelled);
+}
+
 void BattleMenu::onEnter() {
     Node::onEnter();
     updateLevelView();

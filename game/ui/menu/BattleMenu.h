@@ -25,6 +25,7 @@ public:
 
     void setListeners(const DungeonPart::Callback& began, const DungeonPart::Callback& moved,
                       const DungeonPart::Callback& ended);
+    void setCancelListener(const DungeonPart::Callback& cancelled);
     void updateLevelView();
     // Moves the highlight to the tile of levelId (locked tiles keep none).
     void setSelected(int levelId);

@@ -117,7 +117,10 @@ void DungeonPart::onEnter() {
         engine::RefPtr<DungeonPart> alive(this);
         if (ended_) ended_(touch, event, levelId_);
     };
-    listener_->onTouchCancelled = listener_->onTouchEnded;
+    listener_->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        engine::RefPtr<DungeonPart> alive(this);
+        if (cancelled_) cancelled_(touch, event, levelId_);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
 }
 

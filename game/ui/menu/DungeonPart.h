@@ -43,6 +43,8 @@ public:
     ~DungeonPart() override;
 
     void setListeners(Callback began, Callback moved, Callback ended);
+    // A touch the system took away (a call, a dialog): not a tap, so not the end callback.
+    void setCancelListener(Callback cancelled) { cancelled_ = std::move(cancelled); }
     void setLevel(int levelId);
     // Grade, state, veil and highlight for the hero's progress now.
     void updateLevel();
@@ -82,7 +84,7 @@ private:
     DUNGEON_STATE state_ = DS_LOCKED;
     bool selected_ = false;
     bool starting_ = false;
-    Callback began_, moved_, ended_;
+    Callback began_, moved_, ended_, cancelled_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     engine::RefPtr<engine::RenderTexture> veilTarget_;
     engine::RefPtr<engine::RenderTexture> separatorTarget_;

@@ -404,10 +404,14 @@ void MenuUILayer::makeBattleMenu(int chapter, BATTLE_MENU which) {
     if (which == MENU_PREV && chapter < 1) return;
     page = BattleMenu::create(chapter, BattleMenu::BATTLE_STORY);
     if (!page) return;
-    page->setListeners(
-        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuBegan(t, e, id); },
-        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuMoved(t, e, id); },
-        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuEnd(t, e, id); });
+    listenTo(page.get());
+}
+
+void MenuUILayer::listenTo(BattleMenu* page) {
+    page->setListeners([this](engine::Touch* t, engine::Event* e, int id) { battleMenuBegan(t, e, id); },
+                       [this](engine::Touch* t, engine::Event* e, int id) { battleMenuMoved(t, e, id); },
+                       [this](engine::Touch* t, engine::Event* e, int id) { battleMenuEnd(t, e, id); });
+    page->setCancelListener([this](engine::Touch* t, engine::Event* e, int id) { battleMenuCancelled(t, e, id); });
 }
 
 void MenuUILayer::enterSpecialBattleMenu(int type) {
@@ -417,10 +421,7 @@ void MenuUILayer::enterSpecialBattleMenu(int type) {
     dropPage(outMenu_);
     currMenu_ = BattleMenu::create(1, static_cast<BattleMenu::BATTLE_TYPE>(type));
     if (currMenu_) {
-        currMenu_->setListeners(
-            [this](engine::Touch* t, engine::Event* e, int id) { battleMenuBegan(t, e, id); },
-            [this](engine::Touch* t, engine::Event* e, int id) { battleMenuMoved(t, e, id); },
-            [this](engine::Touch* t, engine::Event* e, int id) { battleMenuEnd(t, e, id); });
+        listenTo(currMenu_.get());
         content_ = currMenu_.get();
         addPage(currMenu_.get(), 0.f, PAGE_Z);
     }
@@ -521,6 +522,13 @@ void MenuUILayer::battleMenuEnd(engine::Touch* touch, engine::Event*, int levelI
     case ChapterSwipe::OUTCOME_TURN_LEFT: enterMoveBattleMenu(false); break;
     default: break;
     }
+}
+
+void MenuUILayer::battleMenuCancelled(engine::Touch* touch, engine::Event*, int) {
+    if (moving_ || !touch || touch->getId() != dragTouch_) return;
+    dragTouch_ = -1;
+    swipe_.cancel();
+    resetBattleMenuPos();
 }
 
 void MenuUILayer::tapTile(int levelId) {

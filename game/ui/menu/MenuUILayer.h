@@ -58,6 +58,8 @@ public:
     void battleMenuBegan(engine::Touch* touch, engine::Event* event, int levelId);
     void battleMenuMoved(engine::Touch* touch, engine::Event* event, int levelId);
     void battleMenuEnd(engine::Touch* touch, engine::Event* event, int levelId);
+    // A drag the system took away: the pages go back to their places.
+    void battleMenuCancelled(engine::Touch* touch, engine::Event* event, int levelId);
 
     int getCurrTab() const { return currTab_; }
     void setCurrTab(int tab) { currTab_ = tab; }
@@ -91,6 +93,7 @@ protected:
 private:
     engine::RefPtr<BattleMenu>& slot(BATTLE_MENU which);
     void addPage(BattleMenu* page, float x, int z);
+    void listenTo(BattleMenu* page);
     void dropPage(engine::RefPtr<BattleMenu>& page);
     void tint(const engine::Color3B& color);
     void showArrows(bool on);

@@ -363,6 +363,26 @@ TEST_F(LevelSelect, ASecondFingerDoesNotTakeOverTheDrag) {
     EXPECT_EQ(centreOf(current), PAGE_CENTRE);
 }
 
+TEST_F(LevelSelect, ACancelledTouchIsNeitherATapNorATurnAndTheNextDragWorks) {
+    hero().setLevelProgress(7);
+    openMenu();
+    BattleMenu* second = page();
+    LogLines log;
+    touches()->handleTouchBegan(1, at(8));
+    touches()->handleTouchCancelled(1, at(8));
+    advance(1.5f);
+    EXPECT_TRUE(log.lines.empty()) << "the highlighted level did not start";
+    const Vec2 from = at(7);
+    touches()->handleTouchBegan(2, from);
+    frameStep();
+    touches()->handleTouchMoved(2, from + Vec2(-120.f, 0.f));
+    touches()->handleTouchCancelled(2, from + Vec2(-120.f, 0.f));
+    EXPECT_EQ(page(), second) << "no turn";
+    EXPECT_EQ(centreOf(second), PAGE_CENTRE);
+    drag(3, at(7), -120.f, 0.5f);
+    EXPECT_EQ(page()->getChapter(), 3);
+}
+
 TEST_F(LevelSelect, ATabTouchInTheMiddleOfADragDropsTheDrag) {
     zol::MenuTabs::instance().set(MenuUILayer::TAB_LEVELUP, [] { return engine::Node::create(); });
     hero().setLevelProgress(7);
