@@ -102,7 +102,10 @@ void switchToMenuScene(int tab) {
     DataCenter::instance().flush(false);
     menu->adjustTabPosition(true);
     menu->setPauseLayerVisible(false);
-    engine::Director::getInstance()->replaceScene(menu);
+    auto* director = engine::Director::getInstance();
+    const bool running = director->getRunningScene() == menu;
+    director->replaceScene(menu);
+    if (running) menu->reenter();
 }
 
 void pauseBattleScene() {

@@ -196,6 +196,15 @@ void MenuScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* event) {
 
 void MenuScene::onEnter() {
     Scene::onEnter();
+    entered();
+}
+
+void MenuScene::reenter() {
+    tabLayer_->showCurrentTab();
+    entered();
+}
+
+void MenuScene::entered() {
     if (!GameContext::checkDailyGift()) GameContext::checkGuide();
     GameContext::releaseWelecomeScene();
 }

@@ -51,6 +51,10 @@ public:
     // The help drop-down's three entries, top to bottom (null before it is first shown).
     Button* getHelpEntry(int index) const;
 
+    // The menu shown again while it is the running scene (quitting the pause view pops the
+    // battle and replaces it by the menu above it, which the director does not enter again).
+    void reenter();
+
     void onEnter() override;
     void update(float dt) override;
 
@@ -59,6 +63,7 @@ protected:
     bool init() override;
 
 private:
+    void entered();
     void buildPauseLayer();
     void buildHelpPanel();
     engine::Node* pauseGroup(int textId, bool captionLeft, Button* button);

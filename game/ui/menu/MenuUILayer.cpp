@@ -247,7 +247,15 @@ void MenuUILayer::onEnter() {
     Layer::onEnter();
     playBackAnim(false);
     scheduleUpdate();
-    switchMenu(currTab_ == TAB_NONE ? TAB_BATTLE : currTab_, true);
+    showCurrentTab();
+}
+
+void MenuUILayer::showCurrentTab() {
+    int tab = currTab_ == TAB_NONE ? TAB_BATTLE : currTab_;
+    // A tab whose menu is not built into this game shows the battle tab instead, except in the
+    // pause view, which offers no level select.
+    if (tab != TAB_BATTLE && allTabs_ && !MenuTabs::instance().has(tab)) tab = TAB_BATTLE;
+    switchMenu(tab, true);
 }
 
 void MenuUILayer::onExit() {
@@ -341,6 +349,7 @@ void MenuUILayer::switchBattle(int type, bool force) {
 }
 
 void MenuUILayer::adjustTabPosition(bool all) {
+    allTabs_ = all;
     const engine::Vec2 center = VisibleRect::center();
     for (int tab = 0; tab < TAB_COUNT; ++tab) {
         MuiltButton* t = tabs_[static_cast<size_t>(tab)];

@@ -54,6 +54,8 @@ public:
     void removeCurrMenu();
     void updateCashView();
     void playBackAnim(bool slow);
+    // Shows the tab in currTab_ (the battle tab when none), as entering does.
+    void showCurrentTab();
 
     void battleMenuBegan(engine::Touch* touch, engine::Event* event, int levelId);
     void battleMenuMoved(engine::Touch* touch, engine::Event* event, int levelId);
@@ -122,6 +124,7 @@ private:
     bool wasSlow_ = false;
     bool animEnded_ = false;
     bool moving_ = false;
+    bool allTabs_ = true;  // false in the pause view
     ChapterSwipe swipe_;
     int dragTouch_ = -1;  // the finger that drives the carousel
     float clock_ = 0.f;   // seconds this layer has run, for the fling speed

@@ -371,8 +371,26 @@ TEST_F(PauseTest, QuitAsksFirstThenLeavesTheBattleForTheMenu) {
     EXPECT_EQ(director()->getSceneCount(), 1u) << "the battle is gone";
     EXPECT_FALSE(menu->isPauseLayerVisible());
     EXPECT_FALSE(GameContext::isBattlePaused());
-    EXPECT_EQ(tabs()->getCurrTab(), MenuUILayer::TAB_LEVELUP) << "the tab shown in the pause view stays";
+    EXPECT_EQ(tabs()->getCurrTab(), MenuUILayer::TAB_BATTLE) << "no upgrade menu in this game: the level select";
+    EXPECT_NE(tabs()->getCurrMenu(), nullptr);
     EXPECT_EQ(centreOf(tabs()->getMainTab(MenuUILayer::TAB_BATTLE)), Vec2(133.f, 52.f));
+}
+
+TEST_F(PauseTest, QuittingKeepsTheUpgradeTabOfThePauseViewWhenItsMenuExists) {
+    TabStandIn upgrade;
+    zol::MenuTabs::instance().set(MenuUILayer::TAB_LEVELUP, upgrade.factory());
+    runBattle();
+    GameContext::pauseBattleScene();
+    frameStep();
+    EXPECT_EQ(tabs()->getContent(), tabs()->getTabMenu(MenuUILayer::TAB_LEVELUP));
+    GameContext::quitCheckConfirm();
+    auto* panel = static_cast<zol::ConfirmPanel*>(GameContext::quitPanel_.get());
+    ASSERT_NE(panel, nullptr);
+    tap(1, centreOf(panel->getRightButton()));
+    advance(0.1f);
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(tabs()->getCurrTab(), MenuUILayer::TAB_LEVELUP);
+    EXPECT_EQ(upgrade.made, 1);
 }
 
 TEST_F(PauseTest, SwitchingToTheMenuFlushesTheStoreAndForgetsTheBattle) {
