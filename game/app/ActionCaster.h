@@ -52,6 +52,7 @@ public:
         if (_tipHold > 0) --_tipHold;
     }
     size_t pendingTipCount() const { return _tips.size(); }
+    int tipHoldCount() const { return _tipHold; }
 
     // Queues the pop-up of an achievement stage (shown by the achievement row of the menus).
     void castAchieve(int achievementId);

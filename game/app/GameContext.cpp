@@ -5,6 +5,8 @@
 
 #include "app/ActionCaster.h"
 #include "app/Audio.h"
+#include "battle/GameScene.h"
+#include "battle/Player.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
@@ -61,7 +63,11 @@ void preLoadingStart(ResourceManager& tables) {
     isMenuLoaded = true;
 }
 
-void updateHeroLevel() { Audio::playEffect("levelup"); }
+void updateHeroLevel() {
+    if (gameScene) gameScene->updateHeroLv();
+    if (Player* hero = heroInfo ? heroInfo->getPlayer() : nullptr) hero->levelUpEffect();
+    Audio::playEffect("levelup");
+}
 
 void closePopup() {
     if (!popupLayer_) return;

@@ -1,6 +1,7 @@
 #include "app/UIObserver.h"
 
 #include "app/GameContext.h"
+#include "battle/LevelManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "progress/GuideManager.h"
@@ -36,6 +37,7 @@ void UIObserver::handleUIDataEvent(EventUI& event) {
 
 void UIObserver::handleUIFlowEvent(EventUI& event) {
     switch (event.flowType) {
+    case EventUI::FLOW_DIALOG_CLOSED: LevelManager::instance().dialogClosed(); break;
     case EventUI::FLOW_GUIDE_END:
         GameContext::closePopup();
         GuideManager::instance().guideEndCallBack(true);

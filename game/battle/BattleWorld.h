@@ -12,7 +12,11 @@ class Node;
 namespace zol {
 
 class Object;
+class PickupObj;
+class Reactor;
+class Projectile;
 class Unit;
+struct Reward;
 
 class BattleWorld {
 public:
@@ -69,6 +73,36 @@ public:
         *x = (minX + maxX) * 0.5f;
         *z = (minZ() + maxZ()) * 0.5f;
     }
+
+    // --- props and dropped items; a world without them ignores these ---
+    // Called by their onEnterScene and preExitScene: they join the world and show, or stop showing.
+    virtual void enter(Reactor* prop) { (void)prop; }
+    virtual void exit(Reactor* prop) { (void)prop; }
+    virtual void enter(PickupObj* pickup) { (void)pickup; }
+    virtual void exit(PickupObj* pickup) { (void)pickup; }
+    // The object stays valid until the next frame.
+    virtual void removeReactor(Reactor* prop) { (void)prop; }
+    virtual void removePickupObj(PickupObj* pickup) { (void)pickup; }
+    // One pickup per reward at the object's position raised by height.
+    virtual void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
+        (void)rewards, (void)from, (void)height;
+    }
+    // --- what projectiles ask; a world that takes none makes casters fire nothing ---
+    virtual bool takesProjectiles() const { return false; }
+    // The world owns an entered projectile until it deletes it between frames.
+    virtual void enter(Projectile* projectile) { (void)projectile; }
+    virtual void exit(Projectile* projectile) { (void)projectile; }
+    // Deleted at the start of the next frame; it stays valid until then.
+    virtual void removeProjectile(Projectile* projectile) { (void)projectile; }
+    // The units of other camps than object's, in the order hits are tested.
+    virtual std::vector<Unit*> getOppositeUnitsOf(const Object& object) {
+        (void)object;
+        return {};
+    }
+    // The level's finish condition was met: nothing more is hit.
+    virtual bool isBattleOver() const { return false; }
+    // The unit sky strikes follow; null when there is none.
+    virtual Unit* hero() const { return nullptr; }
 
     // Clamps into the walkable area. The lower bound is applied first, so a range whose lower
     // bound lies above its upper one leaves the value at the upper bound.

@@ -1,18 +1,35 @@
 #include "battle/GameScene.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "app/Audio.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
+#include "battle/ObjectType.h"
+#include "battle/Player.h"
+#include "battle/PickupObj.h"
+#include "battle/PickupObjFactory.h"
+#include "battle/Reactor.h"
+#include "battle/ReactorFactory.h"
+#include "battle/LevelFactory.h"
+#include "battle/LevelManager.h"
+#include "battle/Projectile.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
+#include "data/Option.h"
+#include "data/ResourceManager.h"
 #include "engine/Color.h"
 #include "engine/DrawNode.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "data/Physics.h"
 #include "progress/AchievementManager.h"
+#include "progress/LottoManager.h"
+#include "progress/Reward.h"
+#include "tmx/TMXTiledMap.h"
 
 namespace zol {
 
@@ -30,10 +47,11 @@ void eraseValue(std::vector<T>& list, const T& value) {
 }
 
 // The first occurrence of each, in order, so deletions run in a reproducible order.
-std::vector<Unit*> withoutRepeats(const std::vector<Unit*>& list) {
-    std::vector<Unit*> out;
-    std::unordered_set<Unit*> seen;
-    for (Unit* u : list)
+template <typename T>
+std::vector<T*> withoutRepeats(const std::vector<T*>& list) {
+    std::vector<T*> out;
+    std::unordered_set<T*> seen;
+    for (T* u : list)
         if (seen.insert(u).second) out.push_back(u);
     return out;
 }
@@ -57,10 +75,16 @@ GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float 
 
 GameScene::~GameScene() {
     cleanup();
+    // The level belongs to the battle; the manager must not drive a scene that is gone.
+    if (isDrivenByLevelManager()) {
+        LevelManager::instance().setGameScene(nullptr);
+        LevelManager::instance().deleteLevel();
+    }
     if (GameContext::gameScene == this) GameContext::gameScene = nullptr;
 }
 
 void GameScene::cleanup() {
+    cleanupProjectiles();
     // Removed units are still in the live or new lists; delete each object once.
     std::vector<Unit*> all = _units;
     all.insert(all.end(), _newUnits.begin(), _newUnits.end());
@@ -74,12 +98,25 @@ void GameScene::cleanup() {
     _removedUnits.clear();
     _pendingSpawns.clear();
     _mobs.clear();
+    cleanupProps();
     if (_debugPoints) _debugPoints->removeFromParent();
     _debugPoints = nullptr;
+    if (HeroInfo* info = GameContext::heroInfo.get(); info && _hero && info->getPlayer() == _hero)
+        info->setPlayer(nullptr);
     _hero = nullptr;
 }
 
 void GameScene::battleStart() {
+    // A hero already entered (a unit of a test's own) is kept; the real one comes from the hero state.
+    HeroInfo* info = GameContext::heroInfo.get();
+    if (!_hero && info) {
+        auto* player = new Player(0);
+        player->init(info);
+        player->enterScene(this, nullptr);
+        info->setPlayer(player);
+    }
+    _screen->battleStart();
+    if (_timeLimit <= 0.f) _screen->setTimeMeterVisible(false);
     _state = SCENE_RUNNING;
     AchievementManager::instance().onLevelStart();
 }
@@ -95,18 +132,29 @@ void GameScene::update(float dt) {
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);
     advanceClock(dt);
     flushRemovedUnits();
+    flushRemovedProjectiles();
+    flushRemovedPickups();
+    flushRemovedReactors();
     stepUnits(dt);
-    // Units that entered during this frame are first stepped in the next one.
+    stepProjectiles(dt);
+    stepPickups(dt);
+    // Objects that entered during this frame are first stepped in the next one.
     _units.insert(_units.end(), _newUnits.begin(), _newUnits.end());
     _newUnits.clear();
+    appendNewProjectiles();
+    appendNewProps();
     updateCamera(dt);
     updateComboNumber();
+    if (isDrivenByLevelManager()) LevelManager::instance().update(dt);
+    updateHeroControls();
     updateMobHpTimer(dt);
     updatePendingSpawns(dt);
 }
 
 void GameScene::advanceClock(float dt) {
     if (_state != SCENE_RUNNING) return;
+    // The clock stands while a cut scene talks.
+    if (!option::disableLevel && isDrivenByLevelManager() && LevelManager::instance().isCutsceneNow()) return;
     _statistics.passTime += dt;
     if (_timeLimit <= 0.f) return;
     const float remaining = _timeLimit - _statistics.passTime;
@@ -222,7 +270,8 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
 }
 
 bool GameScene::isDungeon() const {
-    return _level && _level->getType() != Level::TYPE_NORMAL;
+    const Level* level = currentLevel();
+    return level && level->getType() != Level::TYPE_NORMAL;
 }
 
 float GameScene::minX() const {
@@ -299,14 +348,18 @@ void GameScene::incComboNumber(int32_t camp) {
 void GameScene::unitDie(Unit* unit) {
     if (_state != SCENE_RUNNING || !_hero || unit == _hero || unit->getCamp() == _hero->getCamp()) return;
     ++_killCount;
-    if (!_level) return;
-    _level->mobDie(static_cast<int>(unit->getId()), unit->getDataId());
-    if (_level->updateFinishCondition()) finishLevel(unit);
+    Level* level = currentLevel();
+    if (!level) return;
+    level->mobDie(static_cast<int>(unit->getId()), unit->getDataId());
+    if (!level->updateFinishCondition()) return;
+    finishLevel(unit);
+    // On to the victory (a story level may play its closing cut scene first).
+    if (isDrivenByLevelManager()) LevelManager::instance().forwardStep();
 }
 
 void GameScene::finishLevel(Unit* dying) {
     _statistics.hpPct = _hero->maxHp > 0 ? _hero->hp * 100 / _hero->maxHp : 0;
-    _grade = _level->calcGrade(_statistics);
+    _grade = currentLevel()->calcGrade(_statistics);
     if (_levelId >= 0 && _levelId <= 99) _resultKind = _grade == 0 ? 2 : 1;
     if (HeroInfo* info = GameContext::heroInfo.get()) {
         info->updateLevelRecord(_levelId, _grade, _statistics.maxCombo, _statistics.passTime);
@@ -340,8 +393,9 @@ void GameScene::removeUnit(Unit* unit) {
     _removedUnits.push_back(unit);
 }
 
-void GameScene::updateBloodBar(uint32_t objectType, int, int) {
+void GameScene::updateBloodBar(uint32_t objectType, int oldPct, int newPct) {
     if (objectType == 4) _mobHpTimer = MOB_HP_BAR_TIME;
+    if (objectType == OBJECT_PLAYER) _screen->setHeroHp(oldPct, newPct);
 }
 
 int64_t GameScene::elapsedMs() const {
@@ -361,6 +415,341 @@ void GameScene::addReward(int itemId, int count) {
 
 void GameScene::heroDie() {
     ++_statistics.dieNum;
+    _screen->battlePause(true);
+    _screen->showReviveDialog();
+}
+
+// --- the hero ---------------------------------------------------------------------------------------
+
+void GameScene::enter(Player* hero) {
+    _hero = hero;
+    addUnit(hero);
+    if (UnitSprite* sprite = hero->getSprite()) _screen->addUnitSprite(sprite);
+}
+
+void GameScene::exit(Player* hero) {
+    if (UnitSprite* sprite = hero->getSprite()) _screen->removeUnitSprite(sprite);
+}
+
+void GameScene::heroRevive() {
+    if (auto* player = dynamic_cast<Player*>(_hero)) player->revive();
+    _screen->clearShadow();
+}
+
+engine::Vec2 GameScene::getHeroSpawnPoint() const {
+    return _map->getHeroSpawnPoint();
+}
+
+void GameScene::setLowHealthWarning(bool on) {
+    _screen->enableWarning(on);
+}
+
+void GameScene::updateSpBar(int oldPct, int newPct) {
+    _screen->setHeroSp(oldPct, newPct);
+}
+
+void GameScene::updateSpBtn(int sp) {
+    _screen->updateSpView(sp);
+}
+
+void GameScene::updateHeroLv() {
+    _screen->updateHeroLv();
+}
+
+void GameScene::updateHeroControls() {
+    // A rank battle has no controls until its count-down ends.
+    auto* player = dynamic_cast<Player*>(_hero);
+    if (player && _screen->hasInputLayer()) _screen->updateCooldown(*player);
+}
+
+void GameScene::updateBonus() {
+    _screen->updateBonus(_bonusMoney, _bonusIron1, _bonusSoul1);
+}
+
+}  // namespace zol
+
+// --- props and dropped items ---------------------------------------------------------------------
+
+namespace zol {
+
+void GameScene::init() {
+    const Level* level = currentLevel();
+    const LevelData* record = level ? level->getData() : nullptr;
+    if (!record) return;
+    for (const SpawnReactor& entry : record->reactors) {
+        const engine::Vec2* point = _map->getItemSpawnPoint(entry.spawnPoint);
+        if (!point) continue;
+        Reactor* prop = addReactor(entry.reactorId, point->x, 0.f, 2.f * point->y);
+        if (!prop) continue;
+        if (entry.lotto >= 0) prop->setLottoId(entry.lotto);
+        prop->setCamp(PROP_CAMP);
+    }
+    const std::string music = "music/" + std::to_string(record->bgm);
+    Audio::preloadBackgroundMusic(music);
+    Audio::playBackgroundMusic(music, true);
+}
+
+void GameScene::enter(Reactor* prop) {
+    _newReactors.push_back(prop);
+    if (engine::Node* layer = _screen->battleLayer(); layer && prop->getNode())
+        layer->addChild(prop->getNode(), prop->getNode()->getLocalZOrder());
+}
+
+void GameScene::exit(Reactor* prop) {
+    if (prop->getNode()) prop->getNode()->removeFromParent();
+}
+
+void GameScene::enter(PickupObj* pickup) {
+    _newPickups.push_back(pickup);
+    engine::Node* layer = _screen->battleLayer();
+    if (!layer) return;
+    // The shadow first, so it lies under the icon at the same depth.
+    if (engine::Node* shadow = pickup->getShadow()) layer->addChild(shadow, shadow->getLocalZOrder());
+    layer->addChild(pickup->getIcon(), pickup->getIcon()->getLocalZOrder());
+}
+
+void GameScene::exit(PickupObj* pickup) {
+    if (engine::Node* shadow = pickup->getShadow()) shadow->removeFromParent();
+    pickup->getIcon()->removeFromParent();
+}
+
+void GameScene::removeReactor(Reactor* prop) {
+    _removedReactors.push_back(prop);
+}
+
+void GameScene::removePickupObj(PickupObj* pickup) {
+    _removedPickups.push_back(pickup);
+}
+
+void GameScene::removePickupObjsByItemId(int itemId) {
+    for (PickupObj* p : _pickups)
+        if (p->getItemId() == itemId) removePickupObj(p);
+    for (PickupObj* p : _newPickups)
+        if (p->getItemId() == itemId) removePickupObj(p);
+}
+
+PickupObj* GameScene::genPickupObjs(int itemId, int count, float x, float y, float z) {
+    PickupObj* pickup = PickupObjFactory::make(itemId, count, x, y, z);
+    if (pickup) pickup->enterScene(this, nullptr);
+    return pickup;
+}
+
+void GameScene::genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) {
+    for (const Reward& r : rewards)
+        genPickupObjs(r.itemId, r.count, from.getX(), from.getY() + height, from.getZ());
+}
+
+Reactor* GameScene::addReactor(int id, float x, float y, float z) {
+    Reactor* prop = ReactorFactory::make(id, x, y, z);
+    if (prop) prop->enterScene(this, nullptr);
+    return prop;
+}
+
+std::vector<Object*> GameScene::getAttackableObjects(const Unit& unit) {
+    // Props stand in the mobs' camp: the hero's strikes break them, the mobs' own pass them by.
+    std::vector<Object*> out;
+    for (Reactor* r : _reactors)
+        if (r->canBeAttacked() && unit.isHostile(r)) out.push_back(r);
+    return out;
+}
+
+void GameScene::lotto(Reward& out, bool special) {
+    const Level* level = currentLevel();
+    const LevelData* record = level ? level->getData() : nullptr;
+    std::vector<Reward> rewards;
+    if (record) LottoManager::lotto(special ? record->lottoS : record->lotto, rewards);
+    out = rewards.empty() ? Reward{ITEM_MONEY, LOTTO_FALLBACK_MONEY} : rewards.front();
+    if (HeroInfo* info = GameContext::heroInfo.get()) info->addItemById(out.itemId, out.count);
+}
+
+void GameScene::flushRemovedPickups() {
+    std::vector<PickupObj*> removed;
+    removed.swap(_removedPickups);
+    for (PickupObj* p : withoutRepeats(removed)) {
+        if (p->getScene() == this) p->exitScene();
+        eraseValue(_pickups, p);
+        eraseValue(_newPickups, p);
+        delete p;
+    }
+}
+
+void GameScene::flushRemovedReactors() {
+    std::vector<Reactor*> removed;
+    removed.swap(_removedReactors);
+    for (Reactor* r : withoutRepeats(removed)) {
+        if (r->getScene() == this) r->exitScene();
+        eraseValue(_reactors, r);
+        eraseValue(_newReactors, r);
+        delete r;
+    }
+}
+
+void GameScene::stepPickups(float dt) {
+    const Rect2D heroBox = _hero ? _hero->getBodyBox() : Rect2D{};
+    // Index loop: collection and updates only ask for removals, which wait for the next frame.
+    for (size_t i = 0; i < _pickups.size(); ++i) {
+        PickupObj* p = _pickups[i];
+        p->update(dt);
+        if (!_hero) continue;
+        if (_hero->distanceZ(p) > physics::combat::zTolerancePickup) continue;
+        if (p->canPickup(heroBox)) p->pickup(_hero);
+    }
+}
+
+void GameScene::appendNewProps() {
+    _pickups.insert(_pickups.end(), _newPickups.begin(), _newPickups.end());
+    _newPickups.clear();
+    _reactors.insert(_reactors.end(), _newReactors.begin(), _newReactors.end());
+    _newReactors.clear();
+}
+
+void GameScene::cleanupProps() {
+    // Removed ones are still in the live or new lists; each is deleted once.
+    std::vector<PickupObj*> pickups = _pickups;
+    pickups.insert(pickups.end(), _newPickups.begin(), _newPickups.end());
+    for (PickupObj* p : withoutRepeats(pickups)) {
+        if (p->getScene() == this) p->exitScene();
+        delete p;
+    }
+    std::vector<Reactor*> reactors = _reactors;
+    reactors.insert(reactors.end(), _newReactors.begin(), _newReactors.end());
+    for (Reactor* r : withoutRepeats(reactors)) {
+        if (r->getScene() == this) r->exitScene();
+        delete r;
+    }
+    _pickups.clear();
+    _newPickups.clear();
+    _removedPickups.clear();
+    _reactors.clear();
+    _newReactors.clear();
+    _removedReactors.clear();
+}
+
+// --- the battle of a level id, and what the level manager shows ---
+
+namespace {
+
+// The record a level id plays (the linked one when it links), or null.
+const LevelData* playedRecord(int levelId) {
+    const ResourceManager& tables = ResourceManager::instance();
+    return LevelFactory::contentOf(tables.getLevelData(levelId), tables);
+}
+
+}  // namespace
+
+GameScene::GameScene(int levelId, BattleScreen* screen) : GameScene(levelId, playedRecord(levelId), screen) {}
+
+GameScene::GameScene(int levelId, const LevelData* record, BattleScreen* screen)
+    : GameScene(levelId, std::make_unique<Map>(record ? record->mapID : -1), nullptr,
+                record ? record->timeLimit : 0.f, screen) {
+    if (_map->getTMXMap()) _screen->setMap(_map->getTMXMap());
+}
+
+std::unique_ptr<GameScene> GameScene::create(int levelId, BattleScreen* screen) {
+    const ResourceManager& tables = ResourceManager::instance();
+    const LevelData* own = tables.getLevelData(levelId);
+    if (!own) {
+        engine::log("battle: level %d is in neither level.json nor dungeon.json", levelId);
+        return nullptr;
+    }
+    const LevelData* record = LevelFactory::contentOf(own, tables);  // a broken link logs there
+    if (!record) return nullptr;
+    std::unique_ptr<GameScene> scene(new GameScene(levelId, record, screen));
+    // The walkable area comes from the map; a battle without one cannot be fought. A map that does
+    // not load has been logged by the loader.
+    if (!scene->getMap().getTMXMap()) return nullptr;
+    if (scene->getMap().getActRect().size.width <= 0.f) {
+        engine::log("battle: %s has no act area", Map::fileName(record->mapID).c_str());
+        return nullptr;
+    }
+    return scene;
+}
+
+Level* GameScene::currentLevel() const {
+    if (_level) return _level;
+    return isDrivenByLevelManager() ? LevelManager::instance().getLevel() : nullptr;
+}
+
+bool GameScene::isDrivenByLevelManager() const {
+    return LevelManager::instance().getGameScene() == this;
+}
+
+void GameScene::showPrelog() {
+    constexpr int CHAPTER_SUBTITLE_OFFSET = 94;
+    const ResourceManager& tables = ResourceManager::instance();
+    if (_levelId >= 1 && _levelId <= LevelManager::MAX_LEVEL_ID && _levelId % 5 == 1) {
+        const int chapter = _levelId / 5;
+        _screen->showPrelog(tables.getLangData(chapter), tables.getLangData(chapter + CHAPTER_SUBTITLE_OFFSET));
+        return;
+    }
+    const Level* level = currentLevel();
+    _screen->showPrelog(level ? level->getLevelName() : std::string(), std::string());
+}
+
+void GameScene::showDialog(const CutSceneData& line, bool firstLine) {
+    _screen->showDialog(line, firstLine);
+}
+
+void GameScene::clearDialog() {
+    _screen->clearShadow();
+}
+
+// --- projectiles ---
+
+void GameScene::enter(Projectile* projectile) {
+    _newProjectiles.push_back(projectile);
+    engine::Node* layer = _screen->battleLayer();
+    engine::Node* node = projectile->getNode();
+    if (layer && node && !node->getParent()) layer->addChild(node);
+}
+
+void GameScene::exit(Projectile* projectile) {
+    if (engine::Node* node = projectile->getNode()) node->removeFromParent();
+}
+
+void GameScene::removeProjectile(Projectile* projectile) {
+    _removedProjectiles.push_back(projectile);
+}
+
+std::vector<Unit*> GameScene::getOppositeUnitsOf(const Object& object) {
+    std::vector<Unit*> out;
+    for (Unit* u : _units)
+        if (u->getCamp() != object.getCamp()) out.push_back(u);
+    return out;
+}
+
+void GameScene::flushRemovedProjectiles() {
+    std::vector<Projectile*> removed;
+    removed.swap(_removedProjectiles);
+    for (Projectile* p : withoutRepeats(removed)) {
+        if (p->getScene() == this) p->exitScene();
+        eraseValue(_projectiles, p);
+        eraseValue(_newProjectiles, p);
+        delete p;
+    }
+}
+
+void GameScene::stepProjectiles(float dt) {
+    // Index loop: an update may cast projectiles, which go to _newProjectiles.
+    for (size_t i = 0; i < _projectiles.size(); ++i) _projectiles[i]->update(dt);
+}
+
+void GameScene::appendNewProjectiles() {
+    _projectiles.insert(_projectiles.end(), _newProjectiles.begin(), _newProjectiles.end());
+    _newProjectiles.clear();
+}
+
+void GameScene::cleanupProjectiles() {
+    // Removed projectiles are still in the live or new lists.
+    std::vector<Projectile*> all = _projectiles;
+    all.insert(all.end(), _newProjectiles.begin(), _newProjectiles.end());
+    for (Projectile* p : withoutRepeats(all)) {
+        if (p->getScene() == this) p->exitScene();
+        delete p;
+    }
+    _projectiles.clear();
+    _newProjectiles.clear();
+    _removedProjectiles.clear();
 }
 
 }  // namespace zol

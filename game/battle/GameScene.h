@@ -9,6 +9,7 @@
 #include "battle/BattleStatistics.h"
 #include "battle/BattleWorld.h"
 #include "battle/Camera.h"
+#include "battle/Camp.h"
 #include "battle/Map.h"
 #include "battle/SlowMotion.h"
 #include "battle/WorldPos.h"
@@ -22,11 +23,18 @@ class Node;
 namespace zol {
 
 class Level;
+class Player;
+class PickupObj;
+class Reactor;
+class Projectile;
 class Unit;
+struct Reward;
+struct CutSceneData;
+struct LevelData;
 
-// The battle world: owns the units of one battle, steps them once per frame in a fixed order, lets
-// them enter and leave only between frames, and keeps the section boundaries, combos, kills,
-// collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
+// The battle world: owns the units, props and dropped items of one battle, steps them once per
+// frame in a fixed order, lets them enter and leave only between frames, and keeps the section
+// boundaries, combos, kills, collected rewards, the clock and the finish check. Published as GameContext::gameScene while alive.
 class GameScene : public BattleWorld {
 public:
     enum State : int32_t { SCENE_IDLE = 0, SCENE_RUNNING = 1, SCENE_COMPLETE = 2 };
@@ -38,6 +46,13 @@ public:
     // the file of map id -1, which logs one line and leaves an empty act area.
     GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
               uint32_t cameraSeed = 1);
+    // The battle of a level id: its record (following the link) gives the map and the time limit,
+    // and the map's node goes to the screen. The level itself comes from the level manager, which
+    // drives this scene once given it. Without a record or a loadable map the scene has an empty
+    // act area; create() refuses such a level instead.
+    GameScene(int levelId, BattleScreen* screen);
+    // Null (one log line) for a level id without a record or a map that does not load.
+    static std::unique_ptr<GameScene> create(int levelId, BattleScreen* screen);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
@@ -71,12 +86,75 @@ public:
     void updateBloodBar(uint32_t objectType, int oldPct, int newPct) override;
     int64_t elapsedMs() const override;
 
+    // --- props and dropped items ---
+    // The level's props at the map's item points (camp 250, the level's drop tables), then its
+    // music, preloaded and looping.
+    void init();
+    void enter(Reactor* prop) override;
+    void exit(Reactor* prop) override;
+    void enter(PickupObj* pickup) override;
+    void exit(PickupObj* pickup) override;
+    void removeReactor(Reactor* prop) override;
+    void removePickupObj(PickupObj* pickup) override;
+    void removePickupObjsByItemId(int itemId);
+    // One pickup that enters the world; null for an item without one.
+    PickupObj* genPickupObjs(int itemId, int count, float x, float y, float z);
+    void genPickupObjs(const std::vector<Reward>& rewards, const Object& from, float height) override;
+    // A prop of the reactor table that enters the world; null when none could be made.
+    Reactor* addReactor(int id, float x, float y, float z);
+    // The live props that take hits and are hostile to unit.
+    std::vector<Object*> getAttackableObjects(const Unit& unit) override;
+    // Draws from the level's lotto pool (lottoS when special); the first reward, or 100 money when
+    // the draw gives nothing, goes to the hero state and to out.
+    void lotto(Reward& out, bool special);
+    const std::vector<PickupObj*>& getPickups() const { return _pickups; }
+    const std::vector<Reactor*>& getReactors() const { return _reactors; }
+    static constexpr int32_t PROP_CAMP = CAMP_MOB;
+    static constexpr int LOTTO_FALLBACK_MONEY = 100;
+    // --- projectiles: entered ones are stepped from the next frame, removed ones deleted at the
+    // start of the next; their nodes stand in the screen's battle layer when it has one ---
+    bool takesProjectiles() const override { return true; }
+    void enter(Projectile* projectile) override;
+    void exit(Projectile* projectile) override;
+    void removeProjectile(Projectile* projectile) override;
+    std::vector<Unit*> getOppositeUnitsOf(const Object& object) override;
+    bool isBattleOver() const override { return _state == SCENE_COMPLETE; }
+    Unit* hero() const override { return _hero; }
+    const std::vector<Projectile*>& getProjectiles() const { return _projectiles; }
+    const std::vector<Projectile*>& getNewProjectiles() const { return _newProjectiles; }
+
     // A reward picked up in this battle (items 2000, 2100, 2101, 2110, 2111); others are ignored.
     void addReward(int itemId, int count);
     void incTimeLimit(float seconds) { _timeLimit += seconds; }
     void heroDie();
     // Every mob still alive dies.
     void killMobs();
+
+    // --- the hero ---
+    // The hero unit enters and leaves through these (its onEnterScene and preExitScene).
+    void enter(Player* hero);
+    void exit(Player* hero);
+    // The revive decision: the hero revives and the overlay closes.
+    void heroRevive();
+    engine::Vec2 getHeroSpawnPoint() const;
+    // HUD forwarders the hero's points and pickups use.
+    void setLowHealthWarning(bool on) override;
+    void updateSpBar(int oldPct, int newPct) override;
+    void updateSpBtn(int sp) override;
+    void updateHeroLv();
+    void updateBonus();
+    // --- what the level manager shows and asks ---
+    // The prelog overlay's title and subtitle: a chapter's title for its first level, else the name.
+    void showPrelog();
+    void showDialog(const CutSceneData& line, bool firstLine);
+    void clearDialog();
+    // Mobs made with a delay that have not entered yet.
+    bool hasPendingSpawns() const { return !_pendingSpawns.empty(); }
+    // The level this battle plays: the one given at construction, else the level manager's while it
+    // drives this scene.
+    Level* currentLevel() const;
+    // The level manager drives this scene.
+    bool isDrivenByLevelManager() const;
 
     float minX() const;
     float maxX() const;
@@ -102,6 +180,9 @@ public:
     void setHeroEnteredArea(bool entered) { _heroEnteredArea = entered; }
     bool isEnabled() const { return _enabled; }
     void setEnabled(bool on) { _enabled = on; }
+
+    // The level record's id, for the screens that show the level's thresholds and rewards.
+    int getLevelId() const { return _levelId; }
 
     int getComboCount() const { return _comboCount; }
     int getKillCount() const { return _killCount; }
@@ -131,6 +212,9 @@ public:
     static float countDownAccumulator() { return s_countDown; }
 
 private:
+    // The battle of a level id whose played record (or null) is known.
+    GameScene(int levelId, const LevelData* record, BattleScreen* screen);
+
     struct PendingSpawn {
         float delay;
         WorldPos pos;
@@ -143,11 +227,23 @@ private:
     void stepUnits(float dt);
     void updateCamera(float dt);
     void updateComboNumber();
+    // The touch controls' cooldown views follow the hero's skills.
+    void updateHeroControls();
     void updateMobHpTimer(float dt);
     void updatePendingSpawns(float dt);
     void finishLevel(Unit* dying);
     void killMobsExcept(Unit* skip);
     void cleanup();
+    // Props and dropped items: removals, the pickups' step with collection, arrivals, teardown.
+    void flushRemovedPickups();
+    void flushRemovedReactors();
+    void stepPickups(float dt);
+    void appendNewProps();
+    void cleanupProps();
+    void flushRemovedProjectiles();
+    void stepProjectiles(float dt);
+    void appendNewProjectiles();
+    void cleanupProjectiles();
 
     bool _enabled = true;
     int32_t _state = SCENE_IDLE;
@@ -164,6 +260,9 @@ private:
     std::unordered_map<uint32_t, Unit*> _mobs;
     std::vector<Unit*> _units, _newUnits, _removedUnits;
     std::vector<PendingSpawn> _pendingSpawns;
+    std::vector<PickupObj*> _pickups, _newPickups, _removedPickups;
+    std::vector<Reactor*> _reactors, _newReactors, _removedReactors;
+    std::vector<Projectile*> _projectiles, _newProjectiles, _removedProjectiles;
     int _comboCount = 0;
     float _lastComboTime = 0.f;
     BattleStatistics _statistics;

@@ -11,18 +11,11 @@
 namespace zol {
 
 std::unique_ptr<Level> LevelFactory::make(const LevelData* record, const ResourceManager& tables) {
-    if (!record) return nullptr;
-    const LevelData* content = record;
-    if (record->link != 0) {
-        content = tables.getLevelData(record->link);
-        if (!content) {
-            engine::log("level: level %d links to level %d, which level.json and dungeon.json lack",
-                        record->id, record->link);
-            return nullptr;
-        }
-    }
+    const LevelData* content = contentOf(record, tables);
+    if (!content) return nullptr;
     std::unique_ptr<Level> level;
-    switch (record->id / 100) {
+    // The content decides how it is played: a story record's steps mean nothing to a dungeon class.
+    switch (content->id / 100) {
         case 10:
             level = std::make_unique<MobDungeonLevel>(*record, *content);
             break;
@@ -41,6 +34,15 @@ std::unique_ptr<Level> LevelFactory::make(const LevelData* record, const Resourc
     }
     if (!level->init()) return nullptr;
     return level;
+}
+
+const LevelData* LevelFactory::contentOf(const LevelData* record, const ResourceManager& tables) {
+    if (!record || record->link == 0) return record;
+    const LevelData* content = tables.getLevelData(record->link);
+    if (!content)
+        engine::log("level: level %d links to level %d, which level.json and dungeon.json lack", record->id,
+                    record->link);
+    return content;
 }
 
 std::unique_ptr<Level> LevelFactory::make(const LevelData* record) {

@@ -8,6 +8,8 @@
 #include "battle/BattleWorld.h"
 #include "battle/Event.h"
 #include "battle/ObjectType.h"
+#include "battle/Projectile.h"
+#include "battle/ProjectileFactory.h"
 #include "battle/Skill.h"
 #include "battle/UnitSprite.h"
 #include "data/Physics.h"
@@ -149,7 +151,7 @@ void Unit::addSp(int delta) {
     }
 }
 
-void Unit::takeDamage(Unit*, int damage) {
+void Unit::takeDamage(Object*, int damage) {
     addHp(-damage);
 }
 
@@ -271,7 +273,18 @@ void Unit::updateAttack() {
     }
 }
 
-void Unit::beAttacked(Unit* attacker, int damage, float vx, float vy) {
+void Unit::castProjectile(int id, int x, int y, int z) {
+    BattleWorld* world = getScene();
+    if (!currentSkill || !world || !world->takesProjectiles()) return;
+    Projectile* p = ProjectileFactory::make(id, this, static_cast<float>(x), static_cast<float>(y),
+                                            static_cast<float>(z));
+    if (!p) return;
+    const bool noDamage = (currentSkill->getFlags() & Skill::FLAG_PROJECTILE_NO_DAMAGE) != 0;
+    p->startCast(noDamage ? 0 : static_cast<int32_t>(currentSkill->getTotalDamage()));
+    p->enterScene(world, nullptr);
+}
+
+void Unit::beAttacked(Object* attacker, int damage, float vx, float vy) {
     if (!attacker) return;
     if (hasFlag(ACT_PROVOKE)) AchievementManager::instance().onMobHurt(getDataId(), damage, true);
     takeDamage(attacker, damage);
@@ -440,6 +453,7 @@ void Unit::handleAnimationEvent(const SpriteEvent& e) {
         case SpriteEvent::TYPE_STUN_END: handleAnimationStunEnd(e); break;
         case SpriteEvent::TYPE_SOUND: handleSound(e); break;
         case SpriteEvent::TYPE_ACT_BEGIN: handleNextAttackAction(e); break;
+        case SpriteEvent::TYPE_PROJECTILE: handleProjectile(e); break;
         case SpriteEvent::TYPE_RELOCATE: handleRelocate(e); break;
         default:
             if (SpriteEvent::isCameraShake(e.type)) handleCameraShake(e);
@@ -476,6 +490,19 @@ void Unit::handleNextAttackAction(const SpriteEvent& e) {
     } else if (act.moveType == 1) {
         setFlag(ACT_ROOT_MOTION);
         if (_sprite) _sprite->lockRootBone();
+    }
+}
+
+void Unit::handleProjectile(const SpriteEvent& e) {
+    const SkillAnimationData::AnimationData* act = currentAct();
+    if (!act) return;
+    // A projectile skill numbers its projectiles from the act's id; it places them itself.
+    if (currentSkill->getFlags() & Skill::FLAG_PROJECTILE) {
+        castProjectile(e.intValue + act->projectile, 0, 0, 0);
+    } else if (act->projectile != 0) {
+        const float x = getX() + static_cast<float>(act->projectilex * getFacing());
+        const float y = getY() + static_cast<float>(act->projectiley);
+        castProjectile(act->projectile, static_cast<int>(x), static_cast<int>(y), static_cast<int>(getZ()));
     }
 }
 

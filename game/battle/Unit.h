@@ -96,7 +96,7 @@ public:
     virtual void addExp(int) {}
     virtual void addItem(int, int) {}
     virtual void die();
-    virtual void takeDamage(Unit* attacker, int damage);
+    virtual void takeDamage(Object* attacker, int damage);
     void refreshCombatPower();
 
     // --- movement actions ---
@@ -141,7 +141,11 @@ public:
     virtual void finishAttack();
     virtual void updateAttack();
     virtual void doAttack(Unit*, Skill*) {}
-    virtual void beAttacked(Unit* attacker, int damage, float vx, float vy);
+    // attacker is a unit or one of its projectiles: its facing pushes, its strike picks the hurt animation.
+    virtual void beAttacked(Object* attacker, int damage, float vx, float vy);
+    // While a skill is cast: the projectile of that id at (x, y, z), carrying the cast's damage,
+    // enters the world. Nothing when none can be made or the world takes none; the cast goes on.
+    virtual void castProjectile(int id, int x, int y, int z);
     Rect2D getAttackBox() const;
     const Rect2D& getLocalAttackBox() const { return attackBox; }
     float getCoverZOrder() const;
@@ -153,6 +157,7 @@ public:
     virtual void handleAnimationAttackEnd(const SpriteEvent& e);
     virtual void handleAnimationStunEnd(const SpriteEvent& e);
     virtual void handleNextAttackAction(const SpriteEvent& e);
+    virtual void handleProjectile(const SpriteEvent& e);
     virtual void handleRelocate(const SpriteEvent& e);
     virtual void handleSound(const SpriteEvent& e);
     virtual void handleCameraShake(const SpriteEvent& e);

@@ -10,6 +10,7 @@
 
 #include "app/ActionCaster.h"
 #include "app/Utils.h"
+#include "battle/Player.h"
 #include "data/JsonRead.h"
 #include "data/ResourceManager.h"
 #include "engine/Log.h"
@@ -348,6 +349,13 @@ void HeroInfo::upgrade(Kind kind, int id) {
     if (!step.exists || !covers(step)) return;
     for (const Requirement& r : step.cost) cost(r.currency, r.amount);
     _chains[kind][slot] = next;
+    if (_player) {
+        switch (kind) {
+            case KIND_SKILL: _player->activitySkill(next); break;
+            case KIND_WEAPON: _player->upgradeWeapon(next); break;
+            case KIND_FASHION: _player->upgradeFashion(next); break;
+        }
+    }
     if (kind == KIND_WEAPON && chainBase(next) == UPGRADE_ACHIEVED_WEAPON_CHAIN) {
         AchievementManager::instance().onUpgradeUWeapon(next % 100 + 1);
     }
@@ -357,12 +365,15 @@ void HeroInfo::upgrade(Kind kind, int id) {
 
 bool HeroInfo::swapWeapon(int id) {
     if (ownedSlot(KIND_WEAPON, id) < 0) return false;
+    // The hero unit in battle must take it; one that holds it already (its own swap) has.
+    if (_player && _player->getWeaponId() != id && !_player->swapWeaponById(id)) return false;
     _weaponId = id;
     return true;
 }
 
 bool HeroInfo::swapFashion(int id) {
     if (ownedSlot(KIND_FASHION, id) < 0) return false;
+    if (_player && !_player->swapFashionById(id)) return false;
     _fashionId = id;
     return true;
 }

@@ -110,7 +110,8 @@ public:
     void upgradeSkill(int id) { upgrade(KIND_SKILL, id); }
     void upgradeWeapon(int id) { upgrade(KIND_WEAPON, id); }
     void upgradeFashion(int id) { upgrade(KIND_FASHION, id); }
-    // Equips an owned chain in memory; the hero unit stores "weaponId" itself through setWeaponId.
+    // Equips an owned chain in memory; while a battle runs the hero unit must take it too. The hero
+    // unit stores "weaponId" itself through setWeaponId. Upgrades reach the hero unit as well.
     bool swapWeapon(int id);
     bool swapFashion(int id);
     void setWeaponId(int id);

@@ -83,6 +83,18 @@ TEST(LevelLinkTest, ALinkedLevelPlaysTheLinkedRecordUnderItsOwnIdAndName) {
     EXPECT_EQ(borrowed->getLevelMapId(), 6);
 }
 
+TEST(LevelLinkTest, AStoryLevelThatBorrowsABonusDungeonPlaysItsGroups) {
+    test::LevelTables tables(R"([{"id":4,"name":"Treasure","link":1300}])",
+                             R"([{"id":1300,"name":"Vault","mapID":2,"group0":"1,0,0,0"}])");
+    auto treasure = tables.make(4);
+    ASSERT_TRUE(treasure);
+    EXPECT_EQ(typeid(*treasure), typeid(BonusDungeonLevel));
+    EXPECT_EQ(treasure->getType(), Level::TYPE_MOB_DUNGEON);
+    EXPECT_EQ(treasure->getLevelId(), 4);
+    EXPECT_EQ(treasure->getLevelName(), "Treasure");
+    EXPECT_EQ(treasure->getCurrentStep(), "s1-1");
+}
+
 TEST(LevelLinkTest, NoRecordOrABrokenLinkMakesNoLevel) {
     test::LevelTables tables(kLevels, kDungeons);
     EXPECT_EQ(LevelFactory::make(nullptr, tables.tables), nullptr);

@@ -1,0 +1,23 @@
+#include "battle/PickupObjFactory.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "battle/PickupObj.h"
+
+namespace zol {
+namespace {
+
+uint32_t nextPickupId() {
+    static uint32_t counter = 0;
+    return ++counter;
+}
+
+}  // namespace
+
+PickupObj* PickupObjFactory::make(int itemId, int count, float x, float y, float z) {
+    auto pickup = std::make_unique<PickupObj>(nextPickupId());
+    return pickup->init(itemId, count, x, y, z) ? pickup.release() : nullptr;
+}
+
+}  // namespace zol
