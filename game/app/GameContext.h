@@ -73,7 +73,7 @@ void closePopup();
 // autoreleased node, or null when it cannot be made.
 struct PanelFactories {
     std::function<engine::Node*(int day)> dailyGift;             // the daily-gift panel, for day n
-    std::function<engine::Node*(const GuideData& guide)> menuGuide;  // a menu guide's overlay
+    std::function<engine::Node*(const GuideData& guide)> menuGuide;  // stands in for the guide shadow
     std::function<engine::Node*(int type)> info;                 // 0 help, 1 info
 };
 extern PanelFactories panelFactories;

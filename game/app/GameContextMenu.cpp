@@ -16,6 +16,7 @@
 #include "progress/DataCenter.h"
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
+#include "ui/battle/ShadowLayer.h"
 #include "ui/menu/MenuScene.h"
 #include "ui/menu/MenuUILayer.h"
 #include "ui/widgets/ConfirmPanel.h"
@@ -202,12 +203,14 @@ void showMenuGuide(int guideId) {
     const GuideData* guide = ResourceManager::instance().getGuideData(guideId);
     if (!guide) return;
     engine::Scene* scene = runningScene();
-    if (!panelFactories.menuGuide) {
-        engine::log("menu: no guide overlay yet for guide %d", guideId);
-        return;
-    }
     if (!scene) return;
-    engine::Node* layer = panelFactories.menuGuide(*guide);
+    engine::Node* layer = nullptr;
+    if (panelFactories.menuGuide) {
+        layer = panelFactories.menuGuide(*guide);
+    } else if (ShadowLayer* shadow = ShadowLayer::create(ShadowLayer::SHADOW_GUIDE)) {
+        shadow->guideData = guide;
+        layer = shadow;
+    }
     if (!layer) return;
     layer->setPosition(VisibleRect::getLayerOrigin());
     scene->addChild(layer, POPUP_Z);

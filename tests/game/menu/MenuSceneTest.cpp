@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "progress/HeroInfo.h"
 #include "skel/SkeletonNode.h"
+#include "ui/battle/ShadowLayer.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ConfirmPanel.h"
 #include "ui/widgets/FlashButton.h"
@@ -488,6 +489,19 @@ TEST_F(MenuSceneTest, TheMenuStartsTheGuidesThatAreDueOnItsTab) {
     guides.setIsGuided(101);
     GameContext::checkGuide();
     EXPECT_EQ(guides.getCurrentGuide(), 102);
+}
+
+TEST_F(MenuSceneTest, AMenuGuideWithoutAStandInOpensTheGuideShadow) {
+    zol::MenuScene* menu = openMenu();
+    GameContext::showMenuGuide(8);
+    auto* shadow = dynamic_cast<zol::ShadowLayer*>(GameContext::popupLayer_);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->getParent(), menu);
+    EXPECT_EQ(shadow->getShadowType(), zol::ShadowLayer::SHADOW_GUIDE);
+    EXPECT_EQ(shadow->guideData, zol::ResourceManager::instance().getGuideData(8));
+    GameContext::closePopup();
+    EXPECT_EQ(GameContext::popupLayer_, nullptr);
+    frameStep();
 }
 
 TEST_F(MenuSceneTest, TheDayAndNightBackgroundPlaysDayFastThenAlternatesSlowly) {
