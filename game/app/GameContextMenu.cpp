@@ -46,7 +46,9 @@ constexpr int FIRST_COSTUME = 92001;
 
 bool paused = false;
 
-engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+engine::Scene* runningScene() {
+    return engine::Director::getInstance()->getRunningScene();
+}
 
 void removeNode(engine::RefPtr<engine::Node>& node) {
     if (!node) return;
@@ -128,7 +130,9 @@ void resumeBattleScene() {
     Audio::resumeBackgroundMusic();
 }
 
-bool isBattlePaused() { return paused; }
+bool isBattlePaused() {
+    return paused;
+}
 
 void closePauseView() {
     if (gameScene && gameScene->getScreen().closePauseView()) return;
@@ -144,7 +148,8 @@ bool isLevelOpen(int levelId) {
 bool startLevel(int levelId) {
     if (!isLevelOpen(levelId)) {
         if (engine::Scene* scene = runningScene())
-            ActionCaster::instance().castPrompt(ResourceManager::instance().getLangData(TEXT_LEVEL_SHUT), scene, false);
+            ActionCaster::instance().castPrompt(ResourceManager::instance().getLangData(TEXT_LEVEL_SHUT),
+                                                scene, false);
         return false;
     }
     // The battle scene enters here once it exists; until then the choice is what a tap gives.
@@ -190,8 +195,10 @@ void checkGuide() {
             if (lp > 3) startIfNotGuided(9);
             if (lp > 2) startIfNotGuided(10);
             if (lp > 4) {
-                if (!guides.isGuided(101)) guides.guideStart(101);
-                else startIfNotGuided(102);
+                if (!guides.isGuided(101))
+                    guides.guideStart(101);
+                else
+                    startIfNotGuided(102);
             }
         }
     }
@@ -230,15 +237,20 @@ void enterShield(int z, bool removeOnly, int opacity) {
     scene->addChild(shieldLayer_.get(), z);
 }
 
-void showHelpPanel(bool closeOnly) { showInfo(INFO_HELP, closeOnly); }
+void showHelpPanel(bool closeOnly) {
+    showInfo(INFO_HELP, closeOnly);
+}
 
-void showInfoPanel(bool closeOnly) { showInfo(INFO_INFO, closeOnly); }
+void showInfoPanel(bool closeOnly) {
+    showInfo(INFO_INFO, closeOnly);
+}
 
 void quitCheckConfirm() {
     removeNode(quitPanel_);
     const ResourceManager& tables = ResourceManager::instance();
-    ConfirmPanel* panel = ConfirmPanel::create(tables.getLangData(TEXT_QUIT_QUESTION), tables.getLangData(TEXT_QUIT_STAY),
-                                               tables.getLangData(TEXT_QUIT_LEAVE));
+    ConfirmPanel* panel =
+        ConfirmPanel::create(tables.getLangData(TEXT_QUIT_QUESTION), tables.getLangData(TEXT_QUIT_STAY),
+                             tables.getLangData(TEXT_QUIT_LEAVE));
     if (!panel) return;
     panel->setLeftEndListener([](engine::Touch*, engine::Event*, Joystick::Key) {
         removeNode(quitPanel_);

@@ -29,9 +29,12 @@ int BattleMenu::pictureAt(int chapter, int position) {
 
 int BattleMenu::levelIdAt(int chapter, BATTLE_TYPE type, int position) {
     switch (type) {
-    case BATTLE_HARD: return 1000 + position;
-    case BATTLE_NIGHTMARE: return 1100 + position;
-    default: return 5 * chapter - 4 + position;
+        case BATTLE_HARD:
+            return 1000 + position;
+        case BATTLE_NIGHTMARE:
+            return 1100 + position;
+        default:
+            return 5 * chapter - 4 + position;
     }
 }
 
@@ -68,7 +71,9 @@ bool BattleMenu::initWithChapter(int chapter, BATTLE_TYPE type) {
         }
     }
     const ResourceManager& tables = ResourceManager::instance();
-    const int textId = type == BATTLE_HARD ? TEXT_HARD : type == BATTLE_NIGHTMARE ? TEXT_NIGHTMARE : chapter - 1;
+    const int textId = type == BATTLE_HARD        ? TEXT_HARD
+                       : type == BATTLE_NIGHTMARE ? TEXT_NIGHTMARE
+                                                  : chapter - 1;
     title_ = BackLabel::createWithContent(FRAME_TITLE_BACK, tables.getLangData(textId), 24.f);
     if (title_) {
         if (title_->getLabel()) title_->getLabel()->setTextColor(engine::Color4B(0, 0, 0, 255));

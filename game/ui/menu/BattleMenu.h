@@ -54,8 +54,8 @@ protected:
 private:
     int chapter_ = 1;
     BATTLE_TYPE type_ = BATTLE_STORY;
-    std::map<int, DungeonPart*> tiles_;  // by picture index; children
-    int positions_[5] = {0, 1, 2, 3, 4};  // picture index at each position
+    std::map<int, DungeonPart*> tiles_;       // by picture index; children
+    int positions_[5] = {0, 1, 2, 3, 4};      // picture index at each position
     DungeonPart* leftDecoration_ = nullptr;   // child
     DungeonPart* rightDecoration_ = nullptr;  // child
     BackLabel* title_ = nullptr;              // child

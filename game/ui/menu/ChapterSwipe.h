@@ -8,7 +8,13 @@ namespace zol {
 // released at FLING_SPEED or faster in its own direction). Times are seconds of the caller's clock.
 class ChapterSwipe {
 public:
-    enum Outcome { OUTCOME_NONE = -1, OUTCOME_TAP = 0, OUTCOME_SPRING_BACK = 1, OUTCOME_TURN_RIGHT = 2, OUTCOME_TURN_LEFT = 3 };
+    enum Outcome {
+        OUTCOME_NONE = -1,
+        OUTCOME_TAP = 0,
+        OUTCOME_SPRING_BACK = 1,
+        OUTCOME_TURN_RIGHT = 2,
+        OUTCOME_TURN_LEFT = 3
+    };
 
     static constexpr float TAP_SLOP = 10.f;
     static constexpr float TURN_DISTANCE = 50.f;

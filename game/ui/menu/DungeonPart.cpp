@@ -32,9 +32,10 @@ engine::RepeatForever* pulse(float half) {
 }
 
 engine::Repeat* blink() {
-    return engine::Repeat::create(engine::Sequence::create(engine::FadeTo::create(DungeonPart::BLINK_HALF, 0),
-                                                           engine::FadeTo::create(DungeonPart::BLINK_HALF, 255)),
-                                  DungeonPart::BLINK_TIMES);
+    return engine::Repeat::create(
+        engine::Sequence::create(engine::FadeTo::create(DungeonPart::BLINK_HALF, 0),
+                                 engine::FadeTo::create(DungeonPart::BLINK_HALF, 255)),
+        DungeonPart::BLINK_TIMES);
 }
 }  // namespace
 
@@ -45,7 +46,8 @@ DungeonPart* DungeonPart::createWithContent(int content, int mode) {
 
 DungeonPart::~DungeonPart() = default;
 
-engine::Sprite* DungeonPart::darkSprite(engine::RefPtr<engine::RenderTexture>& target, int w, int h, float alpha) {
+engine::Sprite* DungeonPart::darkSprite(engine::RefPtr<engine::RenderTexture>& target, int w, int h,
+                                        float alpha) {
     target = engine::RenderTexture::create(w, h);
     if (!target) return nullptr;
     target->clear(0.f, 0.f, 0.f, alpha);
@@ -84,7 +86,8 @@ bool DungeonPart::initWithContent(int content, int mode) {
     name_->setAnchorPoint(engine::Vec2(0.5f, 1.f));
     name_->setPositionY(50.f);
     info->addChild(name_, 2);
-    if (auto* picture = engine::Sprite::createWithSpriteFrameName("Menu/Battle/" + std::to_string(content) + ".png")) {
+    if (auto* picture =
+            engine::Sprite::createWithSpriteFrameName("Menu/Battle/" + std::to_string(content) + ".png")) {
         picture->setPositionY(picture->getContentSize().height / 2.f - 60.f);
         addChild(picture, 0);
     }
@@ -154,8 +157,9 @@ void DungeonPart::setLevel(int levelId) {
         money->setScale(0.9f);
         bonus_->addChild(money, 1);
     }
-    bonus_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(1.5f, engine::Vec2(0.f, 10.f)), engine::MoveBy::create(1.5f, engine::Vec2(0.f, -10.f)))));
+    bonus_->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(1.5f, engine::Vec2(0.f, 10.f)),
+                                 engine::MoveBy::create(1.5f, engine::Vec2(0.f, -10.f)))));
 }
 
 DungeonPart::DUNGEON_STATE DungeonPart::stateFor(int lp, int chapter) const {
@@ -179,7 +183,8 @@ void DungeonPart::updateLevel() {
         grade_ = nullptr;
     }
     if (const LevelRecord* record = hero ? hero->getLevelRecord(levelId_) : nullptr) {
-        grade_ = engine::Sprite::createWithSpriteFrameName("Menu/Battle/Grade/" + std::to_string(record->grade) + ".png");
+        grade_ = engine::Sprite::createWithSpriteFrameName("Menu/Battle/Grade/" +
+                                                           std::to_string(record->grade) + ".png");
         if (grade_) {
             grade_->setPositionY(-125.f);
             addChild(grade_, 2);
@@ -249,9 +254,9 @@ void DungeonPart::playSelected(int levelId) {
     }
     starting_ = true;
     frame_->runAction(engine::Sequence::create(blink(), engine::CallFunc::create([this, levelId] {
-        starting_ = false;
-        GameContext::startLevel(levelId);
-    })));
+                                                   starting_ = false;
+                                                   GameContext::startLevel(levelId);
+                                               })));
 }
 
 }  // namespace zol

@@ -19,7 +19,6 @@ class Touch;
 
 namespace zol {
 
-
 // One tall tile of the level select: a picture, the level's name written top to bottom, the best
 // grade, a bonus badge for linked levels, a dark veil while the level is out of reach and a
 // pulsing frame on the highlighted one. It claims touches that begin on it and hands them to the
@@ -73,7 +72,8 @@ protected:
     bool initWithContent(int content, int mode);
 
 private:
-    static engine::Sprite* darkSprite(engine::RefPtr<engine::RenderTexture>& target, int w, int h, float alpha);
+    static engine::Sprite* darkSprite(engine::RefPtr<engine::RenderTexture>& target, int w, int h,
+                                      float alpha);
     void showVeil();
     void clearSelection();
     DUNGEON_STATE stateFor(int levelProgress, int chapter) const;
@@ -89,10 +89,10 @@ private:
     engine::RefPtr<engine::RenderTexture> veilTarget_;
     engine::RefPtr<engine::RenderTexture> separatorTarget_;
     engine::RefPtr<engine::Sprite> veil_;
-    engine::Label* name_ = nullptr;          // child of the info node
-    engine::Sprite* grade_ = nullptr;        // child
-    engine::Node* bonus_ = nullptr;          // child
-    MultiSprite* frame_ = nullptr;           // child
+    engine::Label* name_ = nullptr;                  // child of the info node
+    engine::Sprite* grade_ = nullptr;                // child
+    engine::Node* bonus_ = nullptr;                  // child
+    MultiSprite* frame_ = nullptr;                   // child
     engine::Sprite* lines_[2] = {nullptr, nullptr};  // children
 };
 

@@ -35,7 +35,9 @@ constexpr const char* FRAME_CONTINUE = "Battle/continue.png";
 const engine::Color4B WHITE(255, 255, 255, 255);
 const engine::Color4B BLACK(0, 0, 0, 255);
 
-std::string text(int id) { return ResourceManager::instance().getLangData(id); }
+std::string text(int id) {
+    return ResourceManager::instance().getLangData(id);
+}
 }  // namespace
 
 MenuScene* MenuScene::create() {
@@ -60,7 +62,8 @@ bool MenuScene::init() {
     helpButton_ = FlashButton::create(FRAME_HELP, FRAME_GLOW, 1.f);
     if (helpButton_) {
         helpButton_->setPosition(VisibleRect::rightTop() - engine::Vec2(130.f, 26.f));
-        helpButton_->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) { toggleHelp(); });
+        helpButton_->setTouchEndListener(
+            [this](engine::Touch*, engine::Event*, Joystick::Key) { toggleHelp(); });
         topLayer_->addChild(helpButton_, 5);
     }
     quitButton_ = Button::create(FRAME_ARROW, Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
@@ -73,7 +76,8 @@ bool MenuScene::init() {
             [](engine::Touch*, engine::Event*, Joystick::Key) { PlatformInterface::quitRequest(); });
         topLayer_->addChild(quitButton_, 4);
     }
-    auto* caption = engine::Label::createWithTTF(gameFont(18.f, 1), text(TEXT_LEAVE), engine::TextHAlignment::CENTER);
+    auto* caption =
+        engine::Label::createWithTTF(gameFont(18.f, 1), text(TEXT_LEAVE), engine::TextHAlignment::CENTER);
     caption->setTextColor(BLACK);
     caption->enableOutline(WHITE, 1);
     caption->setPosition(VisibleRect::rightTop() - engine::Vec2(40.f, 16.f));
@@ -93,7 +97,8 @@ engine::Node* MenuScene::pauseGroup(int textId, bool captionLeft, Button* button
     auto* caption = engine::Label::createWithTTF(gameFont(44.f, 1), text(textId));
     caption->setTextColor(WHITE);
     caption->enableOutline(BLACK, 1);
-    const float half = button && button->getNormalSprite() ? button->getNormalSprite()->getContentSize().width / 2.f : 0.f;
+    const float half =
+        button && button->getNormalSprite() ? button->getNormalSprite()->getContentSize().width / 2.f : 0.f;
     const float buttonX = button ? button->getPositionX() : 0.f;
     constexpr float GAP = 8.f;
     caption->setAnchorPoint(engine::Vec2(captionLeft ? 1.f : 0.f, 0.5f));
@@ -117,14 +122,16 @@ void MenuScene::buildPauseLayer() {
         continueButton_->setTouchEndListener(
             [](engine::Touch*, engine::Event*, Joystick::Key) { GameContext::closePauseView(); });
     }
-    pauseGroup(TEXT_CONTINUE, true, continueButton_)->setPosition(VisibleRect::rightBottom() + engine::Vec2(-140.f, 50.f));
+    pauseGroup(TEXT_CONTINUE, true, continueButton_)
+        ->setPosition(VisibleRect::rightBottom() + engine::Vec2(-140.f, 50.f));
     pauseQuitButton_ = Button::create(FRAME_CONTINUE, Button::BM_PRESS, -180.f, 0.f, 0.f, 0.f, true);
     if (pauseQuitButton_) {
         pauseQuitButton_->setScaleX(-1.f);  // points left
         pauseQuitButton_->setTouchEndListener(
             [](engine::Touch*, engine::Event*, Joystick::Key) { GameContext::quitCheckConfirm(); });
     }
-    pauseGroup(TEXT_QUIT, false, pauseQuitButton_)->setPosition(VisibleRect::leftBottom() + engine::Vec2(30.f, 50.f));
+    pauseGroup(TEXT_QUIT, false, pauseQuitButton_)
+        ->setPosition(VisibleRect::leftBottom() + engine::Vec2(30.f, 50.f));
 }
 
 void MenuScene::buildHelpPanel() {
@@ -145,7 +152,8 @@ void MenuScene::buildHelpPanel() {
             back->setPositionY(entries[i].y);
             helpPanel_->addChild(back, 0);
         }
-        Button* entry = Button::createWithLabel(gameFont(18.f, 2), text(entries[i].textId), 50.f, 30.f, Button::BM_LABEL);
+        Button* entry =
+            Button::createWithLabel(gameFont(18.f, 2), text(entries[i].textId), 50.f, 30.f, Button::BM_LABEL);
         if (!entry) continue;
         entry->askFirst = false;
         entry->setLabelColor(WHITE, BLACK);
@@ -175,20 +183,26 @@ void MenuScene::switchMenu(int tab) {
     if (tab != -1) tabLayer_->setCurrTab(tab);
 }
 
-void MenuScene::adjustTabPosition(bool all) { tabLayer_->adjustTabPosition(all); }
+void MenuScene::adjustTabPosition(bool all) {
+    tabLayer_->adjustTabPosition(all);
+}
 
-bool MenuScene::isPauseLayerVisible() const { return pauseLayer_ && pauseLayer_->isVisible(); }
+bool MenuScene::isPauseLayerVisible() const {
+    return pauseLayer_ && pauseLayer_->isVisible();
+}
 
 void MenuScene::setPauseLayerVisible(bool visible) {
     if (!pauseLayer_ || pauseLayer_->isVisible() == visible) return;
     pauseLayer_->setVisible(visible);
-    if (visible) addChild(pauseLayer_.get(), PAUSE_Z);
-    else pauseLayer_->removeFromParent();
+    if (visible)
+        addChild(pauseLayer_.get(), PAUSE_Z);
+    else
+        pauseLayer_->removeFromParent();
 }
 
 void MenuScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* event) {
-    const bool deviceKey = keyCode == engine::KeyCode::KEY_BACK || keyCode == engine::KeyCode::KEY_BACKSPACE ||
-                           keyCode == engine::KeyCode::KEY_MENU;
+    const bool deviceKey = keyCode == engine::KeyCode::KEY_BACK ||
+                           keyCode == engine::KeyCode::KEY_BACKSPACE || keyCode == engine::KeyCode::KEY_MENU;
     if (!deviceKey) return;
     if (event) event->stopPropagation();
     PlatformInterface::quitRequest();

@@ -68,14 +68,14 @@ private:
     void buildHelpPanel();
     engine::Node* pauseGroup(int textId, bool captionLeft, Button* button);
 
-    engine::Layer* topLayer_ = nullptr;      // child
-    MenuUILayer* tabLayer_ = nullptr;        // child
+    engine::Layer* topLayer_ = nullptr;  // child
+    MenuUILayer* tabLayer_ = nullptr;    // child
     engine::RefPtr<engine::Layer> pauseLayer_;
     engine::RefPtr<engine::Node> helpPanel_;
-    FlashButton* helpButton_ = nullptr;      // child of the top layer
-    Button* quitButton_ = nullptr;           // child of the top layer
-    Button* continueButton_ = nullptr;       // in the pause layer
-    Button* pauseQuitButton_ = nullptr;      // in the pause layer
+    FlashButton* helpButton_ = nullptr;                     // child of the top layer
+    Button* quitButton_ = nullptr;                          // child of the top layer
+    Button* continueButton_ = nullptr;                      // in the pause layer
+    Button* pauseQuitButton_ = nullptr;                     // in the pause layer
     Button* helpEntries_[3] = {nullptr, nullptr, nullptr};  // in the help panel
     engine::RefPtr<engine::EventListenerKeyboard> keys_;
 };

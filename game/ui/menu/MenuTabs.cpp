@@ -8,8 +8,10 @@ MenuTabs& MenuTabs::instance() {
 }
 
 void MenuTabs::set(int tab, Factory factory) {
-    if (factory) factories_[tab] = std::move(factory);
-    else factories_.erase(tab);
+    if (factory)
+        factories_[tab] = std::move(factory);
+    else
+        factories_.erase(tab);
 }
 
 engine::Node* MenuTabs::make(int tab) const {

@@ -19,10 +19,10 @@
 #include "engine/Factory.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
-#include "engine/TextureCache.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "skel/SkeletonNode.h"
 #include "ui/menu/MenuTabs.h"
@@ -70,7 +70,7 @@ struct CashSlot {
     float labelX;
 };
 constexpr CashSlot CASH[5] = {
-    {"Icon/money.png", 0.f, 18.f},   {"Icon/iron1.png", 90.f, 108.f},  {"Icon/iron2.png", 170.f, 186.f},
+    {"Icon/money.png", 0.f, 18.f},    {"Icon/iron1.png", 90.f, 108.f},  {"Icon/iron2.png", 170.f, 186.f},
     {"Icon/soul1.png", 247.f, 261.f}, {"Icon/soul2.png", 320.f, 333.f},
 };
 
@@ -83,12 +83,15 @@ struct ModeTab {
 constexpr ModeTab MODE_TABS[3] = {
     {"Menu/Battle/tabStory.png", "Menu/Battle/tabStoryBack.png", 100.f, BattleMenu::BATTLE_STORY},
     {"Menu/Battle/tabHard.png", "Menu/Battle/tabHardBack.png", 0.f, BattleMenu::BATTLE_HARD},
-    {"Menu/Battle/tabNightmare.png", "Menu/Battle/tabNightmareBack.png", -100.f, BattleMenu::BATTLE_NIGHTMARE},
+    {"Menu/Battle/tabNightmare.png", "Menu/Battle/tabNightmareBack.png", -100.f,
+     BattleMenu::BATTLE_NIGHTMARE},
 };
 
 constexpr engine::Color3B WHITE(255, 255, 255);
 
-engine::Sprite* fileSprite(const std::string& file) { return engine::Sprite::create(file); }
+engine::Sprite* fileSprite(const std::string& file) {
+    return engine::Sprite::create(file);
+}
 
 // The backdrop's skeleton lies loose beside its atlas, not in a package. Its pages are cached
 // under their path ("Main/back.png"), so a package page of the same bare name cannot stand in.
@@ -170,9 +173,13 @@ bool MenuUILayer::init() {
         addChild(under, 9);
     }
     rightArrow_ = engine::Sprite::createWithSpriteFrameName(FRAME_RIGHT);
-    if (rightArrow_) rightArrow_->setPosition(VisibleRect::right() + engine::Vec2(-rightArrow_->getContentSize().width / 2.f, 30.f));
+    if (rightArrow_)
+        rightArrow_->setPosition(VisibleRect::right() +
+                                 engine::Vec2(-rightArrow_->getContentSize().width / 2.f, 30.f));
     leftArrow_ = engine::Sprite::createWithSpriteFrameName(FRAME_LEFT);
-    if (leftArrow_) leftArrow_->setPosition(VisibleRect::left() + engine::Vec2(leftArrow_->getContentSize().width / 2.f, 30.f));
+    if (leftArrow_)
+        leftArrow_->setPosition(VisibleRect::left() +
+                                engine::Vec2(leftArrow_->getContentSize().width / 2.f, 30.f));
     showArrows(true);
     buildCashBar();
     buildMainTabs();
@@ -205,15 +212,16 @@ void MenuUILayer::buildCashBar() {
 void MenuUILayer::buildMainTabs() {
     for (int tab = 0; tab < TAB_COUNT; ++tab) {
         if (tab != TAB_BATTLE && !MenuTabs::instance().has(tab)) continue;
-        MuiltButton* button =
-            MuiltButton::createWithContent(MAIN_TABS[tab].image, FRAME_TAB_BACK, MAIN_TABS[tab].label, 0.f, 30.f, 0.f, 0.f);
+        MuiltButton* button = MuiltButton::createWithContent(MAIN_TABS[tab].image, FRAME_TAB_BACK,
+                                                             MAIN_TABS[tab].label, 0.f, 30.f, 0.f, 0.f);
         if (!button) continue;
         button->getInner()->setTag(tab);
         // The tab keeps askFirst: it never claims the touch, it only stops the event.
         Button* inner = button->getInner();
-        button->setTouchBeganListener([this, inner](engine::Touch* touch, engine::Event* event, Joystick::Key) {
-            tabTouched(touch, event, inner->getTag());
-        });
+        button->setTouchBeganListener(
+            [this, inner](engine::Touch* touch, engine::Event* event, Joystick::Key) {
+                tabTouched(touch, event, inner->getTag());
+            });
         addChild(button, 11);
         tabs_[static_cast<size_t>(tab)] = button;
     }
@@ -224,7 +232,8 @@ void MenuUILayer::initBattleTab(engine::Node* topLayer) {
     modeTabs_ = engine::Node::create();
     modeTabs_->setPosition(VisibleRect::right() + engine::Vec2(-55.f, 35.f));
     for (size_t i = 0; i < modeButtons_.size(); ++i) {
-        Button* button = Button::createSelectButton(MODE_TABS[i].normal, MODE_TABS[i].selected, Button::BM_OVERLAY);
+        Button* button =
+            Button::createSelectButton(MODE_TABS[i].normal, MODE_TABS[i].selected, Button::BM_OVERLAY);
         if (!button) continue;
         button->setTag(MODE_TABS[i].type);
         button->setOpacity(170);
@@ -309,9 +318,12 @@ void MenuUILayer::switchMenu(int tab, bool force) {
     if (MuiltButton* t = tabs_[static_cast<size_t>(tab)]) t->getInner()->setIsSelected(true);
     if (tab == TAB_BATTLE) {
         showArrows(true);
-        if (battleType_ == -1 || battleType_ == BattleMenu::BATTLE_STORY) enterBattleMenu();
-        else switchBattle(battleType_, true);
-        if (modeTabs_ && !modeTabs_->getParent() && topLayer_) topLayer_->addChild(modeTabs_.get(), MODE_TABS_Z);
+        if (battleType_ == -1 || battleType_ == BattleMenu::BATTLE_STORY)
+            enterBattleMenu();
+        else
+            switchBattle(battleType_, true);
+        if (modeTabs_ && !modeTabs_->getParent() && topLayer_)
+            topLayer_->addChild(modeTabs_.get(), MODE_TABS_Z);
     } else {
         showArrows(false);
         auto& menu = tabMenus_[static_cast<size_t>(tab)];
@@ -354,9 +366,12 @@ void MenuUILayer::adjustTabPosition(bool all) {
     for (int tab = 0; tab < TAB_COUNT; ++tab) {
         MuiltButton* t = tabs_[static_cast<size_t>(tab)];
         if (!t) continue;
-        if (all) t->setPosition(center + engine::Vec2(TAB_X_ALL[tab], TAB_Y));
-        else if (TAB_IN_PAUSE[tab]) t->setPosition(center + engine::Vec2(TAB_X_PAUSE[tab], TAB_Y));
-        else t->setPosition(VisibleRect::rightBottom() + engine::Vec2(1000.f, 1000.f));
+        if (all)
+            t->setPosition(center + engine::Vec2(TAB_X_ALL[tab], TAB_Y));
+        else if (TAB_IN_PAUSE[tab])
+            t->setPosition(center + engine::Vec2(TAB_X_PAUSE[tab], TAB_Y));
+        else
+            t->setPosition(VisibleRect::rightBottom() + engine::Vec2(1000.f, 1000.f));
     }
 }
 
@@ -420,7 +435,8 @@ void MenuUILayer::listenTo(BattleMenu* page) {
     page->setListeners([this](engine::Touch* t, engine::Event* e, int id) { battleMenuBegan(t, e, id); },
                        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuMoved(t, e, id); },
                        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuEnd(t, e, id); });
-    page->setCancelListener([this](engine::Touch* t, engine::Event* e, int id) { battleMenuCancelled(t, e, id); });
+    page->setCancelListener(
+        [this](engine::Touch* t, engine::Event* e, int id) { battleMenuCancelled(t, e, id); });
 }
 
 void MenuUILayer::enterSpecialBattleMenu(int type) {
@@ -525,11 +541,20 @@ void MenuUILayer::battleMenuEnd(engine::Touch* touch, engine::Event*, int levelI
     dragTouch_ = -1;
     const ChapterSwipe::Outcome outcome = swipe_.end(touch->getLocation().x, clock_);
     switch (outcome) {
-    case ChapterSwipe::OUTCOME_TAP: tapTile(levelId); break;
-    case ChapterSwipe::OUTCOME_SPRING_BACK: resetBattleMenuPos(); break;
-    case ChapterSwipe::OUTCOME_TURN_RIGHT: enterMoveBattleMenu(true); break;
-    case ChapterSwipe::OUTCOME_TURN_LEFT: enterMoveBattleMenu(false); break;
-    default: break;
+        case ChapterSwipe::OUTCOME_TAP:
+            tapTile(levelId);
+            break;
+        case ChapterSwipe::OUTCOME_SPRING_BACK:
+            resetBattleMenuPos();
+            break;
+        case ChapterSwipe::OUTCOME_TURN_RIGHT:
+            enterMoveBattleMenu(true);
+            break;
+        case ChapterSwipe::OUTCOME_TURN_LEFT:
+            enterMoveBattleMenu(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -547,8 +572,10 @@ void MenuUILayer::tapTile(int levelId) {
     DungeonPart* tile = currMenu_->getTileForLevel(levelId);
     if (!tile) return;  // a tile of a neighbouring chapter peeking in
     if (battleType_ == BattleMenu::BATTLE_STORY) {
-        if (tile->getState() != DungeonPart::DS_LOCKED && !tile->isSelected()) currMenu_->setSelected(levelId);
-        else tile->playSelected(levelId);
+        if (tile->getState() != DungeonPart::DS_LOCKED && !tile->isSelected())
+            currMenu_->setSelected(levelId);
+        else
+            tile->playSelected(levelId);
         return;
     }
     if (tile->getState() == DungeonPart::DS_LOCKED && !option::dgnFree) {
@@ -563,7 +590,8 @@ void MenuUILayer::tapTile(int levelId) {
 void MenuUILayer::updateCashView() {
     const HeroInfo* hero = GameContext::heroInfo.get();
     if (!hero) return;
-    const int amounts[5] = {hero->getMoney(), hero->getIron1(), hero->getIron2(), hero->getSoul1(), hero->getSoul2()};
+    const int amounts[5] = {hero->getMoney(), hero->getIron1(), hero->getIron2(), hero->getSoul1(),
+                            hero->getSoul2()};
     for (size_t i = 0; i < cash_.size(); ++i)
         if (cash_[i]) cash_[i]->setString(std::to_string(amounts[i]));
 }

@@ -113,13 +113,13 @@ private:
     std::array<Button*, 3> modeButtons_{};  // children of modeTabs_
     engine::RefPtr<BattleMenu> prevMenu_, currMenu_, nextMenu_, outMenu_;
     std::array<engine::RefPtr<engine::Node>, TAB_COUNT> tabMenus_;
-    engine::Node* content_ = nullptr;  // one of the pages or tab menus above
+    engine::Node* content_ = nullptr;       // one of the pages or tab menus above
     engine::Sprite* background_ = nullptr;  // child
     engine::RefPtr<engine::Sprite> leftArrow_, rightArrow_;
-    std::array<engine::Label*, 5> cash_{};  // children of the cash bar
+    std::array<engine::Label*, 5> cash_{};        // children of the cash bar
     std::array<MuiltButton*, TAB_COUNT> tabs_{};  // children; null when the tab has no menu
-    skel::SkeletonNode* backAnim_ = nullptr;  // child
-    bool nightNext_ = false;  // the toggle: the next clip is "night"
+    skel::SkeletonNode* backAnim_ = nullptr;      // child
+    bool nightNext_ = false;                      // the toggle: the next clip is "night"
     bool slow_ = true;
     bool wasSlow_ = false;
     bool animEnded_ = false;

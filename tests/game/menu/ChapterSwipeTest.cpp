@@ -14,7 +14,8 @@ ChapterSwipe::Outcome swipe(float dx, float seconds, bool capRight = false, bool
     ChapterSwipe s;
     s.begin(400.f, 0.f, capRight, capLeft);
     const int frames = std::max(1, static_cast<int>(seconds * 60.f + 0.5f));
-    for (int i = 1; i <= frames; ++i) s.move(400.f + dx * static_cast<float>(i) / frames, seconds * static_cast<float>(i) / frames);
+    for (int i = 1; i <= frames; ++i)
+        s.move(400.f + dx * static_cast<float>(i) / frames, seconds * static_cast<float>(i) / frames);
     return s.end(400.f + dx, seconds + restBeforeLift);
 }
 

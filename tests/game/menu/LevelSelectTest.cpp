@@ -4,9 +4,9 @@
 #include "MenuFixture.h"
 #include "app/Utils.h"
 #include "engine/Label.h"
-#include "ui/widgets/BackLabel.h"
 #include "ui/menu/BattleMenu.h"
 #include "ui/menu/DungeonPart.h"
+#include "ui/widgets/BackLabel.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/MuiltButton.h"
 
@@ -21,7 +21,9 @@ using LevelSelectTest = MenuTest;
 
 constexpr Vec2 PAGE_CENTRE(400.f, 270.f);
 
-Vec2 centreOf(const engine::Node* node) { return node->convertToWorldSpace(Vec2()); }
+Vec2 centreOf(const engine::Node* node) {
+    return node->convertToWorldSpace(Vec2());
+}
 
 // Every prompt label on the scene, oldest first.
 std::vector<std::string> prompts(engine::Node* scene) {
@@ -47,10 +49,22 @@ TEST_F(LevelSelect, TilesShowStateVeilAndHighlightByProgress) {
         int chapter;
         DungeonPart::DUNGEON_STATE states[5];
     } cases[] = {
-        {0, 1, {DungeonPart::DS_NEXT, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED}},
-        {7, 2, {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_NEXT, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED}},
-        {24, 5, {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_NEXT}},
-        {25, 5, {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN}},
+        {0,
+         1,
+         {DungeonPart::DS_NEXT, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED, DungeonPart::DS_LOCKED,
+          DungeonPart::DS_LOCKED}},
+        {7,
+         2,
+         {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_NEXT, DungeonPart::DS_LOCKED,
+          DungeonPart::DS_LOCKED}},
+        {24,
+         5,
+         {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN,
+          DungeonPart::DS_NEXT}},
+        {25,
+         5,
+         {DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN, DungeonPart::DS_OPEN,
+          DungeonPart::DS_OPEN}},
     };
     for (const Case& c : cases) {
         hero().setLevelProgress(c.levelProgress);
@@ -72,7 +86,8 @@ TEST_F(LevelSelect, TilesShowStateVeilAndHighlightByProgress) {
 
 TEST_F(LevelSelect, EachChapterPutsItsPicturesInItsOwnOrderAndNamesItsLevels) {
     openMenu();  // the sheets are loaded with the menu
-    const int orders[5][5] = {{0, 1, 2, 3, 4}, {2, 0, 4, 1, 3}, {0, 2, 1, 4, 3}, {4, 3, 1, 2, 0}, {1, 2, 0, 3, 4}};
+    const int orders[5][5] = {
+        {0, 1, 2, 3, 4}, {2, 0, 4, 1, 3}, {0, 2, 1, 4, 3}, {4, 3, 1, 2, 0}, {1, 2, 0, 3, 4}};
     for (int chapter = 1; chapter <= 5; ++chapter) {
         engine::RefPtr<BattleMenu> menu(BattleMenu::create(chapter, BattleMenu::BATTLE_STORY));
         ASSERT_NE(menu, nullptr);
@@ -82,7 +97,8 @@ TEST_F(LevelSelect, EachChapterPutsItsPicturesInItsOwnOrderAndNamesItsLevels) {
             EXPECT_EQ(menu->getTileAt(i)->getNameLabel()->getString(),
                       zol::ResourceManager::instance().getLevelData(level)->name);
         }
-        EXPECT_EQ(menu->getTitle()->getLabel()->getString(), zol::ResourceManager::instance().getLangData(chapter - 1));
+        EXPECT_EQ(menu->getTitle()->getLabel()->getString(),
+                  zol::ResourceManager::instance().getLangData(chapter - 1));
         EXPECT_EQ(menu->getLeftDecoration() != nullptr, chapter == 1);
         EXPECT_EQ(menu->getRightDecoration(), nullptr);
     }
@@ -96,7 +112,8 @@ TEST_F(LevelSelect, EachChapterPutsItsPicturesInItsOwnOrderAndNamesItsLevels) {
     EXPECT_EQ(hard->getTitle()->getLabel()->getString(), zol::ResourceManager::instance().getLangData(45));
     engine::RefPtr<BattleMenu> nightmare(BattleMenu::create(1, BattleMenu::BATTLE_NIGHTMARE));
     EXPECT_EQ(nightmare->getTileAt(2)->getLevelId(), 1102);
-    EXPECT_EQ(nightmare->getTitle()->getLabel()->getString(), zol::ResourceManager::instance().getLangData(46));
+    EXPECT_EQ(nightmare->getTitle()->getLabel()->getString(),
+              zol::ResourceManager::instance().getLangData(46));
 }
 
 TEST_F(LevelSelect, GradesShowForLevelsWithARecordAndLinkedLevelsCarryTheBonusBadge) {
@@ -108,7 +125,8 @@ TEST_F(LevelSelect, GradesShowForLevelsWithARecordAndLinkedLevelsCarryTheBonusBa
     ASSERT_NE(tile(2)->getGrade(), nullptr);
     EXPECT_EQ(tile(3)->getGrade(), nullptr);
     EXPECT_EQ(tile(1)->getGrade()->getPositionY(), -125.f);
-    EXPECT_NE(tile(1)->getGrade()->getSpriteFrame(), tile(2)->getGrade()->getSpriteFrame()) << "one picture per grade";
+    EXPECT_NE(tile(1)->getGrade()->getSpriteFrame(), tile(2)->getGrade()->getSpriteFrame())
+        << "one picture per grade";
     // Level 4 leads on to a treasure level: its badge bobs; the others have none.
     ASSERT_NE(tile(4)->getBonusBadge(), nullptr);
     EXPECT_EQ(tile(1)->getBonusBadge(), nullptr);
@@ -178,7 +196,8 @@ TEST_F(LevelSelect, TheHardPageOpensOneDungeonAChapterAndNamesTheChapterThatOpen
             DungeonPart* t = tile(1000 + i);
             ASSERT_NE(t, nullptr);
             const DungeonPart::DUNGEON_STATE expected =
-                i < c.open ? DungeonPart::DS_OPEN : (i == c.open && c.next ? DungeonPart::DS_NEXT : DungeonPart::DS_LOCKED);
+                i < c.open ? DungeonPart::DS_OPEN
+                           : (i == c.open && c.next ? DungeonPart::DS_NEXT : DungeonPart::DS_LOCKED);
             EXPECT_EQ(t->getState(), expected) << "progress " << c.levelProgress << " dungeon " << i;
             EXPECT_EQ(t->isVeiled(), expected == DungeonPart::DS_LOCKED);
         }

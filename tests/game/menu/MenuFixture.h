@@ -82,7 +82,8 @@ protected:
         const std::string assets = test_support::builtAssetDir("ui/uiMenu.zol");
         if (assets.empty()) GTEST_SKIP() << "no built assets";
         const engine::Size size = frame();
-        gl = std::make_unique<test_support::HeadlessGL>(static_cast<int>(size.width), static_cast<int>(size.height));
+        gl = std::make_unique<test_support::HeadlessGL>(static_cast<int>(size.width),
+                                                        static_cast<int>(size.height));
         if (!gl->context) GTEST_SKIP() << "no headless GL";
         root = std::make_unique<test_support::ScopedAssetRoot>(assets, zol::assetSearchPaths());
         director()->setFrameSize(size.width, size.height);
@@ -163,12 +164,15 @@ protected:
         touches()->handleTouchEnded(id, from + engine::Vec2(dx, 0.f));
     }
     // Where a node's origin is on the screen, in design points.
-    static engine::Vec2 onScreen(const engine::Node* node) { return node->convertToWorldSpace(engine::Vec2()); }
+    static engine::Vec2 onScreen(const engine::Node* node) {
+        return node->convertToWorldSpace(engine::Vec2());
+    }
 
     // The running scene drawn at the frame size, RGBA rows top first.
     std::vector<uint8_t> renderScene() {
         const engine::Size size = frame();
-        auto* target = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+        auto* target =
+            engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
         if (!target) return {};
         engine::Scene* scene = director()->getRunningScene();
         // Design points to frame pixels, about the bottom left corner.

@@ -1,8 +1,8 @@
 // The menu scene through the game context: what it shows for a hero, its tabs (hosted by
 // factories), the mode tabs, the help drop-down, the device keys, the pause view over a battle and
 // the panels the context opens.
-#include "MenuFixture.h"
 #include <cmath>
+#include "MenuFixture.h"
 
 #include "app/Consts.h"
 #include "app/VisibleRect.h"
@@ -36,7 +36,9 @@ struct TabStandIn {
     }
 };
 
-Vec2 centreOf(const engine::Node* node) { return node->convertToWorldSpace(Vec2()); }
+Vec2 centreOf(const engine::Node* node) {
+    return node->convertToWorldSpace(Vec2());
+}
 
 TEST_F(MenuSceneTest, ANewMenuShowsTheBattleTabWithTheHerosChapterBetweenItsNeighbours) {
     hero().setLevelProgress(7);  // chapter 2
@@ -67,7 +69,11 @@ TEST_F(MenuSceneTest, TheFirstAndLastChaptersHaveOnlyOneNeighbour) {
     struct Case {
         int levelProgress, chapter;
         bool prev, next;
-    } cases[] = {{0, 1, false, true}, {4, 1, false, true}, {5, 2, true, true}, {20, 5, true, false}, {25, 5, true, false}};
+    } cases[] = {{0, 1, false, true},
+                 {4, 1, false, true},
+                 {5, 2, true, true},
+                 {20, 5, true, false},
+                 {25, 5, true, false}};
     for (const Case& c : cases) {
         hero().setLevelProgress(c.levelProgress);
         reopenMenu();
@@ -191,7 +197,8 @@ TEST_F(MenuSceneTest, TheModeKeptUnderTheBattleTabComesBackWithIt) {
 
 TEST_F(MenuSceneTest, TheDeviceKeysAskTheHostToQuitAlsoOverThePauseView) {
     zol::MenuScene* menu = openMenu();
-    for (engine::KeyCode key : {engine::KeyCode::KEY_BACK, engine::KeyCode::KEY_BACKSPACE, engine::KeyCode::KEY_MENU}) {
+    for (engine::KeyCode key :
+         {engine::KeyCode::KEY_BACK, engine::KeyCode::KEY_BACKSPACE, engine::KeyCode::KEY_MENU}) {
         touches()->handleKey(key, true);
         touches()->handleKey(key, false);
     }
@@ -372,7 +379,8 @@ TEST_F(PauseTest, QuitAsksFirstThenLeavesTheBattleForTheMenu) {
     EXPECT_EQ(director()->getSceneCount(), 1u) << "the battle is gone";
     EXPECT_FALSE(menu->isPauseLayerVisible());
     EXPECT_FALSE(GameContext::isBattlePaused());
-    EXPECT_EQ(tabs()->getCurrTab(), MenuUILayer::TAB_BATTLE) << "no upgrade menu in this game: the level select";
+    EXPECT_EQ(tabs()->getCurrTab(), MenuUILayer::TAB_BATTLE)
+        << "no upgrade menu in this game: the level select";
     EXPECT_NE(tabs()->getCurrMenu(), nullptr);
     EXPECT_EQ(centreOf(tabs()->getMainTab(MenuUILayer::TAB_BATTLE)), Vec2(133.f, 52.f));
 }
@@ -477,7 +485,8 @@ TEST_F(MenuSceneTest, TheMenuStartsTheGuidesThatAreDueOnItsTab) {
     hero().addSoul1(10000);
     hero().addSoul2(10000);
     hero().upgradeFashion(zol::GuideManager::FIRST_COSTUME);
-    ASSERT_GT(hero().getCurFashionIdInChain(zol::GuideManager::FIRST_COSTUME), zol::GuideManager::FIRST_COSTUME);
+    ASSERT_GT(hero().getCurFashionIdInChain(zol::GuideManager::FIRST_COSTUME),
+              zol::GuideManager::FIRST_COSTUME);
     struct Case {
         int levelProgress, guide;
     } cases[] = {{3, 10}, {4, 10}, {5, 101}};

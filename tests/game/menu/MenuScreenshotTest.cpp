@@ -5,23 +5,27 @@
 #include "MenuFixture.h"
 #include "app/VisibleRect.h"
 #include "engine/Image.h"
-#include "ui/widgets/Button.h"
 #include "ui/menu/BattleMenu.h"
 #include "ui/menu/DungeonPart.h"
+#include "ui/widgets/Button.h"
 
 namespace {
 
 using engine::Vec2;
 
 // The mean brightness (0..255) of a design rectangle of a picture drawn at `scale` pixels a point.
-float brightness(const std::vector<uint8_t>& picture, const engine::Size& frame, float scale, const engine::Rect& area) {
+float brightness(const std::vector<uint8_t>& picture, const engine::Size& frame, float scale,
+                 const engine::Rect& area) {
     const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
     double sum = 0.0;
     int n = 0;
     for (int y = static_cast<int>(area.getMinY() * scale); y < static_cast<int>(area.getMaxY() * scale); ++y)
-        for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale); ++x) {
+        for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale);
+             ++x) {
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const uint8_t* p = &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            const uint8_t* p =
+                &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                         4];
             sum += (p[0] + p[1] + p[2]) / 3.0;
             ++n;
         }
@@ -36,8 +40,8 @@ protected:
         const std::string path = std::string(ZOL_MENU_SCREENSHOT_DIR) + "/" + name + "_" +
                                  std::to_string(static_cast<int>(frame().width)) + "x" +
                                  std::to_string(static_cast<int>(frame().height)) + ".png";
-        EXPECT_TRUE(engine::Image::savePNG(path, static_cast<int>(frame().width), static_cast<int>(frame().height),
-                                           picture.data()));
+        EXPECT_TRUE(engine::Image::savePNG(path, static_cast<int>(frame().width),
+                                           static_cast<int>(frame().height), picture.data()));
     }
 };
 
@@ -63,8 +67,10 @@ TEST_P(MenuScreenshot, TheStoryChapterShowsOpenTilesBrightAndVeiledOnesDark) {
     // The upper and lower bars reach both edges of the screen, a wide one too.
     const float width = zol::VisibleRect::getVisibleRect().size.width;
     for (float x : {1.f, width - 11.f}) {
-        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 462.f, 10.f, 10.f)), 10.f) << "top at " << x;
-        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 20.f, 10.f, 10.f)), 10.f) << "bottom at " << x;
+        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 462.f, 10.f, 10.f)), 10.f)
+            << "top at " << x;
+        EXPECT_GT(brightness(picture, frame(), scale, engine::Rect(x, 20.f, 10.f, 10.f)), 10.f)
+            << "bottom at " << x;
     }
 }
 
