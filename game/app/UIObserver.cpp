@@ -30,6 +30,7 @@ void UIObserver::init() {
 void UIObserver::handleUIDataEvent(EventUI& event) {
     switch (event.dataType) {
     case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
+    case EventUI::DATA_CASH: GameContext::updateCashView(); break;
     default: break;
     }
 }
