@@ -109,6 +109,8 @@ void closePauseView();
 bool isLevelOpen(int levelId);
 // Where the level select starts a level: refuses a shut story level with its prompt, else enters
 // the battle. Returns whether it went on.
+// A shut level (a story level past the next one) shows prompt 49 on the running scene: true.
+bool refuseShutLevel(int levelId);
 bool startLevel(int levelId);
 // Opens the daily-gift panel at the first menu entry of each day; returns whether it opened.
 bool checkDailyGift();

@@ -145,13 +145,15 @@ bool isLevelOpen(int levelId) {
     return levelId > 100 || levelId <= progress + 1;
 }
 
+bool refuseShutLevel(int levelId) {
+    if (isLevelOpen(levelId)) return false;
+    if (engine::Scene* scene = runningScene())
+        ActionCaster::instance().castPrompt(ResourceManager::instance().getLangData(TEXT_LEVEL_SHUT), scene, false);
+    return true;
+}
+
 bool startLevel(int levelId) {
-    if (!isLevelOpen(levelId)) {
-        if (engine::Scene* scene = runningScene())
-            ActionCaster::instance().castPrompt(ResourceManager::instance().getLangData(TEXT_LEVEL_SHUT),
-                                                scene, false);
-        return false;
-    }
+    if (refuseShutLevel(levelId)) return false;
     engine::log("menu: start level %d", levelId);
     switchToBattleScene(levelId);
     return true;

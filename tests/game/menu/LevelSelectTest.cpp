@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 #include "app/Utils.h"
 #include "engine/Label.h"
+#include "ui/battle/BattleScene.h"
 #include "ui/menu/BattleMenu.h"
 #include "ui/menu/DungeonPart.h"
 #include "ui/widgets/BackLabel.h"
@@ -223,6 +224,10 @@ TEST_F(LevelSelect, OpenDungeonsStartAtOnceAndTheNextOneAfterTheBlink) {
     LogLines log;
     tap(1, at(1101));  // open, not highlighted: starts without a highlight step
     EXPECT_EQ(log.count("menu|start level 1101"), 1);
+    advance(0.1f);
+    EXPECT_NE(dynamic_cast<zol::BattleScene*>(director()->getRunningScene()), nullptr) << "into the battle";
+    openMenu();
+    openMode(BattleMenu::BATTLE_NIGHTMARE);
     tap(2, at(1104));  // the next one: blinks first
     EXPECT_EQ(log.count("menu|start level 1104"), 0);
     advance(1.3f);
