@@ -11,6 +11,7 @@
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 #include "engine/Log.h"
 #include "progress/AchievementManager.h"
 #include "progress/DataCenter.h"
@@ -41,10 +42,29 @@ bool AppDelegate::launch() {
     AchievementManager::instance().init(_tables);
     LeaderboardManager::instance().init(_tables);
     GuideManager::instance().init(*GameContext::heroInfo, _tables);
+    if (_options.startsInBattle()) return startSession();
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     director->runWithScene(GameContext::getWelcomeScene());
     return true;
+}
+
+bool AppDelegate::startSession() {
+    _session = AutoPlaySession::create(_options);
+    if (!_session) return false;
+    engine::Scheduler* root = GameContext::rootScheduler ? GameContext::rootScheduler
+                                                         : engine::Director::getInstance()->getScheduler();
+    _session->start(*root);
+    // A level without a record or a map gives no battle scene.
+    if (engine::Director::getInstance()->getSceneCount() == 0) {
+        engine::log("launch: level %d cannot be played", _options.level);
+        return false;
+    }
+    return true;
+}
+
+int AppDelegate::exitStatus() const {
+    return _session && _options.isScripted() ? _session->exitStatus() : 0;
 }
 
 bool AppDelegate::loadTables() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/AutoPlaySession.h"
+#include "app/LaunchOptions.h"
 #include "engine/Application.h"
+#include "engine/RefPtr.h"
 
 namespace zol {
 
@@ -27,11 +30,20 @@ public:
     void frameResized() override;
     void enterBackground() override;
     void enterForeground() override;
+    // A scripted battle ends with 0 on victory and 1 otherwise; a normal game with 0.
+    int exitStatus() const override;
+
+    // Before the launch: straight into a level, played by the autoplayer, recorded or replayed.
+    void setLaunchOptions(const LaunchOptions& options) { _options = options; }
+    AutoPlaySession* getSession() const { return _session.get(); }
 
 private:
     bool loadTables();
+    bool startSession();
 
     ResourceManager& _tables;
+    LaunchOptions _options;
+    engine::RefPtr<AutoPlaySession> _session;
 };
 
 }  // namespace zol

@@ -130,6 +130,9 @@ void GameScene::battleComplete() {
 }
 
 void GameScene::update(float dt) {
+    // Whoever drives the controller (a player's touches, a bot, a replay) has had its say by now.
+    if (_frameStartHook) _frameStartHook();
+    ++_frameCount;
     // Debug points show where airborne units are in this frame only.
     if (_debugPoints) _debugPoints->clear();
     if (_slowMotion.isRunning()) _slowMotion.doUpdate(dt);

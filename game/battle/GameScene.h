@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,11 @@ public:
     void battleComplete();
 
     void update(float dt);
+    // Runs first in every frame, before anything reads the controller: where a bot decides and a
+    // replay puts the recorded controller back.
+    void setFrameStartHook(std::function<void()> hook) { _frameStartHook = std::move(hook); }
+    // Frames stepped so far.
+    uint64_t getFrameCount() const { return _frameCount; }
 
     // Entering: the unit is stepped from the next frame on. The scene owns it from here.
     void enterHero(Unit* hero);
@@ -309,6 +315,8 @@ private:
     std::vector<MobLoot> _mobLoot;
     static uint32_t s_nextMobId;
     static float s_countDown;
+    std::function<void()> _frameStartHook;
+    uint64_t _frameCount = 0;
     static BattleScreen s_blankScreen;
 };
 

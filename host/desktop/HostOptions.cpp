@@ -32,13 +32,16 @@ bool parseTap(const std::string& text, HostTap& tap) {
 
 const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
-           "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S]]\n"
+           "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S] [--record FILE]]\n"
+           "           [--replay FILE]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
            "  --autoplay       the autoplayer plays that level and prints one JSON line of the result;\n"
            "                   the exit code is 0 on victory\n"
-           "  --seed S         the battle's random seed (default 1), for replays\n";
+           "  --seed S         the battle's random seed (default 1)\n"
+           "  --record FILE    write the seed and the controller's inputs of every battle frame\n"
+           "  --replay FILE    play a recorded battle again and print the same JSON line\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -83,11 +86,18 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             int seed = 0;
             if (!value(v) || !parseInt(v, seed) || seed < 0) return fail("--seed needs a number of 0 or more");
             options.seed = static_cast<uint32_t>(seed);
+        } else if (arg == "--record") {
+            if (!value(options.record) || options.record.empty()) return fail("--record needs a file");
+        } else if (arg == "--replay") {
+            if (!value(options.replay) || options.replay.empty()) return fail("--replay needs a file");
         } else {
             return fail("unknown option " + arg);
         }
     }
     if (options.autoplay && options.level == 0) return fail("--autoplay needs --level N");
+    if (!options.record.empty() && options.level == 0) return fail("--record needs --level N");
+    if (!options.replay.empty() && (options.level != 0 || options.autoplay))
+        return fail("--replay brings its own level and plays it alone");
     return options;
 }
 

@@ -32,6 +32,8 @@ struct HostOptions {
     int level = 0;              // 0: the welcome screen first; otherwise straight into that level
     bool autoplay = false;      // the autoplayer plays the level (needs --level)
     uint32_t seed = 1;          // the battle's random seed
+    std::string record;         // the controller as the battle read it, frame by frame
+    std::string replay;         // plays a recorded battle again (its level and seed come with it)
 };
 
 // Empty (with a message in *error) for an unknown option or a bad value.

@@ -18,5 +18,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     zol::AppDelegate game;
+    zol::LaunchOptions launch;
+    launch.level = options->level;
+    launch.autoplay = options->autoplay;
+    launch.seed = options->seed;
+    launch.recordPath = options->record;
+    launch.replayPath = options->replay;
+    game.setLaunchOptions(launch);
     return zolhost::HostApp(*options, game).run();
 }

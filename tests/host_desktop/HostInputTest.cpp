@@ -43,6 +43,9 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
         {{"--level", "x"}, false, {}, {}, {}, {}, {}},
         {{"--autoplay"}, false, {}, {}, {}, {}, {}},
         {{"--level", "3", "--seed", "-2"}, false, {}, {}, {}, {}, {}},
+        {{"--record", "r.tape"}, false, {}, {}, {}, {}, {}},
+        {{"--replay", "r.tape", "--level", "2"}, false, {}, {}, {}, {}, {}},
+        {{"--replay"}, false, {}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -78,6 +78,8 @@ public:
     ScrollDailog* getGuideDialog() const { return guideDialog_.get(); }
     engine::RenderTexture* getGuideDimming() const { return guideDimming_.get(); }
     bool hasTouchListener() const { return listener_ != nullptr; }
+    // The centre of the guide's lit target, in the overlay's space.
+    engine::Vec2 guideTarget() const;
     // The flow event posted when content of this type is done; FLOW_NONE for the self-removing types.
     static int flowTypeOf(SHADOW_TYPE type);
 
@@ -97,7 +99,6 @@ private:
     engine::Size addGuideCharacter();
     void addGuideDialog(const engine::Size& character);
     bool onGuideTouch(engine::Touch* touch);
-    engine::Vec2 guideTarget() const;
     // Leaves the parent once the current frame's walk is over.
     void removeLater();
 
