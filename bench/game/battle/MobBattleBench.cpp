@@ -86,6 +86,7 @@ void BM_MobBehaviourTick(benchmark::State& state) {
     // Items are mob ticks: the time per item is the behaviour cost of one mob.
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bench.mobs.size()));
 }
-BENCHMARK(BM_MobBehaviourTick)->Unit(benchmark::kMicrosecond);
+// A fixed count: every iteration also steps a whole untimed frame.
+BENCHMARK(BM_MobBehaviourTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
