@@ -15,12 +15,20 @@ void CyanWolfAI::updateChase() {
     float spacing = 0.f;
     switch (skill->getId()) {
         case 20010:
-        case 20011: state = AI_ATTACK; return;
+        case 20011:
+            state = AI_ATTACK;
+            return;
         case 20012:
-        case 20013: spacing = SPACING_NEAR; break;
+        case 20013:
+            spacing = SPACING_NEAR;
+            break;
         case 20014:
-        case 20015: spacing = SPACING_FAR; break;
-        default: moveAwayTarget(); return;
+        case 20015:
+            spacing = SPACING_FAR;
+            break;
+        default:
+            moveAwayTarget();
+            return;
     }
     if (isNearBoundary(NEAR_BOUNDARY)) {
         state = AI_ATTACK;

@@ -52,7 +52,8 @@ bool Mob::init(ResourceManager& tables) {
     if (!skeleton) return false;
     MobSprite* sprite = MobSprite::createWithData(std::move(skeleton), d.scale, this, d.skin);
     if (!sprite) {
-        engine::log("mob: mob.json mob %u names skeleton '%s', which gives no sprite", _mobId, d.avatar.c_str());
+        engine::log("mob: mob.json mob %u names skeleton '%s', which gives no sprite", _mobId,
+                    d.avatar.c_str());
         return false;
     }
     if (!d.walk.empty() && !sprite->hasAnimation(d.walk)) {
@@ -160,7 +161,8 @@ void Mob::playDeathPose() {
         playStateAnimation(UnitSprite::ANIM_NAME_FELL, 1, true);
         _physics->fall(physics::combat::floatDieVx * back, physics::combat::floatDieVy);
     }
-    if (UnitSprite* sprite = getSprite()) sprite->runAction(engine::Blink::create(DEATH_BLINK_TIME, DEATH_BLINKS));
+    if (UnitSprite* sprite = getSprite())
+        sprite->runAction(engine::Blink::create(DEATH_BLINK_TIME, DEATH_BLINKS));
 }
 
 void Mob::die() {

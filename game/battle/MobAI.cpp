@@ -39,18 +39,27 @@ bool MobAI::gateOpen(bool withProvoke) const {
 
 void MobAI::update(float) {
     // The hero is the only target; once it has left the world the pointer is stale.
-    if (target && target != scene()->heroUnit()) target = nullptr;
+    GameScene* world = scene();
+    if (target && (!world || target != world->heroUnit())) target = nullptr;
     if (!gateOpen(true)) return;
     if (state == AI_IDLE || state == AI_WANDER) target = owner->findNearestEnemy();
     switch (state) {
         case AI_IDLE:
             if (idleTimer-- <= 1) enterChaseState(target);
             break;
-        case AI_WANDER: updateWander(); break;
-        case AI_ATTACK: updateAttack(); break;
-        case AI_EVADE: updateEvade(); break;
+        case AI_WANDER:
+            updateWander();
+            break;
+        case AI_ATTACK:
+            updateAttack();
+            break;
+        case AI_EVADE:
+            updateEvade();
+            break;
         case AI_CHASE:
-        default: updateChase(); break;
+        default:
+            updateChase();
+            break;
     }
 }
 
@@ -92,7 +101,8 @@ float MobAI::rangeT() const {
 }
 
 bool MobAI::inRange() const {
-    return std::fabs(owner->getX() - targetPos.x) < rangeR() && std::fabs(owner->getZ() - targetPos.z) < rangeT();
+    return std::fabs(owner->getX() - targetPos.x) < rangeR() &&
+           std::fabs(owner->getZ() - targetPos.z) < rangeT();
 }
 
 float MobAI::closeIn(float d) {
@@ -168,7 +178,8 @@ void MobAI::enterWanderState() {
     float x = owner->getX() - 200.f - static_cast<float>(offX);
     float z = owner->getZ() - 150.f - static_cast<float>(offZ);
     if (const GameScene* world = scene()) {
-        x = std::min(std::max(x, world->minCurrentX() + WANDER_MARGIN_X), world->maxCurrentX() - WANDER_MARGIN_X);
+        x = std::min(std::max(x, world->minCurrentX() + WANDER_MARGIN_X),
+                     world->maxCurrentX() - WANDER_MARGIN_X);
         z = std::min(std::max(z, world->minZ() + WANDER_MARGIN_Z), world->maxZ() - WANDER_MARGIN_Z);
     }
     targetPos.x = x;
@@ -177,16 +188,20 @@ void MobAI::enterWanderState() {
 
 bool MobAI::moveToTarget(bool zFirst, float tolX, float tolZ) {
     switch (approach) {
-        case APPROACH_STRAIGHT: return movement::straightToPoint(*owner, targetPos.x, targetPos.z, tolX, tolZ);
-        case APPROACH_OUTFLANK: return outflankTarget(OUTFLANK_TOLERANCE, OUTFLANK_TOLERANCE);
-        default: return movement::moveToPoint(*owner, zFirst, targetPos.x, targetPos.z, tolX, tolZ);
+        case APPROACH_STRAIGHT:
+            return movement::straightToPoint(*owner, targetPos.x, targetPos.z, tolX, tolZ);
+        case APPROACH_OUTFLANK:
+            return outflankTarget(OUTFLANK_TOLERANCE, OUTFLANK_TOLERANCE);
+        default:
+            return movement::moveToPoint(*owner, zFirst, targetPos.x, targetPos.z, tolX, tolZ);
     }
 }
 
 bool MobAI::outflankTarget(float tolX, float tolZ) {
     if (!outflanking) {
         const float range = skill ? skill->range() : -1.f;
-        const float spread = static_cast<float>(static_cast<double>(r()) / 2147483648.0) * OUTFLANK_DEPTH_SPREAD;
+        const float spread =
+            static_cast<float>(static_cast<double>(r()) / 2147483648.0) * OUTFLANK_DEPTH_SPREAD;
         wp1x = targetPos.x;
         wp2z = targetPos.z;
         wp2x = targetPos.x < owner->getX() ? targetPos.x - range : targetPos.x + range;

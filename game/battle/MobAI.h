@@ -25,8 +25,8 @@ public:
 
     static constexpr int32_t IDLE_TICKS = 70;
     static constexpr int GIVE_UP_FACTOR = 100;
-    static constexpr int EVADE_CHANCE = 8;        // one in this many attack ticks backs away
-    static constexpr int PROVOKE_CHANCE = 10;     // one in this many give-ups provokes
+    static constexpr int EVADE_CHANCE = 8;     // one in this many attack ticks backs away
+    static constexpr int PROVOKE_CHANCE = 10;  // one in this many give-ups provokes
     static constexpr float EVADE_DISTANCE_X = 80.f;
     static constexpr float EVADE_DEPTH = 3.f;
     static constexpr float OUTFLANK_TOLERANCE = 15.f;

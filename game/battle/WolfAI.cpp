@@ -38,9 +38,14 @@ void WolfAI::jumpFeint() {
     float x = targetPos.x + (r() % 2 ? FEINT_X : -FEINT_X);
     float z = targetPos.z;
     switch (r() % 3) {
-        case 2: z += FEINT_Z; break;
-        case 1: z -= FEINT_Z; break;
-        default: break;
+        case 2:
+            z += FEINT_Z;
+            break;
+        case 1:
+            z -= FEINT_Z;
+            break;
+        default:
+            break;
     }
     if (GameScene* world = scene()) world->trimXZ(&x, &z);
     faceTarget();

@@ -22,8 +22,8 @@ namespace {
 using zol::test::MobArena;
 
 // A mix of every behaviour the mob table uses.
-const std::vector<int> kMobs = {10101, 10202, 10302, 10401, 10511, 10611, 10706, 10816, 10906, 11006,
-                                11210, 11215, 11220, 11315, 11415};
+const std::vector<int> kMobs = {10101, 10202, 10302, 10401, 10511, 10611, 10706, 10816,
+                                10906, 11006, 11210, 11215, 11220, 11315, 11415};
 constexpr int kMobCount = 30;
 
 struct BattleBench {
@@ -45,7 +45,8 @@ struct BattleBench {
         for (int i = 0; i < kMobCount; ++i) {
             const float x = 200.f + 75.f * static_cast<float>(i);
             const float z = 150.f + 40.f * static_cast<float>(i % 10);
-            if (zol::Mob* mob = arena->spawn(kMobs[static_cast<size_t>(i) % kMobs.size()], x, z)) mobs.push_back(mob);
+            if (zol::Mob* mob = arena->spawn(kMobs[static_cast<size_t>(i) % kMobs.size()], x, z))
+                mobs.push_back(mob);
         }
         auto renderer = std::make_unique<engine::SceneRenderer>();
         sceneRenderer = renderer.get();
@@ -86,6 +87,7 @@ void BM_MobBehaviourTick(benchmark::State& state) {
     // Items are mob ticks: the time per item is the behaviour cost of one mob.
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bench.mobs.size()));
 }
-BENCHMARK(BM_MobBehaviourTick)->Unit(benchmark::kMicrosecond);
+// A fixed count: every iteration also steps a whole untimed frame.
+BENCHMARK(BM_MobBehaviourTick)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -124,14 +124,16 @@ TEST_F(MobAITest, AMobCatchesAHeroWalkingAwayAndReChasesAfterItsAttack) {
     Mob* mob = a.spawn(10202, 600.f, 300.f);  // a zombie with two skills
     ASSERT_TRUE(mob);
     // The hero strolls right at 20 units a second.
-    const auto samples = run(mob, 3000, [&](int i) { a.moveHero(900.f + 20.f * MobArena::FRAME * i, 300.f); });
+    const auto samples =
+        run(mob, 3000, [&](int i) { a.moveHero(900.f + 20.f * MobArena::FRAME * i, 300.f); });
     const Sample* cast = firstCast(samples);
     ASSERT_TRUE(cast);
     EXPECT_GT(cast->x, 700.f);
     // The first tick after a cast in which the mob walks again finds it chasing with a new skill.
     bool sawReChase = false;
     for (size_t i = 1; i < samples.size(); ++i)
-        if (samples[i - 1].state == MobAI::AI_ATTACK && samples[i].state == MobAI::AI_CHASE) sawReChase = true;
+        if (samples[i - 1].state == MobAI::AI_ATTACK && samples[i].state == MobAI::AI_CHASE)
+            sawReChase = true;
     EXPECT_TRUE(sawReChase);
 }
 
@@ -141,8 +143,8 @@ struct ApproachCase {
 };
 
 TEST_F(MobAITest, OneAxisAtATimeGoesDepthFirstAndStraightGoesBothWays) {
-    for (const ApproachCase& c : std::vector<ApproachCase>{{"axes", MobAI::APPROACH_AXES},
-                                                           {"straight", MobAI::APPROACH_STRAIGHT}}) {
+    for (const ApproachCase& c :
+         std::vector<ApproachCase>{{"axes", MobAI::APPROACH_AXES}, {"straight", MobAI::APPROACH_STRAIGHT}}) {
         SCOPED_TRACE(c.what);
         MobArena& a = open();
         tables = mobTables({mobRecord(1, {{"AILevel", "100000"}, {"walkSpeed", "150"}})});
@@ -369,8 +371,8 @@ TEST_F(MobAITest, BossWolvesAndDevilsCounterOnStandingUp) {
                                                          {11711, LittleDevilAI::SKILL_COUNTER}}) {
         for (bool boss : {true, false}) {
             SCOPED_TRACE(c.dataId * 10 + boss);
-            test::LevelTables levels("[{\"id\":3,\"condType\":1,\"arg1\":" + std::to_string(boss ? c.dataId : 1) +
-                                     ",\"arg2\":99}]");
+            test::LevelTables levels("[{\"id\":3,\"condType\":1,\"arg1\":" +
+                                     std::to_string(boss ? c.dataId : 1) + ",\"arg2\":99}]");
             auto level = levels.make(3);
             MobArena& a = open(level.get());
             Mob* mob = a.spawn(c.dataId, 1300.f, 300.f);
@@ -442,7 +444,8 @@ TEST_F(MobAITest, AScarecrowFiresInItsSecondOfTheCycleOnlyWhenStanding) {
             pushed = true;
             mob->getPhysics().shift(400.f);
         }
-        if (pushed && standsAgainAt < 0.f && mob->curStance() == STANCE_STAND) standsAgainAt = ai->getElapsed();
+        if (pushed && standsAgainAt < 0.f && mob->curStance() == STANCE_STAND)
+            standsAgainAt = ai->getElapsed();
         const Skill* cast = mob->getCurrentSkill();
         const int id = cast ? cast->getId() : 0;
         if (id != 0 && lastCast == 0) castsAt.push_back(ai->getElapsed());

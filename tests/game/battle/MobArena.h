@@ -30,8 +30,9 @@ namespace zol::test {
 
 // Every skeleton the mob records of the arena tests and the benchmark stand on.
 inline const std::vector<std::string>& mobArenaSkeletons() {
-    static const std::vector<std::string> names = {"main",  "jiangshi", "bandit",    "wolf",  "imp",      "witch",
-                                                   "cyanwolf", "chief", "scarecrow", "paper", "afi_smoke"};
+    static const std::vector<std::string> names = {"main",      "jiangshi", "bandit",   "wolf",
+                                                   "imp",       "witch",    "cyanwolf", "chief",
+                                                   "scarecrow", "paper",    "afi_smoke"};
     return names;
 }
 
@@ -39,9 +40,9 @@ inline const std::vector<std::string>& mobArenaSkeletons() {
 // holds raw JSON values that replace or add to the defaults. Flags list bit numbers: "0" roots.
 inline std::string mobRecord(int id, const std::map<std::string, std::string>& fields = {}) {
     std::map<std::string, std::string> record = {
-        {"templateID", "1"},    {"AILevel", "1"},   {"walkSpeed", "60"},    {"HP", "500"},
-        {"ATK", "30"},          {"avatar", "\"jiangshi\""}, {"scale", "1.0"}, {"shadowScale", "1.0"},
-        {"skin", "\"green\""}, {"skillId", "\"20001\""},  {"exp", "14"},     {"lottoId", "0"}};
+        {"templateID", "1"},   {"AILevel", "1"},           {"walkSpeed", "60"}, {"HP", "500"},
+        {"ATK", "30"},         {"avatar", "\"jiangshi\""}, {"scale", "1.0"},    {"shadowScale", "1.0"},
+        {"skin", "\"green\""}, {"skillId", "\"20001\""},   {"exp", "14"},       {"lottoId", "0"}};
     for (const auto& [key, value] : fields) record[key] = value;
     std::string text = "{\"id\":" + std::to_string(id);
     for (const auto& [key, value] : record) text += ",\"" + key + "\":" + value;
@@ -114,7 +115,8 @@ inline std::unique_ptr<Map> mobArenaMap() {
      <objectgroup id="2" name="spawnInfo"><object id="2" x="0" y="0"><properties>
      <property name="name" value="mob0"/><property name="x" type="float" value="700"/>
      <property name="y" type="float" value="150"/></properties></object></objectgroup></map>)";
-    auto info = tmx::TMXMapParser::parseString(xml, "map/arena.tmx", [](const std::string&) { return std::nullopt; });
+    auto info =
+        tmx::TMXMapParser::parseString(xml, "map/arena.tmx", [](const std::string&) { return std::nullopt; });
     return info ? std::make_unique<Map>(*info) : nullptr;
 }
 

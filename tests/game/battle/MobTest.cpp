@@ -80,7 +80,7 @@ TEST_F(MobTest, BuildsFromItsRecord) {
         {11210, typeid(Boss1AI), {"hit0", "hit1"}, {20100, 20101, 20102}},
         {11215, typeid(Boss2AI), {"hit0", "hit1"}, {20050, 20051, 20047}},
         {11006, typeid(PlayerAI), {"hit"}, {10100, 10200}},
-        {10906, typeid(ScareCrowAI), {"hit0", "hit1"}, {20090}},  // rooted
+        {10906, typeid(ScareCrowAI), {"hit0", "hit1"}, {20090}},      // rooted
         {11701, typeid(ZombieAI), {"hit0", "hit1"}, {20001, 20002}},  // rooted
     };
     for (const BuildCase& c : cases) {
@@ -111,7 +111,8 @@ TEST_F(MobTest, BuildsFromItsRecord) {
 }
 
 TEST_F(MobTest, ARootedMobStandsWhereOthersMoveAndARecordWalkWinsOverIt) {
-    auto tables = mobTables({mobRecord(1, {{"flags", R"("0")"}}), mobRecord(2, {{"flags", R"("0")"}, {"walk", R"("idle")"}}),
+    auto tables = mobTables({mobRecord(1, {{"flags", R"("0")"}}),
+                             mobRecord(2, {{"flags", R"("0")"}, {"walk", R"("idle")"}}),
                              mobRecord(3, {{"walk", R"("rise")"}})});
     MobArena& a = open();
     Mob* rooted = a.spawn(*tables, 1, 500.f, 300.f);
@@ -151,7 +152,8 @@ TEST_F(MobTest, SkillIdsSkipEmptyPieces) {
 }
 
 TEST_F(MobTest, UnusableRecordsMakeNoMobWithOneLogLine) {
-    auto tables = mobTables({mobRecord(1, {{"avatar", R"("nosuch")"}}), mobRecord(2, {{"walk", R"("moonwalk")"}})});
+    auto tables =
+        mobTables({mobRecord(1, {{"avatar", R"("nosuch")"}}), mobRecord(2, {{"walk", R"("moonwalk")"}})});
     MobArena& a = open();
     a.step(1);
     struct Case {
@@ -159,8 +161,8 @@ TEST_F(MobTest, UnusableRecordsMakeNoMobWithOneLogLine) {
         int dataId;
         bool own;
     };
-    for (const Case& c : std::vector<Case>{{"no record", 424242, false}, {"no skeleton", 1, true},
-                                           {"no walk animation", 2, true}}) {
+    for (const Case& c : std::vector<Case>{
+             {"no record", 424242, false}, {"no skeleton", 1, true}, {"no walk animation", 2, true}}) {
         SCOPED_TRACE(c.what);
         test_support::LogCapture log;
         Mob* mob = c.own ? a.spawn(*tables, c.dataId, 500.f, 300.f) : a.spawn(c.dataId, 500.f, 300.f);
@@ -329,12 +331,14 @@ std::vector<Reward> firstDraw(int pool, long& seed) {
 }
 
 TEST_F(MobTest, DeathGivesExperienceAndLootAsTheLevelAllows) {
-    test::LevelTables levels(R"([{"id":3,"condType":1,"arg1":999,"arg2":99}])", R"([{"id":1003,"maxMobNum":4,"group0":"11,0,0,0"}])");
+    test::LevelTables levels(R"([{"id":3,"condType":1,"arg1":999,"arg2":99}])",
+                             R"([{"id":1003,"maxMobNum":4,"group0":"11,0,0,0"}])");
     constexpr int NORMAL = 3;
     constexpr int DUNGEON = 1003;
     MobArena& a = open();
     // 7311 lies outside the dungeon loot tables, 7011 inside.
-    auto tables = mobTables({mobRecord(1, {{"lottoId", "7311"}, {"exp", "33"}}), mobRecord(2, {{"lottoId", "7011"}, {"exp", "33"}}),
+    auto tables = mobTables({mobRecord(1, {{"lottoId", "7311"}, {"exp", "33"}}),
+                             mobRecord(2, {{"lottoId", "7011"}, {"exp", "33"}}),
                              mobRecord(3, {{"lottoId", "7311"}, {"flags", R"("1")"}, {"exp", "33"}}),
                              mobRecord(4, {{"lottoId", "0"}, {"exp", "33"}})});
     struct Case {
@@ -359,8 +363,8 @@ TEST_F(MobTest, DeathGivesExperienceAndLootAsTheLevelAllows) {
         ASSERT_TRUE(mob);
         a.step(1);
         long seed = 1;
-        const std::vector<Reward> expected = mob->getData()->lottoId ? firstDraw(mob->getData()->lottoId, seed)
-                                                                     : std::vector<Reward>{};
+        const std::vector<Reward> expected =
+            mob->getData()->lottoId ? firstDraw(mob->getData()->lottoId, seed) : std::vector<Reward>{};
         if (c.battleOver) {
             a.scene->battleComplete();  // kills every mob
         } else {
