@@ -340,13 +340,6 @@ bool GameScene::isBossMob(int dataId) const {
     return _level && _level->isBoss(dataId);
 }
 
-void GameScene::dropMobLoot(const std::vector<Reward>& rewards, const Object& at, float height) {
-    // The props branch's genPickupObjs(rewards, object, height) makes the pickups from here.
-    WorldPos pos = at.getPos();
-    pos.y += height;
-    for (const Reward& r : rewards) _mobLoot.push_back({r, pos});
-}
-
 bool GameScene::isDungeon() const {
     const Level* level = currentLevel();
     return level && level->getType() != Level::TYPE_NORMAL;

@@ -81,10 +81,6 @@ public:
 
     // --- mobs ---
     // Loot a dying mob left, where it appears.
-    struct MobLoot {
-        Reward reward;
-        WorldPos pos;
-    };
     static constexpr float SPAWN_FROM_ABOVE = 500.f;
     static constexpr int SMOKE_Z = 1000;
     static constexpr const char* SMOKE_SKELETON = "afi_smoke";
@@ -103,9 +99,6 @@ public:
     // Mobs in the world in the order they are stepped.
     void foreachMob(const std::function<void(Mob*)>& f) const;
     bool isBossMob(int dataId) const;
-    // A dying mob's loot; pickups are made from it once they exist in the world.
-    void dropMobLoot(const std::vector<Reward>& rewards, const Object& at, float height);
-    const std::vector<MobLoot>& getMobLoot() const { return _mobLoot; }
 
     // --- BattleWorld ---
     bool isDungeon() const override;
@@ -312,7 +305,6 @@ private:
     float _timeLimit;
     bool _timedOut = false;
     float _mobHpTimer = 0.f;
-    std::vector<MobLoot> _mobLoot;
     static uint32_t s_nextMobId;
     static float s_countDown;
     std::function<void()> _frameStartHook;

@@ -185,7 +185,7 @@ void Mob::dropLoot() {
     if (isInDungeon() && !dungeonTable && !(unitFlags & UNIT_FLAG_DROPS)) return;
     std::vector<Reward> rewards;
     LottoManager::lotto(lotto, rewards);
-    _gameScene->dropMobLoot(rewards, *this, LOOT_HEIGHT);
+    _gameScene->genPickupObjs(rewards, *this, LOOT_HEIGHT);
 }
 
 }  // namespace zol

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SpriteFixture.h"
+#include "data/PackageLoader.h"
 #include "battle/BattleScreen.h"
 #include "battle/Camp.h"
 #include "battle/CombatWorld.h"
@@ -128,6 +129,9 @@ public:
     explicit MobArena(Level* level = nullptr, long seed = 7) {
         srand48(seed);
         stage = std::make_unique<SpriteStage>();
+        // Loot falls as pickups, which show their icons.
+        PackageLoader::instance().genUIPackage("uiIcon");
+        PackageLoader::instance().genUIPackage("uiBattle");
         restart(level);
     }
     // A new battle on the same stage (the stage outlives the textures of skeletons loaded under it).

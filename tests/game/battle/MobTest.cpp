@@ -19,6 +19,7 @@
 #include "battle/CyanWolfAI.h"
 #include "battle/KeepDistanceAI.h"
 #include "battle/Mob.h"
+#include "battle/PickupObj.h"
 #include "battle/MobAI.h"
 #include "battle/MobSprite.h"
 #include "battle/PlainMobAIs.h"
@@ -372,7 +373,10 @@ TEST_F(MobTest, DeathGivesExperienceAndLootAsTheLevelAllows) {
             mob->die();
         }
         EXPECT_EQ(a.hero->expGained, 33);
-        const auto& loot = a.scene->getMobLoot();
+        // The loot falls as pickups from above the mob; they are in the world from the next frame.
+        const float x = mob->getX(), y = mob->getY(), z = mob->getZ();
+        a.step(1);
+        const std::vector<PickupObj*>& loot = a.scene->getPickups();
         if (!c.drops) {
             EXPECT_TRUE(loot.empty());
             continue;
@@ -380,10 +384,10 @@ TEST_F(MobTest, DeathGivesExperienceAndLootAsTheLevelAllows) {
         ASSERT_FALSE(expected.empty());
         ASSERT_EQ(loot.size(), expected.size());
         for (size_t i = 0; i < loot.size(); ++i) {
-            EXPECT_EQ(loot[i].reward, expected[i]);
-            EXPECT_FLOAT_EQ(loot[i].pos.x, mob->getX());
-            EXPECT_FLOAT_EQ(loot[i].pos.y, mob->getY() + 100.f);
-            EXPECT_FLOAT_EQ(loot[i].pos.z, mob->getZ());
+            EXPECT_EQ((Reward{loot[i]->getItemId(), loot[i]->getCount()}), expected[i]);
+            EXPECT_NEAR(loot[i]->getX(), x, 1.f);
+            EXPECT_GT(loot[i]->getY(), y + 50.f);  // it started 100 up and has begun to fall
+            EXPECT_NEAR(loot[i]->getZ(), z, 1.f);
         }
     }
 }
