@@ -15,6 +15,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
+#include "battle/GameScene.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/HeroBattlePanel.h"
@@ -30,7 +31,7 @@ protected:
         if (IsSkipped()) return;
         scene = enterBattle(1, 1);
         ASSERT_NE(scene, nullptr);
-        scene->battleStart();
+        scene->battleStart();  // the screen only: no hero feeds the bars in these tests
         scene->showBattleUI();
         hud = scene->getUILayer();
         ASSERT_NE(hud, nullptr);

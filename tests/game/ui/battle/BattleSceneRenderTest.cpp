@@ -10,6 +10,7 @@
 #include "BattleStage.h"
 #include "app/GameContext.h"
 #include "battle/GameScene.h"
+#include "battle/LevelManager.h"
 #include "data/ResourceManager.h"
 #include "engine/ActionInterval.h"
 #include "engine/HostBridge.h"
@@ -67,14 +68,21 @@ public:
     const uint8_t* pixel(const std::vector<uint8_t>& frame, int x, int y) const { return pixelAt(frame, x, y); }
 
 protected:
-    // Level 1 started, with the HUD and controls shown as the level's first step shows them.
+    // Level 1 started as its prelog's end starts it (the world makes the hero and starts the
+    // screen), with the HUD and controls shown as the level's first step shows them.
     BattleScene* startedLevel1() {
         BattleScene* scene = enterBattle(1, 1);
         if (!scene) return nullptr;
-        scene->battleStart();
+        scene->getGameScene()->battleStart();
         scene->showBattleUI();
         frames(2);
         return scene;
+    }
+    // The battle clock stands while a cut scene plays: past level 1's opening ones.
+    static void skipCutScenes() {
+        LevelManager& levels = LevelManager::instance();
+        for (int i = 0; i < 10 && levels.isCutsceneNow(); ++i) levels.skipCutScene();
+        EXPECT_FALSE(levels.isCutsceneNow());
     }
 };
 
@@ -100,17 +108,17 @@ TEST_F(BattleSceneTest, Level1IsBuiltOnTheGameSchedulerWithItsWorldAndPausedUnti
     EXPECT_EQ(node->getScheduler(), GameContext::gameScheduler.get());
 
     const float before = scene->getGameScene()->getStatistics().passTime;
-    scene->battleStart();
+    scene->getGameScene()->battleStart();
     EXPECT_FALSE(scene->isPaused());
     ASSERT_NE(scene->getUILayer(), nullptr);
     ASSERT_NE(scene->getInputLayer(), nullptr);
-    // A story level keeps them hidden until its first step shows them.
+    // A story level keeps them hidden until its first step shows them, after the opening cut scene.
     EXPECT_FALSE(scene->getUILayer()->isVisible());
     EXPECT_FALSE(scene->getInputLayer()->isVisible());
-    scene->showBattleUI();
+    skipCutScenes();
+    frames(2);
     EXPECT_TRUE(scene->getUILayer()->isVisible());
     EXPECT_TRUE(scene->getInputLayer()->isVisible());
-    scene->getGameScene()->battleStart();
     frames(6);
     EXPECT_GT(scene->getGameScene()->getStatistics().passTime, before);
 }
@@ -232,7 +240,7 @@ TEST_F(BattleSceneTest, PauseViewPausesWithTheStillAndItsCloseResumes) {
 TEST_F(BattleSceneTest, AFrameOfNoTimeDoesNothingAndAOneShotAnimationGoesTheFrameAfterItEnds) {
     BattleScene* scene = startedLevel1();
     ASSERT_NE(scene, nullptr);
-    scene->getGameScene()->battleStart();
+    skipCutScenes();
     engine::RefPtr<skel::SkeletonNode> anim(ResourceManager::instance().makeSkeletonAnimation("eff_summon"));
     ASSERT_NE(anim, nullptr);
     const auto& animations = anim->data().animations;
@@ -343,7 +351,7 @@ TEST_F(BattleSceneTest, ADungeonShowsItsHudAndControlsAtTheStart) {
     if (dungeon == 0) GTEST_SKIP() << "no dungeon in the tables";
     BattleScene* scene = enterBattle(dungeon, 1);
     ASSERT_NE(scene, nullptr);
-    scene->battleStart();
+    scene->getGameScene()->battleStart();
     ASSERT_NE(scene->getUILayer(), nullptr);
     ASSERT_NE(scene->getInputLayer(), nullptr);
     EXPECT_TRUE(scene->getUILayer()->isVisible());

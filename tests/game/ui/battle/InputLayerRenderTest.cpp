@@ -11,6 +11,7 @@
 #include "app/VisibleRect.h"
 #include "data/ResourceManager.h"
 #include "engine/Sprite.h"
+#include "battle/GameScene.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/JoystickPad.h"
@@ -30,7 +31,7 @@ protected:
     InputLayer* controls(int levelProgress) {
         scene = enterBattle(1, levelProgress);
         if (!scene) return nullptr;
-        scene->battleStart();
+        scene->getGameScene()->battleStart();
         scene->showBattleUI();
         InputLayer* layer = InputLayer::create(joystick);
         if (!layer) return nullptr;
