@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "BattleStage.h"
+#include "app/EventUI.h"
 #include "app/GameContext.h"
+#include "app/UIObserver.h"
 #include "battle/GameScene.h"
 #include "battle/LevelManager.h"
 #include "data/ResourceManager.h"
@@ -356,6 +358,29 @@ TEST_F(BattleSceneTest, ADungeonShowsItsHudAndControlsAtTheStart) {
     ASSERT_NE(scene->getInputLayer(), nullptr);
     EXPECT_TRUE(scene->getUILayer()->isVisible());
     EXPECT_TRUE(scene->getInputLayer()->isVisible());
+}
+
+TEST_F(BattleSceneTest, ThePrelogsEndStartsTheBattleAndTheCountDownsEndBringsFreshControls) {
+    BattleScene* scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getGameScene()->heroUnit(), nullptr);
+    UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, EventUI::FLOW_BATTLE_START);
+    EXPECT_NE(scene->getGameScene()->heroUnit(), nullptr);
+    EXPECT_EQ(scene->getGameScene()->getState(), GameScene::SCENE_RUNNING);
+    EXPECT_FALSE(scene->isPaused());
+    ASSERT_NE(scene->getUILayer(), nullptr);
+    EXPECT_TRUE(scene->getGameScene()->isEnabled());  // no rank battle: no count-down hold
+
+    scene->battleCountStart();
+    engine::RefPtr<InputLayer> before(scene->getInputLayer());
+    scene->getGameScene()->setEnabled(false);
+    UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, EventUI::FLOW_COUNT_END);
+    EXPECT_EQ(scene->getUILayer()->getCountLabel(), nullptr);
+    ASSERT_NE(scene->getInputLayer(), nullptr);
+    EXPECT_NE(scene->getInputLayer(), before.get());
+    EXPECT_EQ(before->getParent(), nullptr);
+    EXPECT_EQ(scene->getInputLayer()->getParent(), scene);
+    EXPECT_TRUE(scene->getGameScene()->isEnabled());
 }
 
 TEST_F(BattleSceneTest, AStoryLevelBeyondTheNextOneIsRefusedAndTheSceneStays) {
