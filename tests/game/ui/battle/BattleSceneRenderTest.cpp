@@ -290,6 +290,7 @@ TEST_F(BattleSceneTest, TheWarningIsReplacedNotDoubledAndPulsesRedCorners) {
     scene->enableWarning(true);
     advance(1.9f);
     const std::vector<uint8_t> on = readFrame();
+    EXPECT_TRUE(saveFrame("/tmp/zol_battle_warning.png"));
     auto redness = [&](const std::vector<uint8_t>& f) {
         long sum = 0;
         for (int y = 100; y < 380; ++y)
