@@ -70,7 +70,9 @@ bool BattleScene::initWithLevel(int levelId) {
     return true;
 }
 
-void BattleScene::placeAtOrigin(engine::Node* node) const { node->setPosition(VisibleRect::getLayerOrigin()); }
+void BattleScene::placeAtOrigin(engine::Node* node) const {
+    node->setPosition(VisibleRect::getLayerOrigin());
+}
 
 void BattleScene::addChild(engine::Node* child, int localZOrder, int tag) {
     if (child && getScheduler()) child->setScheduler(getScheduler());
@@ -119,7 +121,9 @@ void BattleScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* event) {
 
 // --- the world layer ---
 
-engine::Node* BattleScene::battleLayer() { return battleLayer_; }
+engine::Node* BattleScene::battleLayer() {
+    return battleLayer_;
+}
 
 void BattleScene::addUnitSprite(UnitSprite* sprite) {
     if (!sprite) return;

@@ -124,10 +124,10 @@ private:
     bool pauseViewClosed_ = false;
     bool paused_ = true;
     engine::Scheduler::TargetSet pausedTargets_;
-    BattleLayer* battleLayer_ = nullptr;     // child
-    BattleUILayer* uiLayer_ = nullptr;       // child
-    InputLayer* inputLayer_ = nullptr;       // child
-    engine::Sprite* blurSprite_ = nullptr;   // child
+    BattleLayer* battleLayer_ = nullptr;          // child
+    BattleUILayer* uiLayer_ = nullptr;            // child
+    InputLayer* inputLayer_ = nullptr;            // child
+    engine::Sprite* blurSprite_ = nullptr;        // child
     ScreenSqureEffect* warningEffect_ = nullptr;  // child
     std::vector<engine::RefPtr<skel::SkeletonNode>> releaseQueue_;
     std::unique_ptr<GameScene> gameScene_;

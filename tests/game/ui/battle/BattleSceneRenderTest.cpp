@@ -20,9 +20,9 @@
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "skel/Animation.h"
-#include "tmx/TMXTiledMap.h"
 #include "skel/SkeletonData.h"
 #include "skel/SkeletonNode.h"
+#include "tmx/TMXTiledMap.h"
 #include "ui/battle/BattleLayer.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/BattleUILayer.h"
@@ -44,8 +44,9 @@ long edgeEnergy(const std::vector<uint8_t>& frame, int width, int rowFrom, int r
     for (int y = rowFrom; y < rowTo; ++y)
         for (int x = 0; x + 1 < width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
-                                 static_cast<size_t>(c);
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c);
                 sum += std::abs(int(frame[i]) - int(frame[i + 4]));
             }
     return sum;
@@ -53,13 +54,14 @@ long edgeEnergy(const std::vector<uint8_t>& frame, int width, int rowFrom, int r
 
 // Pixels within tolerance of a colour in a frame-pixel box (y up).
 template <typename Test>
-int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, int x1, int y1, int r, int g, int b,
-              int tolerance) {
+int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, int x1, int y1, int r, int g,
+              int b, int tolerance) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint8_t* p = t.pixel(frame, x, y);
-            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
                 ++n;
         }
     return n;
@@ -67,7 +69,9 @@ int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, 
 
 class BattleSceneTest : public BattleStageTest {
 public:
-    const uint8_t* pixel(const std::vector<uint8_t>& frame, int x, int y) const { return pixelAt(frame, x, y); }
+    const uint8_t* pixel(const std::vector<uint8_t>& frame, int x, int y) const {
+        return pixelAt(frame, x, y);
+    }
 
 protected:
     // Level 1 started as its prelog's end starts it (the world makes the hero and starts the
@@ -134,7 +138,8 @@ TEST_F(BattleSceneTest, Level1IsDrawnWithItsMapHudAndControls) {
     ASSERT_EQ(frame.size(), size_t(800) * 480 * 4);
     // The map fills the picture: hardly any pixel is left at the clear colour.
     int black = 0;
-    for (size_t i = 0; i < frame.size(); i += 4) black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
     EXPECT_LT(black, 800 * 480 / 10);
     // The hero's HP bar in its colour at the top left, full.
     EXPECT_GT(countNear(*this, frame, 130, 400, 360, 440, 217, 26, 97, 40), 1000);
@@ -151,7 +156,8 @@ TEST_F(BattleSceneTest, Level1IsDrawnOnAWideFrame) {
     const std::vector<uint8_t> frame = readFrame();
     ASSERT_EQ(frame.size(), size_t(1280) * 720 * 4);
     int black = 0;
-    for (size_t i = 0; i < frame.size(); i += 4) black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
     EXPECT_LT(black, 1280 * 720 / 10);
     EXPECT_TRUE(saveFrame("/tmp/zol_battle_1280x720.png"));
 }

@@ -10,6 +10,7 @@
 #include "app/Audio.h"
 #include "app/DesignResolution.h"
 #include "app/GameContext.h"
+#include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlasCache.h"
@@ -18,7 +19,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteFrameCache.h"
-#include "data/ResourceManager.h"
 #include "progress/DataCenter.h"
 #include "progress/HeroInfo.h"
 #include "ui/battle/BattleScene.h"
@@ -129,10 +129,14 @@ void BattleStageTest::frames(int count, float dt) {
     for (int i = 0; i < count; ++i) director()->mainLoop(dt);
 }
 
-std::vector<uint8_t> BattleStageTest::readFrame() const { return engine::GLContext::readPixels(0, 0, frameW, frameH); }
+std::vector<uint8_t> BattleStageTest::readFrame() const {
+    return engine::GLContext::readPixels(0, 0, frameW, frameH);
+}
 
 const uint8_t* BattleStageTest::pixelAt(const std::vector<uint8_t>& frame, int x, int y) const {
-    return &frame[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) + static_cast<size_t>(x)) * 4];
+    return &frame[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) +
+                   static_cast<size_t>(x)) *
+                  4];
 }
 
 bool BattleStageTest::saveFrame(const std::string& path) const {

@@ -9,9 +9,9 @@
 #include "BattleStage.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
+#include "battle/GameScene.h"
 #include "data/ResourceManager.h"
 #include "engine/Sprite.h"
-#include "battle/GameScene.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/JoystickPad.h"
@@ -89,10 +89,10 @@ TEST_F(InputLayerTest, EachSectorHoldsItsKeys) {
         float degrees;
         Joystick::Key vert, horz;
     } cases[] = {
-        {0.f, NONE, RIGHT},    {22.5f, NONE, RIGHT}, {23.f, UP, RIGHT},    {45.f, UP, RIGHT},
-        {67.5f, UP, NONE},     {90.f, UP, NONE},     {112.5f, UP, NONE},   {135.f, UP, LEFT},
+        {0.f, NONE, RIGHT},    {22.5f, NONE, RIGHT}, {23.f, UP, RIGHT},     {45.f, UP, RIGHT},
+        {67.5f, UP, NONE},     {90.f, UP, NONE},     {112.5f, UP, NONE},    {135.f, UP, LEFT},
         {157.5f, NONE, LEFT},  {180.f, NONE, LEFT},  {-157.5f, NONE, LEFT}, {-135.f, DOWN, LEFT},
-        {-112.5f, DOWN, NONE}, {-90.f, DOWN, NONE},  {-67.f, DOWN, RIGHT}, {-22.5f, NONE, RIGHT},
+        {-112.5f, DOWN, NONE}, {-90.f, DOWN, NONE},  {-67.f, DOWN, RIGHT},  {-22.5f, NONE, RIGHT},
     };
     for (const auto& c : cases) {
         // Just inside each boundary the float angle must fall on the closed side.
@@ -115,12 +115,12 @@ TEST_F(InputLayerTest, AFingerOnThePadPressesAndReleasesTheKeysInOrder) {
     ASSERT_NE(layer, nullptr);
     const engine::Vec2 centre = worldOf(layer->getPad());
     joystick.calls.clear();
-    events()->handleTouchBegan(1, centre + engine::Vec2(30.f, 30.f));   // up-right
-    events()->handleTouchMoved(1, centre + engine::Vec2(30.f, 31.f));   // the same sector: nothing
+    events()->handleTouchBegan(1, centre + engine::Vec2(30.f, 30.f));  // up-right
+    events()->handleTouchMoved(1, centre + engine::Vec2(30.f, 31.f));  // the same sector: nothing
     events()->handleTouchMoved(1, centre + engine::Vec2(0.f, 300.f));  // up, far out: still the pad's
     events()->handleTouchEnded(1, centre + engine::Vec2(0.f, 300.f));
-    const std::vector<Call> expected = {{UP, true},   {RIGHT, true}, {UP, false},
-                                        {RIGHT, false}, {UP, true},  {UP, false}};
+    const std::vector<Call> expected = {{UP, true},     {RIGHT, true}, {UP, false},
+                                        {RIGHT, false}, {UP, true},    {UP, false}};
     EXPECT_EQ(joystick.calls, expected);
     EXPECT_EQ(layer->getPad()->getStick()->getPosition(), engine::Vec2(0.f, 0.f));
 
@@ -232,7 +232,8 @@ TEST_F(InputLayerTest, InTheFirstLevelEachControlComesWithItsGuideStepOnce) {
 
     layer->enterInputGuide(4);
     advance(1.f);
-    EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(), VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
+    EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(),
+              VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
     EXPECT_EQ(layer->getChildrenCount(), 2u);
 }
 
