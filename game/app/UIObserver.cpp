@@ -33,6 +33,7 @@ void UIObserver::init() {
 void UIObserver::handleUIDataEvent(EventUI& event) {
     switch (event.dataType) {
     case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
+    case EventUI::DATA_WEAPON_ID: GameContext::updateWeaponIdView(); break;
     default: break;
     }
 }

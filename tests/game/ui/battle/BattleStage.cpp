@@ -20,6 +20,7 @@
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/DataCenter.h"
+#include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
 #include "ui/battle/BattleScene.h"
 
@@ -95,7 +96,10 @@ void BattleStageTest::TearDown() {
     director()->replaceScene(engine::Scene::create());
     frames(2);
     EXPECT_EQ(GameContext::battleScene, nullptr);
-    if (savedHero) GameContext::heroInfo = std::move(savedHero);
+    if (savedHero) {
+        GameContext::heroInfo = std::move(savedHero);
+        GuideManager::instance().init(*GameContext::heroInfo, ResourceManager::instance());
+    }
     engine::AutoreleasePool::instance().clear();
     resetJoystick();
 }

@@ -12,6 +12,7 @@
 #include "battle/GameScene.h"
 #include "data/ResourceManager.h"
 #include "engine/Sprite.h"
+#include "progress/GuideManager.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/JoystickPad.h"
@@ -235,6 +236,34 @@ TEST_F(InputLayerTest, InTheFirstLevelEachControlComesWithItsGuideStepOnce) {
     EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(),
               VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
     EXPECT_EQ(layer->getChildrenCount(), 2u);
+}
+
+TEST_F(InputLayerTest, AFirstRunGuideStepBringsItsControlIntoTheBattle) {
+    scene = enterBattle(1, 0);
+    ASSERT_NE(scene, nullptr);
+    // The guide reads the progress of the hero state it was given: the fresh one here.
+    GuideManager::instance().init(*GameContext::heroInfo, ResourceManager::instance());
+    scene->getGameScene()->battleStart();
+    InputLayer* controls = scene->getInputLayer();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->getPad()->getParent(), nullptr);
+    GuideManager::instance().guideStart(1);
+    EXPECT_EQ(controls->getPad()->getParent(), controls);
+    EXPECT_EQ(controls->getAttackButton()->getParent(), nullptr);
+}
+
+TEST_F(InputLayerTest, TheSwitcherFollowsAWeaponTheHeroStores) {
+    scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    scene->battleStart();
+    HorSwitcher* switcher = scene->getInputLayer()->getWeaponSwitcher();
+    ASSERT_NE(switcher, nullptr);
+    const int weapon = GameContext::heroInfo->getWeaponId();
+    GameContext::heroInfo->setWeaponId(8000100);
+    EXPECT_EQ(switcher->getIndex(), 1);
+    GameContext::heroInfo->setWeaponId(8000200);
+    EXPECT_EQ(switcher->getIndex(), 2);
+    GameContext::heroInfo->setWeaponId(weapon);
 }
 
 }  // namespace
