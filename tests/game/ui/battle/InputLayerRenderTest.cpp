@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "BattleStage.h"
+#include "app/Cooldown.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/GameScene.h"
 #include "data/ResourceManager.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "progress/GuideManager.h"
 #include "ui/battle/BattleScene.h"
@@ -236,6 +238,36 @@ TEST_F(InputLayerTest, InTheFirstLevelEachControlComesWithItsGuideStepOnce) {
     EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(),
               VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
     EXPECT_EQ(layer->getChildrenCount(), 2u);
+}
+
+TEST_F(InputLayerTest, ASkillButtonShowsItsChainsCooldownAndOnlyThat) {
+    InputLayer* layer = controls(1);
+    ASSERT_NE(layer, nullptr);
+    Cooldown cooling;
+    cooling.start(InputLayer::SKILL_CHAINS[1], 4000);
+    cooling.update(1000);
+    layer->updateCooldown(
+        [&cooling](int chain) { return chain == InputLayer::SKILL_CHAINS[1] ? &cooling : nullptr; });
+    EXPECT_FALSE(layer->getSkillButton(0)->getShield()->isVisible());
+    EXPECT_TRUE(layer->getSkillButton(1)->getShield()->isVisible());
+    EXPECT_FALSE(layer->getSkillButton(2)->getShield()->isVisible());
+    EXPECT_NEAR(layer->getSkillButton(1)->getShield()->getPercentage(), 75.f, 0.5f);
+}
+
+TEST_F(InputLayerTest, TheHerosSkillCoolsDownOnItsButton) {
+    scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    scene->getGameScene()->battleStart();
+    scene->showBattleUI();
+    frames(2);
+    SkillButton* skill = scene->getInputLayer()->getSkillButton(0);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_FALSE(skill->getShield()->isVisible());
+    // The finger on skill 1 reaches the hero through the controller; the world shows the cooldown.
+    touch(1, worldOf(skill));
+    frames(10);
+    EXPECT_TRUE(skill->getShield()->isVisible());
+    EXPECT_GT(skill->getShield()->getPercentage(), 0.f);
 }
 
 TEST_F(InputLayerTest, AFirstRunGuideStepBringsItsControlIntoTheBattle) {
