@@ -66,10 +66,9 @@ def main():
     for rel, img in loose.items():
         path = os.path.join(out, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        if rel.endswith(".jpg"):
-            img.save(path, "JPEG", quality=90)
-        else:
-            img.save(path, "PNG", compress_level=sheets.PNG_LEVEL)
+        # Every image is PNG data, the ".jpg" backdrop too: the engine decodes PNG only, and the
+        # name is the one the menu asks for.
+        img.save(path, "PNG", compress_level=sheets.PNG_LEVEL)
 
     # The menu's day/night skeleton; the page also sits at the ui root for loaders that look a page
     # up by its bare name rather than beside the atlas.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/RefPtr.h"
@@ -14,8 +15,11 @@ namespace zol {
 
 class BattleScene;
 class GameScene;
+class MenuScene;
 class ResourceManager;
+class ShieldLayer;
 class WelcomeScene;
+struct GuideData;
 
 // The process-wide state between scenes: the schedulers every battle node runs on, the current
 // scenes, and the only code that switches them. Main thread only.
@@ -74,6 +78,60 @@ void updateHeroLevel();
 // Closes popupLayer_; it is destroyed only after the current frame, as its own touch may be
 // what closes it.
 void closePopup();
+
+// --- the menu and the panels the context opens itself ---
+
+// The panels of later menus, each made by a factory their code registers at start-up; without
+// one, the call that would open the panel does nothing (and says so in the log). Each returns an
+// autoreleased node, or null when it cannot be made.
+struct PanelFactories {
+    std::function<engine::Node*(int day)> dailyGift;             // the daily-gift panel, for day n
+    std::function<engine::Node*(const GuideData& guide)> menuGuide;  // stands in for the guide shadow
+    std::function<engine::Node*(int type)> info;                 // 0 help, 1 info
+};
+extern PanelFactories panelFactories;
+
+// Created on first request, kept for the life of the process.
+extern engine::RefPtr<MenuScene> menuScene_;
+extern engine::RefPtr<ShieldLayer> shieldLayer_;
+extern engine::RefPtr<engine::Node> quitPanel_;
+extern engine::RefPtr<engine::Node> infoPanel_;
+MenuScene* getMenuScene();
+
+// Leaves a battle (if any) and shows the menu; tab -1 keeps the menu's tab. Flushes the save store.
+void switchToMenuScene(int tab);
+// Pushes the menu over the running battle as its pause view, and pauses the music; a second call
+// while paused does nothing.
+void pauseBattleScene();
+// Pops the pause view (only while it is up) and resumes the music.
+void resumeBattleScene();
+bool isBattlePaused();
+// The pause view's continue: the battle's screen closes its pause view; one that has none leaves
+// it here.
+void closePauseView();
+// A story level beyond the next unlocked one is shut (unless the developer option opens all);
+// dungeons and rank battles are never refused here.
+bool isLevelOpen(int levelId);
+// Where the level select starts a level: refuses a shut story level with its prompt, else enters
+// the battle. Returns whether it went on.
+// A shut level (a story level past the next one) shows prompt 49 on the running scene: true.
+bool refuseShutLevel(int levelId);
+bool startLevel(int levelId);
+// Opens the daily-gift panel at the first menu entry of each day; returns whether it opened.
+bool checkDailyGift();
+// The daily-gift panel's claim.
+void getDailyGift();
+// Starts the menu guides that are due on the menu's current tab.
+void checkGuide();
+void showMenuGuide(int guideId);
+// Puts the touch-swallowing shield on the running scene at z (or only takes it off).
+void enterShield(int z, bool removeOnly, int opacity);
+void showHelpPanel(bool closeOnly);
+void showInfoPanel(bool closeOnly);
+// Asks whether to leave the paused battle.
+void quitCheckConfirm();
+// Refreshes the menu's currency bar, if the menu exists.
+void updateCashView();
 
 }  // namespace GameContext
 

@@ -10,13 +10,6 @@
 
 namespace zol::GameContext {
 
-namespace {
-
-constexpr int TEXT_LEVEL_SHUT = 49;
-constexpr int LAST_STORY_ID = 100;
-
-}  // namespace
-
 BattleScene* battleScene = nullptr;
 
 void switchToBattleScene(int levelId) {
@@ -26,12 +19,7 @@ void switchToBattleScene(int levelId) {
     closePopup();
     engine::Director* director = engine::Director::getInstance();
     ResourceManager& tables = ResourceManager::instance();
-    const int progress = heroInfo ? heroInfo->getLevelProgress() : 0;
-    if (!option::dgnFree && levelId > progress + 1 && levelId <= LAST_STORY_ID) {
-        if (engine::Scene* running = director->getRunningScene())
-            caster.castPrompt(tables.getLangData(TEXT_LEVEL_SHUT), running, false);
-        return;
-    }
+    if (refuseShutLevel(levelId)) return;
     Audio::preloadCommonEffect();
     // A first run goes from the welcome screen straight into level 1; the battle's pause and
     // result views use the menu's sheets.

@@ -34,6 +34,7 @@ void UIObserver::handleUIDataEvent(EventUI& event) {
     switch (event.dataType) {
     case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
     case EventUI::DATA_WEAPON_ID: GameContext::updateWeaponIdView(); break;
+    case EventUI::DATA_CASH: GameContext::updateCashView(); break;
     default: break;
     }
 }

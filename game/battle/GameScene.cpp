@@ -8,27 +8,29 @@
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "battle/Level.h"
-#include "battle/ObjectType.h"
-#include "battle/Player.h"
-#include "battle/PickupObj.h"
-#include "battle/PickupObjFactory.h"
-#include "battle/Reactor.h"
-#include "battle/ReactorFactory.h"
 #include "battle/LevelFactory.h"
 #include "battle/LevelManager.h"
+#include "battle/Mob.h"
+#include "battle/ObjectType.h"
+#include "battle/PickupObj.h"
+#include "battle/PickupObjFactory.h"
+#include "battle/Player.h"
 #include "battle/Projectile.h"
+#include "battle/Reactor.h"
+#include "battle/ReactorFactory.h"
 #include "battle/Stance.h"
 #include "battle/Unit.h"
 #include "data/Option.h"
+#include "data/Physics.h"
 #include "data/ResourceManager.h"
 #include "engine/Color.h"
 #include "engine/DrawNode.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "data/Physics.h"
 #include "progress/AchievementManager.h"
 #include "progress/LottoManager.h"
 #include "progress/Reward.h"
+#include "skel/SkeletonNode.h"
 #include "tmx/TMXTiledMap.h"
 
 namespace zol {
@@ -59,6 +61,7 @@ std::vector<T*> withoutRepeats(const std::vector<T*>& list) {
 }  // namespace
 
 float GameScene::s_countDown = 0.f;
+uint32_t GameScene::s_nextMobId = 1;
 BattleScreen GameScene::s_blankScreen;
 
 GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
@@ -223,7 +226,9 @@ void GameScene::updateComboNumber() {
 }
 
 void GameScene::updateMobHpTimer(float dt) {
-    if (_mobHpTimer > 0.f) _mobHpTimer -= dt;
+    if (_mobHpTimer <= 0.f) return;
+    _mobHpTimer -= dt;
+    if (_mobHpTimer <= 0.f) _screen->setMobHpVisible(false);
 }
 
 void GameScene::updatePendingSpawns(float dt) {
@@ -245,8 +250,7 @@ void GameScene::enterHero(Unit* hero) {
 
 void GameScene::enter(Unit* unit) {
     unit->enterScene(this, nullptr);
-    _mobs[unit->getId()] = unit;
-    addUnit(unit);
+    registerMob(unit);
 }
 
 void GameScene::addUnit(Unit* unit) {
@@ -265,8 +269,79 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
     unit->getPhysics().reset(pos.x, pos.y, pos.z);
     unit->setPos(pos);
     unit->enterScene(this, &pos);
+    registerMob(unit);
+}
+
+// --- mobs ---------------------------------------------------------------------------------------
+
+Mob* GameScene::genMob(int dataId, float x, float mapY, float height, float delay, int smoke) {
+    auto* mob = new Mob(static_cast<uint32_t>(dataId), s_nextMobId++);
+    if (!mob->init()) {
+        delete mob;
+        return nullptr;
+    }
+    const WorldPos pos{x, height, mapY};
+    if (delay <= 0.f) {
+        mob->enterScene(this, &pos);
+        return mob;
+    }
+    _pendingSpawns.push_back({delay, pos, mob});
+    if (smoke == 1) {
+        if (skel::SkeletonNode* node = ResourceManager::instance().makeSkeletonAnimation(SMOKE_SKELETON)) {
+            node->setPosition(x, mapY);
+            _screen->playSkeletonAnim(node, SMOKE_ANIMATION, SMOKE_Z - static_cast<int>(2.f * mapY));
+        }
+    }
+    return mob;
+}
+
+Mob* GameScene::genMob(int dataId, int spawnIndex, bool fromAbove, float delay, int smoke) {
+    const engine::Vec2* point = _map->getMobSpawnPoint(spawnIndex);
+    if (!point) return nullptr;
+    return genMob(dataId, point->x, point->y, fromAbove ? SPAWN_FROM_ABOVE : 0.f, delay, smoke);
+}
+
+void GameScene::registerMob(Unit* unit) {
+    auto it = _mobs.find(unit->getId());
+    if (it != _mobs.end() && it->second == unit) return;
     _mobs[unit->getId()] = unit;
     addUnit(unit);
+}
+
+void GameScene::enter(Mob* mob) {
+    registerMob(mob);
+    _screen->addUnitSprite(mob->getSprite());
+}
+
+void GameScene::exit(Mob* mob) {
+    auto it = _mobs.find(mob->getId());
+    if (it != _mobs.end() && it->second == mob) _mobs.erase(it);
+    _screen->removeUnitSprite(mob->getSprite());
+}
+
+void GameScene::foreachMob(const std::function<void(Mob*)>& f) const {
+    // By the live and new lists, not the map, so the order replays.
+    for (const std::vector<Unit*>* list : {&_units, &_newUnits})
+        for (Unit* u : *list) {
+            auto it = _mobs.find(u->getId());
+            if (it == _mobs.end() || it->second != u) continue;
+            if (auto* mob = dynamic_cast<Mob*>(u)) f(mob);
+        }
+}
+
+void GameScene::provokeTogether() {
+    foreachMob([](Mob* mob) { mob->provoke(); });
+}
+
+bool GameScene::isBossMob(int dataId) const {
+    return _level && _level->isBoss(dataId);
+}
+
+void GameScene::dropMobLoot(const std::vector<Reward>& rewards, const Object& at, float height) {
+    // The props branch's genPickupObjs(rewards, object, height) makes the pickups from here.
+    WorldPos pos = at.getPos();
+    pos.y += height;
+    for (const Reward& r : rewards) _mobLoot.push_back({r, pos});
 }
 
 bool GameScene::isDungeon() const {
@@ -394,8 +469,11 @@ void GameScene::removeUnit(Unit* unit) {
 }
 
 void GameScene::updateBloodBar(uint32_t objectType, int oldPct, int newPct) {
-    if (objectType == 4) _mobHpTimer = MOB_HP_BAR_TIME;
     if (objectType == OBJECT_PLAYER) _screen->setHeroHp(oldPct, newPct);
+    if (objectType != OBJECT_MOB) return;
+    if (_mobHpTimer <= 0.f) _screen->setMobHpVisible(true);
+    _mobHpTimer = MOB_HP_BAR_TIME;
+    _screen->setMobHp(oldPct, newPct);
 }
 
 int64_t GameScene::elapsedMs() const {

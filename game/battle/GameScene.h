@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "battle/Camera.h"
 #include "battle/Camp.h"
 #include "battle/Map.h"
+#include "battle/Mob.h"
 #include "battle/SlowMotion.h"
 #include "battle/WorldPos.h"
 #include "engine/RefPtr.h"
+#include "progress/Reward.h"
 
 namespace engine {
 class DrawNode;
@@ -69,6 +72,34 @@ public:
     void addUnit(Unit* unit);
     // Enters the world at pos once delay seconds of frames have passed.
     void spawnLater(Unit* unit, float delay, const WorldPos& pos);
+
+    // --- mobs ---
+    // Loot a dying mob left, where it appears.
+    struct MobLoot {
+        Reward reward;
+        WorldPos pos;
+    };
+    static constexpr float SPAWN_FROM_ABOVE = 500.f;
+    static constexpr int SMOKE_Z = 1000;
+    static constexpr const char* SMOKE_SKELETON = "afi_smoke";
+    static constexpr const char* SMOKE_ANIMATION = "normal";
+    // A new mob of that record at the map position (x, mapY) and height, with the next mob object
+    // id; null (and nothing entered) when its record, skeleton or walk is unusable. With delay > 0
+    // it enters when the delay has passed, and smoke 1 plays the spawn smoke where it will stand.
+    Mob* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) override;
+    // At the map's mob spawn point of that index, from SPAWN_FROM_ABOVE when fromAbove; null
+    // without such a point.
+    Mob* genMob(int dataId, int spawnIndex, bool fromAbove, float delay, int smoke);
+    // A mob coming into or leaving the world (from its onEnterScene and preExitScene).
+    void enter(Mob* mob);
+    void exit(Mob* mob);
+    void provokeTogether();
+    // Mobs in the world in the order they are stepped.
+    void foreachMob(const std::function<void(Mob*)>& f) const;
+    bool isBossMob(int dataId) const;
+    // A dying mob's loot; pickups are made from it once they exist in the world.
+    void dropMobLoot(const std::vector<Reward>& rewards, const Object& at, float height);
+    const std::vector<MobLoot>& getMobLoot() const { return _mobLoot; }
 
     // --- BattleWorld ---
     bool isDungeon() const override;
@@ -222,6 +253,8 @@ private:
     };
 
     void enterAt(Unit* unit, const WorldPos& pos);
+    // Into the mob list and the new units once, however many ways a unit came in.
+    void registerMob(Unit* unit);
     void advanceClock(float dt);
     void flushRemovedUnits();
     void stepUnits(float dt);
@@ -273,6 +306,8 @@ private:
     float _timeLimit;
     bool _timedOut = false;
     float _mobHpTimer = 0.f;
+    std::vector<MobLoot> _mobLoot;
+    static uint32_t s_nextMobId;
     static float s_countDown;
     static BattleScreen s_blankScreen;
 };

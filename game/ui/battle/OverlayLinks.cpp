@@ -22,9 +22,9 @@ Reward drawLevelReward(bool special) {
     return reward;
 }
 
-// The menu scene is not part of this screen yet: the request is logged for the host to follow.
 void switchToMenuScene(int tab) {
     engine::log("result: back to the menu, tab %d", tab);
+    GameContext::switchToMenuScene(tab);
 }
 
 void skipCutScene() {

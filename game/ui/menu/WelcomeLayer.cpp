@@ -86,14 +86,14 @@ void WelcomeLayer::startWelcome() {
 }
 
 void WelcomeLayer::startBeganHandler(engine::Touch*, engine::Event*, Joystick::Key) {
-    // The line shows the decision, in bug reports as in tests of the whole program. Until the menu
-    // scene exists a tap for the menu gives only the line.
+    // The line shows the decision, in bug reports as in tests of the whole program.
     if (startLoadingGame() == START_FIRST_LEVEL) {
         engine::log("welcome: start: level %d", FIRST_LEVEL_ID);
         GameContext::switchToBattleScene(FIRST_LEVEL_ID);
-    } else {
-        engine::log("welcome: start: menu");
+        return;
     }
+    engine::log("welcome: start: menu");
+    GameContext::switchToMenuScene(-1);
 }
 
 WelcomeLayer::StartTarget WelcomeLayer::startTargetFor(int levelProgress) {

@@ -20,6 +20,7 @@
 #include "battle/CombatWorld.h"
 #include "battle/GameScene.h"
 #include "battle/LevelManager.h"
+#include "battle/Mob.h"
 #include "data/LevelRecords.h"
 #include "data/PackageLoader.h"
 #include "data/ResourceManager.h"
@@ -75,13 +76,14 @@ public:
     SpawningScene(int levelId, std::unique_ptr<Map> map, BattleScreen* screen, float timeLimit = 0.f)
         : GameScene(levelId, std::move(map), nullptr, timeLimit, screen) {}
 
-    Unit* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) override {
+    // The stand-in is no Mob, so none is returned; the level manager only turns a returned mob.
+    Mob* genMob(int dataId, float x, float mapY, float height, float delay, int smoke) override {
         spawns.push_back(
             {dataId, x, mapY, height, delay, smoke, LevelManager::instance().getBattle().getElapsed()});
         auto* mob = new test::CombatTestUnit(OBJECT_MOB, _nextId++, CAMP_MOB);
         mob->dataId = dataId;
         spawnLater(mob, delay, WorldPos{x, height, 2.f * mapY});
-        return mob;
+        return nullptr;
     }
 
     std::vector<int> spawnedIds() const {

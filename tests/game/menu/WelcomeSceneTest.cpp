@@ -28,6 +28,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/battle/BattleScene.h"
+#include "ui/menu/MenuScene.h"
 #include "ui/menu/WelcomeLayer.h"
 #include "ui/menu/WelcomeScene.h"
 #include "ui/widgets/Button.h"
@@ -71,6 +72,7 @@ protected:
         engine::HostBridge::instance().setHost(nullptr);
         director()->reset();
         zol::GameContext::releaseWelecomeScene();
+        zol::GameContext::menuScene_ = nullptr;  // a start that led to the menu made one
         engine::AutoreleasePool::instance().clear();
         zol::Audio::stopBackgroundMusic(true);
         engine::SpriteFrameCache::instance().removeSpriteFrames();
@@ -349,6 +351,21 @@ TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeadsAndAFirstRunEntersLevelOn
     engine::setLogSink(previous);
     const std::vector<std::string> expected = {"start: level 1", "start: menu"};
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(WelcomeSceneTest, AfterTheFirstLevelTheStartButtonOpensTheMenuAndTheWelcomeSceneGoes) {
+    WelcomeLayer* layer = runWelcome()->getLayer();
+    advance(START_AT + 0.2f);
+    engine::Node* start = layer->getChildByName(WelcomeLayer::NAME_START);
+    ASSERT_NE(start, nullptr);
+    zol::GameContext::heroInfo->setLevelProgress(3);
+    const engine::Vec2 at = layer->getPosition() + start->getPosition();
+    director()->getEventDispatcher()->handleTouchBegan(1, at);
+    director()->getEventDispatcher()->handleTouchEnded(1, at);
+    director()->mainLoop(STEP);
+    ASSERT_NE(zol::GameContext::menuScene_, nullptr);
+    EXPECT_EQ(director()->getRunningScene(), static_cast<engine::Scene*>(zol::GameContext::menuScene_.get()));
+    EXPECT_EQ(zol::GameContext::welcomeScene_, nullptr) << "the menu let go of it on entering";
 }
 
 }  // namespace
