@@ -29,7 +29,8 @@ def loose_images(rendered):
     out["ui/Main/under.png"] = bar_image(800, 110, top=False)
     pic = D.Pic(800, 480)
     warning_full(pic.ctx, 800, 480)
-    out["ui/Screen/warning.png"] = pic.image()
+    # The game mirrors one corner piece into all four corners: the frame's top-left quarter.
+    out["ui/Screen/warning.png"] = pic.image().crop((0, 0, 400, 240))
     for key in portraits.CAST:
         out["ui/Char/%s.png" % key] = rendered["uiChar"]["Char/%s.png" % key]
     for name, image in rendered["uiIcon"].items():

@@ -40,6 +40,11 @@ extern BattleScene* battleScene;
 // its assets are loaded. A story level beyond the next unlocked one is refused with a prompt
 // (unless the developer option opens all).
 void switchToBattleScene(int levelId);
+// The current battle's touch controls, each only while they exist: the switcher shows the hero's
+// weapon, the skill buttons take the SP costs of the hero's skills, a guide step brings a control in.
+void updateWeaponIdView();
+void updateBattleSpCost();
+void showBattleGuide(int guideId);
 
 // The hero's progression, read from the save store at launch.
 extern std::unique_ptr<HeroInfo> heroInfo;

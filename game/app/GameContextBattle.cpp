@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "ui/battle/BattleScene.h"
+#include "ui/battle/InputLayer.h"
 
 namespace zol::GameContext {
 
@@ -25,6 +26,26 @@ void switchToBattleScene(int levelId) {
     preLoadingStart(tables);
     dgnLoadingStart(levelId, tables);
     if (BattleScene* scene = BattleScene::create(levelId)) director->replaceScene(scene);
+}
+
+namespace {
+
+InputLayer* battleControls() {
+    return battleScene ? battleScene->getInputLayer() : nullptr;
+}
+
+}  // namespace
+
+void updateWeaponIdView() {
+    if (InputLayer* controls = battleControls()) controls->switchWeaponButton();
+}
+
+void updateBattleSpCost() {
+    if (InputLayer* controls = battleControls()) controls->updateSpCost();
+}
+
+void showBattleGuide(int guideId) {
+    if (InputLayer* controls = battleControls()) controls->enterInputGuide(guideId);
 }
 
 }  // namespace zol::GameContext

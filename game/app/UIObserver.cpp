@@ -1,10 +1,13 @@
 #include "app/UIObserver.h"
 
 #include "app/GameContext.h"
+#include "battle/GameScene.h"
 #include "battle/LevelManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "progress/GuideManager.h"
+#include "progress/LeaderboardManager.h"
+#include "ui/battle/BattleScene.h"
 
 namespace zol {
 
@@ -30,13 +33,34 @@ void UIObserver::init() {
 void UIObserver::handleUIDataEvent(EventUI& event) {
     switch (event.dataType) {
     case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
+    case EventUI::DATA_WEAPON_ID: GameContext::updateWeaponIdView(); break;
     case EventUI::DATA_CASH: GameContext::updateCashView(); break;
     default: break;
     }
 }
 
+// The prelog closed: the world starts (it makes the hero and starts the screen); a rank battle
+// holds still behind its count-down.
+void UIObserver::battleStarted() {
+    if (!GameContext::gameScene) return;
+    GameContext::gameScene->battleStart();
+    if (LeaderboardManager::instance().getCurrentRank() == LeaderboardManager::NO_RANK) return;
+    if (GameContext::battleScene) GameContext::battleScene->battleCountStart();
+    GameContext::gameScene->setEnabled(false);
+}
+
+void UIObserver::countDownEnded() {
+    if (BattleScene* scene = GameContext::battleScene) {
+        scene->battleCountEnd();
+        scene->showInputLayer();
+    }
+    if (GameContext::gameScene) GameContext::gameScene->setEnabled(true);
+}
+
 void UIObserver::handleUIFlowEvent(EventUI& event) {
     switch (event.flowType) {
+    case EventUI::FLOW_BATTLE_START: battleStarted(); break;
+    case EventUI::FLOW_COUNT_END: countDownEnded(); break;
     case EventUI::FLOW_DIALOG_CLOSED: LevelManager::instance().dialogClosed(); break;
     case EventUI::FLOW_GUIDE_END:
         GameContext::closePopup();

@@ -25,6 +25,8 @@ public:
 
 private:
     UIObserver() = default;
+    static void battleStarted();
+    static void countDownEnded();
 
     engine::RefPtr<EventListenerUI> _listener;
 };

@@ -1,6 +1,7 @@
 #include "progress/GuideManager.h"
 
 #include "app/ActionCaster.h"
+#include "app/GameContext.h"
 #include "data/ResourceManager.h"
 #include "progress/DataCenter.h"
 #include "progress/HeroInfo.h"
@@ -58,7 +59,11 @@ void GuideManager::guideStart(int id) {
 
 void GuideManager::performGuide() {
     if (_currentGuide == NO_GUIDE || !_tables) return;
-    if (const GuideData* step = _tables->getGuideData(_currentGuide)) _nextGuide = step->nextId;
+    const GuideData* step = _tables->getGuideData(_currentGuide);
+    if (!step) return;
+    _nextGuide = step->nextId;
+    // A first-run step brings one battle control in.
+    if (step->type == TYPE_FIRST_RUN) GameContext::showBattleGuide(_currentGuide);
 }
 
 void GuideManager::guideEndCallBack(bool freeHand) {

@@ -1,16 +1,14 @@
 #include "ui/battle/BattleScene.h"
 
 #include <limits>
-#include <utility>
 
 #include "app/ActionCaster.h"
 #include "app/GameContext.h"
 #include "app/PlatformInterface.h"
 #include "app/VisibleRect.h"
 #include "battle/GameScene.h"
-#include "battle/Level.h"
-#include "battle/LevelFactory.h"
-#include "battle/Map.h"
+#include "battle/LevelManager.h"
+#include "battle/Player.h"
 #include "battle/UnitSprite.h"
 #include "data/ResourceManager.h"
 #include "engine/ActionInterval.h"
@@ -23,7 +21,6 @@
 #include "engine/Sprite.h"
 #include "progress/LeaderboardManager.h"
 #include "skel/SkeletonNode.h"
-#include "tmx/TMXTiledMap.h"
 #include "ui/battle/BattleLayer.h"
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/InputLayer.h"
@@ -52,15 +49,15 @@ bool BattleScene::initWithLevel(int levelId) {
     addChild(battleLayer_, Z_WORLD);
     placeAtOrigin(battleLayer_);
 
-    // The level decides the finish and the grade; its linked record names the map and time limit.
-    level_ = LevelFactory::make(ResourceManager::instance().getLevelData(levelId));
-    const LevelData* record = level_ ? level_->getData() : nullptr;
-    auto map = std::make_unique<Map>(record ? record->mapID : -1);
-    if (tmx::TMXTiledMap* mapNode = map->getTMXMap()) setMap(mapNode);
-    gameScene_ = std::make_unique<GameScene>(levelId, std::move(map), level_.get(), record ? record->timeLimit : 0.f,
-                                             this);
+    // The record (following its link) gives the map, which comes back through setMap, and the time
+    // limit; the level manager makes the level and drives this world.
+    gameScene_ = std::make_unique<GameScene>(levelId, this);
     GameContext::battleScene = this;
     GameContext::gameScene = gameScene_.get();
+    LevelManager& levels = LevelManager::instance();
+    levels.setGameScene(gameScene_.get());
+    levels.startLevel(levelId);
+    gameScene_->showPrelog();
 
     keyListener_ = engine::EventListenerKeyboard::create();
     keyListener_->onKeyReleased = [this](engine::KeyCode keyCode, engine::Event* event) {
@@ -73,7 +70,9 @@ bool BattleScene::initWithLevel(int levelId) {
     return true;
 }
 
-void BattleScene::placeAtOrigin(engine::Node* node) const { node->setPosition(VisibleRect::getLayerOrigin()); }
+void BattleScene::placeAtOrigin(engine::Node* node) const {
+    node->setPosition(VisibleRect::getLayerOrigin());
+}
 
 void BattleScene::addChild(engine::Node* child, int localZOrder, int tag) {
     if (child && getScheduler()) child->setScheduler(getScheduler());
@@ -94,7 +93,6 @@ void BattleScene::onEnter() {
 void BattleScene::cleanup() {
     // The world goes before the engine's own clean-up takes the nodes its units hold.
     gameScene_.reset();
-    level_.reset();
     if (GameContext::battleScene == this) GameContext::battleScene = nullptr;
     if (updateScheduler_) updateScheduler_->unscheduleUpdate(this);
     updateScheduler_ = nullptr;
@@ -123,7 +121,9 @@ void BattleScene::onKeyReleased(engine::KeyCode keyCode, engine::Event* event) {
 
 // --- the world layer ---
 
-engine::Node* BattleScene::battleLayer() { return battleLayer_; }
+engine::Node* BattleScene::battleLayer() {
+    return battleLayer_;
+}
 
 void BattleScene::addUnitSprite(UnitSprite* sprite) {
     if (!sprite) return;
@@ -313,6 +313,9 @@ void BattleScene::enableBossWarning() {
 }
 void BattleScene::updateSpView(int sp) {
     if (inputLayer_) inputLayer_->updateSpView(sp);
+}
+void BattleScene::updateCooldown(const Player& hero) {
+    if (inputLayer_) inputLayer_->updateCooldown([&hero](int chain) { return hero.getSkillCooldown(chain); });
 }
 
 }  // namespace zol

@@ -22,18 +22,18 @@ class BattleLayer;
 class BattleUILayer;
 class GameScene;
 class InputLayer;
-class Level;
 class ScreenSqureEffect;
 
-// The scene of one battle: owns the battle's world (GameScene and its level) and stacks the world
-// layer, the HUD, the touch controls, the blurred still of a pause and the low-HP warning. It runs
-// on the game scheduler, so halting that scheduler's targets halts the whole battle at once; its
-// own per-frame work (the effect caster's and stepping the world while not paused) runs on the root
-// scheduler, so prompts and the release of finished animations go on during pauses.
+// The scene of one battle: owns the battle's world (GameScene, driven by the level manager) and
+// stacks the world layer, the HUD, the touch controls, the blurred still of a pause and the low-HP
+// warning. It runs on the game scheduler, so halting that scheduler's targets halts the whole
+// battle at once; its own per-frame work (the effect caster's, and stepping the world while not
+// paused) runs on the root scheduler, so prompts and the release of finished animations go on
+// during pauses.
 //
 // Bad input: a level id without a record, or a map that cannot be loaded, gives a scene with an
-// empty world (the loaders log the file); create is null only when the scene or its world layer
-// cannot be made.
+// empty world (the loaders log it); create is null only when the scene or its world layer cannot
+// be made.
 class BattleScene : public engine::Scene, public BattleScreen {
 public:
     static constexpr int Z_WORLD = 0;
@@ -98,6 +98,7 @@ public:
     // --- BattleScreen: the touch controls ---
     bool hasInputLayer() const override { return inputLayer_ != nullptr; }
     void updateSpView(int sp) override;
+    void updateCooldown(const Player& hero) override;
 
     int getLevelId() const { return levelId_; }
     bool isPaused() const { return paused_; }
@@ -123,14 +124,13 @@ private:
     bool pauseViewClosed_ = false;
     bool paused_ = true;
     engine::Scheduler::TargetSet pausedTargets_;
-    BattleLayer* battleLayer_ = nullptr;     // child
-    BattleUILayer* uiLayer_ = nullptr;       // child
-    InputLayer* inputLayer_ = nullptr;       // child
-    engine::Sprite* blurSprite_ = nullptr;   // child
+    BattleLayer* battleLayer_ = nullptr;          // child
+    BattleUILayer* uiLayer_ = nullptr;            // child
+    InputLayer* inputLayer_ = nullptr;            // child
+    engine::Sprite* blurSprite_ = nullptr;        // child
     ScreenSqureEffect* warningEffect_ = nullptr;  // child
     std::vector<engine::RefPtr<skel::SkeletonNode>> releaseQueue_;
-    std::unique_ptr<Level> level_;
-    std::unique_ptr<GameScene> gameScene_;   // goes before its level
+    std::unique_ptr<GameScene> gameScene_;
     engine::Scheduler* updateScheduler_ = nullptr;
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
 };

@@ -38,7 +38,9 @@ engine::Label* outlinedLabel(float size, const std::string& text) {
     return label;
 }
 
-void postFlow(EventUI::FlowType flow) { UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, flow); }
+void postFlow(EventUI::FlowType flow) {
+    UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, flow);
+}
 
 }  // namespace
 
@@ -111,15 +113,21 @@ bool BattleUILayer::initCounters() {
     return true;
 }
 
-void BattleUILayer::setHeroHp(float fromPct, float toPct) { heroPanel_->setHeroHp(fromPct, toPct); }
-void BattleUILayer::setHeroSp(float fromPct, float toPct) { heroPanel_->setHeroSp(fromPct, toPct); }
+void BattleUILayer::setHeroHp(float fromPct, float toPct) {
+    heroPanel_->setHeroHp(fromPct, toPct);
+}
+void BattleUILayer::setHeroSp(float fromPct, float toPct) {
+    heroPanel_->setHeroSp(fromPct, toPct);
+}
 
 void BattleUILayer::setMobHp(float fromPct, float toPct) {
     mobHpBar_->setStaticPercent(fromPct);
     mobHpBar_->setActionPercent(toPct);
 }
 
-void BattleUILayer::setMobHpVisible(bool on) { mobHpBar_->setVisible(on); }
+void BattleUILayer::setMobHpVisible(bool on) {
+    mobHpBar_->setVisible(on);
+}
 
 void BattleUILayer::updateTimeMeter(float secondsLeft) {
     const int32_t s = static_cast<int32_t>(secondsLeft);
@@ -144,14 +152,17 @@ void BattleUILayer::updateTimeMeter(float secondsLeft) {
     timeLabel_->setString(text);
 }
 
-void BattleUILayer::setTimeMeterVisible(bool on) { timeNode_->setVisible(on); }
+void BattleUILayer::setTimeMeterVisible(bool on) {
+    timeNode_->setVisible(on);
+}
 
 void BattleUILayer::updateBonus(int32_t money, int32_t iron, int32_t soul) {
     const struct {
         int32_t value;
         engine::Sprite* icon;
         engine::Label* label;
-    } rows[] = {{money, moneyIcon_, moneyLabel_}, {iron, ironIcon_, ironLabel_}, {soul, soulIcon_, soulLabel_}};
+    } rows[] = {
+        {money, moneyIcon_, moneyLabel_}, {iron, ironIcon_, ironLabel_}, {soul, soulIcon_, soulLabel_}};
     for (const auto& row : rows) {
         // A counter without its picture shows with its first gain too.
         const bool hidden = row.icon ? !row.icon->isVisible() : !row.label->isVisible();
@@ -172,7 +183,8 @@ void BattleUILayer::updateHeroLv() {
     addChild(banner, 5);
     banner->runAction(engine::Spawn::create(
         engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.f), engine::DelayTime::create(1.f),
-                                 engine::MoveBy::create(1.f, engine::Vec2(0.f, 30.f)), engine::RemoveSelf::create()),
+                                 engine::MoveBy::create(1.f, engine::Vec2(0.f, 30.f)),
+                                 engine::RemoveSelf::create()),
         engine::Sequence::create(engine::DelayTime::create(1.1f), engine::FadeTo::create(0.8f, 0))));
 }
 
@@ -249,8 +261,9 @@ void BattleUILayer::enablePVPBattle(bool on) {
 }
 
 void BattleUILayer::runCountStep(engine::FiniteTimeAction* next) {
-    auto* step = engine::Sequence::create(engine::EaseExponentialIn::create(engine::ScaleTo::create(0.5f, 1.f)),
-                                          engine::DelayTime::create(0.5f), next);
+    auto* step =
+        engine::Sequence::create(engine::EaseExponentialIn::create(engine::ScaleTo::create(0.5f, 1.f)),
+                                 engine::DelayTime::create(0.5f), next);
     step->setTag(COUNT_TAG);
     countLabel_->runAction(step);
 }

@@ -39,13 +39,15 @@ const SkillSlot SKILL_SLOTS[3] = {
     {"Icon/sk3.png", {-65.f, 175.f}, Joystick::KEY_BUTTON4, 3, "here button4 down", "here button4 up"},
 };
 
-const engine::Vec2 PAD_OFFSET(105.f, 100.f);        // from the left-bottom corner
-const engine::Vec2 ATTACK_OFFSET(-80.f, 80.f);      // from the right-bottom corner
-const engine::Vec2 SWITCHER_OFFSET(-290.f, 55.f);   // from the right-bottom corner
-const engine::Vec2 SWITCHER_GUIDED(-280.f, 55.f);   // where its guide step takes it
-const engine::Vec2 PAUSE_OFFSET(50.f, 120.f);       // from the left edge
+const engine::Vec2 PAD_OFFSET(105.f, 100.f);       // from the left-bottom corner
+const engine::Vec2 ATTACK_OFFSET(-80.f, 80.f);     // from the right-bottom corner
+const engine::Vec2 SWITCHER_OFFSET(-290.f, 55.f);  // from the right-bottom corner
+const engine::Vec2 SWITCHER_GUIDED(-280.f, 55.f);  // where its guide step takes it
+const engine::Vec2 PAUSE_OFFSET(50.f, 120.f);      // from the left edge
 
-int levelProgress() { return GameContext::heroInfo ? GameContext::heroInfo->getLevelProgress() : 0; }
+int levelProgress() {
+    return GameContext::heroInfo ? GameContext::heroInfo->getLevelProgress() : 0;
+}
 
 }  // namespace
 
@@ -87,8 +89,10 @@ void InputLayer::buildControls(bool show) {
         attack_->key = Joystick::KEY_BUTTON1;
         attack_->askFirst = false;
         attack_->setPosition(VisibleRect::rightBottom() + ATTACK_OFFSET);
-        attack_->setTouchBeganListener([this](engine::Touch*, engine::Event*, Joystick::Key) { onAttackBegan(); });
-        attack_->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) { onAttackEnded(); });
+        attack_->setTouchBeganListener(
+            [this](engine::Touch*, engine::Event*, Joystick::Key) { onAttackBegan(); });
+        attack_->setTouchEndListener(
+            [this](engine::Touch*, engine::Event*, Joystick::Key) { onAttackEnded(); });
         if (show) addChild(attack_.get());
     }
 
@@ -144,7 +148,9 @@ void InputLayer::onAttackEnded() {
     joystick_.releaseButton(Joystick::KEY_BUTTON1);
 }
 
-void InputLayer::attackInput(float) { joystick_.pressButton(Joystick::KEY_BUTTON1); }
+void InputLayer::attackInput(float) {
+    joystick_.pressButton(Joystick::KEY_BUTTON1);
+}
 
 bool InputLayer::updateWeaponButton(int weaponChainId) {
     for (int i = 0; i < 3; ++i) {
@@ -185,13 +191,26 @@ void InputLayer::updateCooldown(const CooldownOf& cooldownOf) {
 engine::Node* InputLayer::guidedControl(int guideId, engine::Vec2* target) const {
     const engine::Vec2 rb = VisibleRect::rightBottom();
     switch (guideId) {
-        case 1: *target = VisibleRect::leftBottom() + PAD_OFFSET; return pad_.get();
-        case 2: *target = rb + SKILL_SLOTS[0].offset; return skills_[0].get();
-        case 3: *target = rb + SKILL_SLOTS[2].offset; return skills_[2].get();
-        case 4: *target = rb + SWITCHER_GUIDED; return switcher_.get();
-        case 11: *target = rb + ATTACK_OFFSET; return attack_.get();
-        case 21: *target = rb + SKILL_SLOTS[1].offset; return skills_[1].get();
-        default: return nullptr;
+        case 1:
+            *target = VisibleRect::leftBottom() + PAD_OFFSET;
+            return pad_.get();
+        case 2:
+            *target = rb + SKILL_SLOTS[0].offset;
+            return skills_[0].get();
+        case 3:
+            *target = rb + SKILL_SLOTS[2].offset;
+            return skills_[2].get();
+        case 4:
+            *target = rb + SWITCHER_GUIDED;
+            return switcher_.get();
+        case 11:
+            *target = rb + ATTACK_OFFSET;
+            return attack_.get();
+        case 21:
+            *target = rb + SKILL_SLOTS[1].offset;
+            return skills_[1].get();
+        default:
+            return nullptr;
     }
 }
 
@@ -205,8 +224,8 @@ void InputLayer::enterInputGuide(int guideId) {
     const GuideData* guide = ResourceManager::instance().getGuideData(guideId);
     const int handType = guide ? guide->handType : 0;
     control->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.1f, 1.f), engine::DelayTime::create(0.5f), engine::MoveTo::create(0.3f, target),
-        engine::CallFunc::create([guideId, handType, target] {
+        engine::ScaleTo::create(0.1f, 1.f), engine::DelayTime::create(0.5f),
+        engine::MoveTo::create(0.3f, target), engine::CallFunc::create([guideId, handType, target] {
             ActionCaster::instance().castGuideHand(guideId, handType, target);
             GuideManager::instance().guideEndCallBack(false);
         })));

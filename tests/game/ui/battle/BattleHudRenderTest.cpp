@@ -9,6 +9,7 @@
 #include "BattleStage.h"
 #include "app/EventUI.h"
 #include "app/GameContext.h"
+#include "battle/GameScene.h"
 #include "data/ResourceManager.h"
 #include "engine/EventListener.h"
 #include "engine/Label.h"
@@ -30,7 +31,7 @@ protected:
         if (IsSkipped()) return;
         scene = enterBattle(1, 1);
         ASSERT_NE(scene, nullptr);
-        scene->battleStart();
+        scene->battleStart();  // the screen only: no hero feeds the bars in these tests
         scene->showBattleUI();
         hud = scene->getUILayer();
         ASSERT_NE(hud, nullptr);

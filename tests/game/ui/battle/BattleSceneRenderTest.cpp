@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "BattleStage.h"
+#include "app/EventUI.h"
 #include "app/GameContext.h"
+#include "app/UIObserver.h"
 #include "battle/GameScene.h"
+#include "battle/LevelManager.h"
 #include "data/ResourceManager.h"
 #include "engine/ActionInterval.h"
 #include "engine/HostBridge.h"
@@ -17,9 +20,9 @@
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 #include "skel/Animation.h"
-#include "tmx/TMXTiledMap.h"
 #include "skel/SkeletonData.h"
 #include "skel/SkeletonNode.h"
+#include "tmx/TMXTiledMap.h"
 #include "ui/battle/BattleLayer.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/BattleUILayer.h"
@@ -41,8 +44,9 @@ long edgeEnergy(const std::vector<uint8_t>& frame, int width, int rowFrom, int r
     for (int y = rowFrom; y < rowTo; ++y)
         for (int x = 0; x + 1 < width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
-                                 static_cast<size_t>(c);
+                const size_t i =
+                    (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c);
                 sum += std::abs(int(frame[i]) - int(frame[i + 4]));
             }
     return sum;
@@ -50,13 +54,14 @@ long edgeEnergy(const std::vector<uint8_t>& frame, int width, int rowFrom, int r
 
 // Pixels within tolerance of a colour in a frame-pixel box (y up).
 template <typename Test>
-int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, int x1, int y1, int r, int g, int b,
-              int tolerance) {
+int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, int x1, int y1, int r, int g,
+              int b, int tolerance) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const uint8_t* p = t.pixel(frame, x, y);
-            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
+            if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                std::abs(p[2] - b) <= tolerance)
                 ++n;
         }
     return n;
@@ -64,17 +69,26 @@ int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, 
 
 class BattleSceneTest : public BattleStageTest {
 public:
-    const uint8_t* pixel(const std::vector<uint8_t>& frame, int x, int y) const { return pixelAt(frame, x, y); }
+    const uint8_t* pixel(const std::vector<uint8_t>& frame, int x, int y) const {
+        return pixelAt(frame, x, y);
+    }
 
 protected:
-    // Level 1 started, with the HUD and controls shown as the level's first step shows them.
+    // Level 1 started as its prelog's end starts it (the world makes the hero and starts the
+    // screen), with the HUD and controls shown as the level's first step shows them.
     BattleScene* startedLevel1() {
         BattleScene* scene = enterBattle(1, 1);
         if (!scene) return nullptr;
-        scene->battleStart();
+        scene->getGameScene()->battleStart();
         scene->showBattleUI();
         frames(2);
         return scene;
+    }
+    // The battle clock stands while a cut scene plays: past level 1's opening ones.
+    static void skipCutScenes() {
+        LevelManager& levels = LevelManager::instance();
+        for (int i = 0; i < 10 && levels.isCutsceneNow(); ++i) levels.skipCutScene();
+        EXPECT_FALSE(levels.isCutsceneNow());
     }
 };
 
@@ -100,17 +114,17 @@ TEST_F(BattleSceneTest, Level1IsBuiltOnTheGameSchedulerWithItsWorldAndPausedUnti
     EXPECT_EQ(node->getScheduler(), GameContext::gameScheduler.get());
 
     const float before = scene->getGameScene()->getStatistics().passTime;
-    scene->battleStart();
+    scene->getGameScene()->battleStart();
     EXPECT_FALSE(scene->isPaused());
     ASSERT_NE(scene->getUILayer(), nullptr);
     ASSERT_NE(scene->getInputLayer(), nullptr);
-    // A story level keeps them hidden until its first step shows them.
+    // A story level keeps them hidden until its first step shows them, after the opening cut scene.
     EXPECT_FALSE(scene->getUILayer()->isVisible());
     EXPECT_FALSE(scene->getInputLayer()->isVisible());
-    scene->showBattleUI();
+    skipCutScenes();
+    frames(2);
     EXPECT_TRUE(scene->getUILayer()->isVisible());
     EXPECT_TRUE(scene->getInputLayer()->isVisible());
-    scene->getGameScene()->battleStart();
     frames(6);
     EXPECT_GT(scene->getGameScene()->getStatistics().passTime, before);
 }
@@ -124,7 +138,8 @@ TEST_F(BattleSceneTest, Level1IsDrawnWithItsMapHudAndControls) {
     ASSERT_EQ(frame.size(), size_t(800) * 480 * 4);
     // The map fills the picture: hardly any pixel is left at the clear colour.
     int black = 0;
-    for (size_t i = 0; i < frame.size(); i += 4) black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
     EXPECT_LT(black, 800 * 480 / 10);
     // The hero's HP bar in its colour at the top left, full.
     EXPECT_GT(countNear(*this, frame, 130, 400, 360, 440, 217, 26, 97, 40), 1000);
@@ -141,7 +156,8 @@ TEST_F(BattleSceneTest, Level1IsDrawnOnAWideFrame) {
     const std::vector<uint8_t> frame = readFrame();
     ASSERT_EQ(frame.size(), size_t(1280) * 720 * 4);
     int black = 0;
-    for (size_t i = 0; i < frame.size(); i += 4) black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        black += frame[i] < 8 && frame[i + 1] < 8 && frame[i + 2] < 8;
     EXPECT_LT(black, 1280 * 720 / 10);
     EXPECT_TRUE(saveFrame("/tmp/zol_battle_1280x720.png"));
 }
@@ -232,7 +248,7 @@ TEST_F(BattleSceneTest, PauseViewPausesWithTheStillAndItsCloseResumes) {
 TEST_F(BattleSceneTest, AFrameOfNoTimeDoesNothingAndAOneShotAnimationGoesTheFrameAfterItEnds) {
     BattleScene* scene = startedLevel1();
     ASSERT_NE(scene, nullptr);
-    scene->getGameScene()->battleStart();
+    skipCutScenes();
     engine::RefPtr<skel::SkeletonNode> anim(ResourceManager::instance().makeSkeletonAnimation("eff_summon"));
     ASSERT_NE(anim, nullptr);
     const auto& animations = anim->data().animations;
@@ -280,6 +296,7 @@ TEST_F(BattleSceneTest, TheWarningIsReplacedNotDoubledAndPulsesRedCorners) {
     scene->enableWarning(true);
     advance(1.9f);
     const std::vector<uint8_t> on = readFrame();
+    EXPECT_TRUE(saveFrame("/tmp/zol_battle_warning.png"));
     auto redness = [&](const std::vector<uint8_t>& f) {
         long sum = 0;
         for (int y = 100; y < 380; ++y)
@@ -343,11 +360,34 @@ TEST_F(BattleSceneTest, ADungeonShowsItsHudAndControlsAtTheStart) {
     if (dungeon == 0) GTEST_SKIP() << "no dungeon in the tables";
     BattleScene* scene = enterBattle(dungeon, 1);
     ASSERT_NE(scene, nullptr);
-    scene->battleStart();
+    scene->getGameScene()->battleStart();
     ASSERT_NE(scene->getUILayer(), nullptr);
     ASSERT_NE(scene->getInputLayer(), nullptr);
     EXPECT_TRUE(scene->getUILayer()->isVisible());
     EXPECT_TRUE(scene->getInputLayer()->isVisible());
+}
+
+TEST_F(BattleSceneTest, ThePrelogsEndStartsTheBattleAndTheCountDownsEndBringsFreshControls) {
+    BattleScene* scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getGameScene()->heroUnit(), nullptr);
+    UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, EventUI::FLOW_BATTLE_START);
+    EXPECT_NE(scene->getGameScene()->heroUnit(), nullptr);
+    EXPECT_EQ(scene->getGameScene()->getState(), GameScene::SCENE_RUNNING);
+    EXPECT_FALSE(scene->isPaused());
+    ASSERT_NE(scene->getUILayer(), nullptr);
+    EXPECT_TRUE(scene->getGameScene()->isEnabled());  // no rank battle: no count-down hold
+
+    scene->battleCountStart();
+    engine::RefPtr<InputLayer> before(scene->getInputLayer());
+    scene->getGameScene()->setEnabled(false);
+    UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, -1, EventUI::FLOW_COUNT_END);
+    EXPECT_EQ(scene->getUILayer()->getCountLabel(), nullptr);
+    ASSERT_NE(scene->getInputLayer(), nullptr);
+    EXPECT_NE(scene->getInputLayer(), before.get());
+    EXPECT_EQ(before->getParent(), nullptr);
+    EXPECT_EQ(scene->getInputLayer()->getParent(), scene);
+    EXPECT_TRUE(scene->getGameScene()->isEnabled());
 }
 
 TEST_F(BattleSceneTest, AStoryLevelBeyondTheNextOneIsRefusedAndTheSceneStays) {

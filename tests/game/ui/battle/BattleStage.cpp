@@ -10,6 +10,7 @@
 #include "app/Audio.h"
 #include "app/DesignResolution.h"
 #include "app/GameContext.h"
+#include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/FontAtlasCache.h"
@@ -18,8 +19,8 @@
 #include "engine/Scene.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteFrameCache.h"
-#include "data/ResourceManager.h"
 #include "progress/DataCenter.h"
+#include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
 #include "ui/battle/BattleScene.h"
 
@@ -95,7 +96,10 @@ void BattleStageTest::TearDown() {
     director()->replaceScene(engine::Scene::create());
     frames(2);
     EXPECT_EQ(GameContext::battleScene, nullptr);
-    if (savedHero) GameContext::heroInfo = std::move(savedHero);
+    if (savedHero) {
+        GameContext::heroInfo = std::move(savedHero);
+        GuideManager::instance().init(*GameContext::heroInfo, ResourceManager::instance());
+    }
     engine::AutoreleasePool::instance().clear();
     resetJoystick();
 }
@@ -129,10 +133,14 @@ void BattleStageTest::frames(int count, float dt) {
     for (int i = 0; i < count; ++i) director()->mainLoop(dt);
 }
 
-std::vector<uint8_t> BattleStageTest::readFrame() const { return engine::GLContext::readPixels(0, 0, frameW, frameH); }
+std::vector<uint8_t> BattleStageTest::readFrame() const {
+    return engine::GLContext::readPixels(0, 0, frameW, frameH);
+}
 
 const uint8_t* BattleStageTest::pixelAt(const std::vector<uint8_t>& frame, int x, int y) const {
-    return &frame[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) + static_cast<size_t>(x)) * 4];
+    return &frame[(static_cast<size_t>(frameH - 1 - y) * static_cast<size_t>(frameW) +
+                   static_cast<size_t>(x)) *
+                  4];
 }
 
 bool BattleStageTest::saveFrame(const std::string& path) const {

@@ -19,7 +19,7 @@
 namespace zol {
 class BattleScene;
 class HeroInfo;
-}
+}  // namespace zol
 
 namespace zol::test {
 
@@ -54,7 +54,8 @@ protected:
     // The frame in pixels and the design resolution applied to it; call before entering a battle.
     void useFrame(int width, int height);
     // Level `levelId` entered through the game context, one frame run, by a hero with that level
-    // progress (0: a fresh hero state; frames up to 1280 x 720); null (with a failure) when the battle scene did not come up.
+    // progress (0: a fresh hero state; frames up to 1280 x 720); null (with a failure) when the battle scene
+    // did not come up.
     BattleScene* enterBattle(int levelId, int levelProgress);
     static void frames(int count, float dt = FRAME);
     static void advance(float seconds) { frames(static_cast<int>(seconds / FRAME + 0.5f)); }

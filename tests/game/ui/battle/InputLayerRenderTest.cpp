@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "BattleStage.h"
+#include "app/Cooldown.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
+#include "battle/GameScene.h"
 #include "data/ResourceManager.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "progress/GuideManager.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/JoystickPad.h"
@@ -30,7 +34,7 @@ protected:
     InputLayer* controls(int levelProgress) {
         scene = enterBattle(1, levelProgress);
         if (!scene) return nullptr;
-        scene->battleStart();
+        scene->getGameScene()->battleStart();
         scene->showBattleUI();
         InputLayer* layer = InputLayer::create(joystick);
         if (!layer) return nullptr;
@@ -88,10 +92,10 @@ TEST_F(InputLayerTest, EachSectorHoldsItsKeys) {
         float degrees;
         Joystick::Key vert, horz;
     } cases[] = {
-        {0.f, NONE, RIGHT},    {22.5f, NONE, RIGHT}, {23.f, UP, RIGHT},    {45.f, UP, RIGHT},
-        {67.5f, UP, NONE},     {90.f, UP, NONE},     {112.5f, UP, NONE},   {135.f, UP, LEFT},
+        {0.f, NONE, RIGHT},    {22.5f, NONE, RIGHT}, {23.f, UP, RIGHT},     {45.f, UP, RIGHT},
+        {67.5f, UP, NONE},     {90.f, UP, NONE},     {112.5f, UP, NONE},    {135.f, UP, LEFT},
         {157.5f, NONE, LEFT},  {180.f, NONE, LEFT},  {-157.5f, NONE, LEFT}, {-135.f, DOWN, LEFT},
-        {-112.5f, DOWN, NONE}, {-90.f, DOWN, NONE},  {-67.f, DOWN, RIGHT}, {-22.5f, NONE, RIGHT},
+        {-112.5f, DOWN, NONE}, {-90.f, DOWN, NONE},  {-67.f, DOWN, RIGHT},  {-22.5f, NONE, RIGHT},
     };
     for (const auto& c : cases) {
         // Just inside each boundary the float angle must fall on the closed side.
@@ -114,12 +118,12 @@ TEST_F(InputLayerTest, AFingerOnThePadPressesAndReleasesTheKeysInOrder) {
     ASSERT_NE(layer, nullptr);
     const engine::Vec2 centre = worldOf(layer->getPad());
     joystick.calls.clear();
-    events()->handleTouchBegan(1, centre + engine::Vec2(30.f, 30.f));   // up-right
-    events()->handleTouchMoved(1, centre + engine::Vec2(30.f, 31.f));   // the same sector: nothing
+    events()->handleTouchBegan(1, centre + engine::Vec2(30.f, 30.f));  // up-right
+    events()->handleTouchMoved(1, centre + engine::Vec2(30.f, 31.f));  // the same sector: nothing
     events()->handleTouchMoved(1, centre + engine::Vec2(0.f, 300.f));  // up, far out: still the pad's
     events()->handleTouchEnded(1, centre + engine::Vec2(0.f, 300.f));
-    const std::vector<Call> expected = {{UP, true},   {RIGHT, true}, {UP, false},
-                                        {RIGHT, false}, {UP, true},  {UP, false}};
+    const std::vector<Call> expected = {{UP, true},     {RIGHT, true}, {UP, false},
+                                        {RIGHT, false}, {UP, true},    {UP, false}};
     EXPECT_EQ(joystick.calls, expected);
     EXPECT_EQ(layer->getPad()->getStick()->getPosition(), engine::Vec2(0.f, 0.f));
 
@@ -231,8 +235,67 @@ TEST_F(InputLayerTest, InTheFirstLevelEachControlComesWithItsGuideStepOnce) {
 
     layer->enterInputGuide(4);
     advance(1.f);
-    EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(), VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
+    EXPECT_EQ(layer->getWeaponSwitcher()->getPosition(),
+              VisibleRect::rightBottom() + engine::Vec2(-280.f, 55.f));
     EXPECT_EQ(layer->getChildrenCount(), 2u);
+}
+
+TEST_F(InputLayerTest, ASkillButtonShowsItsChainsCooldownAndOnlyThat) {
+    InputLayer* layer = controls(1);
+    ASSERT_NE(layer, nullptr);
+    Cooldown cooling;
+    cooling.start(InputLayer::SKILL_CHAINS[1], 4000);
+    cooling.update(1000);
+    layer->updateCooldown(
+        [&cooling](int chain) { return chain == InputLayer::SKILL_CHAINS[1] ? &cooling : nullptr; });
+    EXPECT_FALSE(layer->getSkillButton(0)->getShield()->isVisible());
+    EXPECT_TRUE(layer->getSkillButton(1)->getShield()->isVisible());
+    EXPECT_FALSE(layer->getSkillButton(2)->getShield()->isVisible());
+    EXPECT_NEAR(layer->getSkillButton(1)->getShield()->getPercentage(), 75.f, 0.5f);
+}
+
+TEST_F(InputLayerTest, TheHerosSkillCoolsDownOnItsButton) {
+    scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    scene->getGameScene()->battleStart();
+    scene->showBattleUI();
+    frames(2);
+    SkillButton* skill = scene->getInputLayer()->getSkillButton(0);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_FALSE(skill->getShield()->isVisible());
+    // The finger on skill 1 reaches the hero through the controller; the world shows the cooldown.
+    touch(1, worldOf(skill));
+    frames(10);
+    EXPECT_TRUE(skill->getShield()->isVisible());
+    EXPECT_GT(skill->getShield()->getPercentage(), 0.f);
+}
+
+TEST_F(InputLayerTest, AFirstRunGuideStepBringsItsControlIntoTheBattle) {
+    scene = enterBattle(1, 0);
+    ASSERT_NE(scene, nullptr);
+    // The guide reads the progress of the hero state it was given: the fresh one here.
+    GuideManager::instance().init(*GameContext::heroInfo, ResourceManager::instance());
+    scene->getGameScene()->battleStart();
+    InputLayer* controls = scene->getInputLayer();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->getPad()->getParent(), nullptr);
+    GuideManager::instance().guideStart(1);
+    EXPECT_EQ(controls->getPad()->getParent(), controls);
+    EXPECT_EQ(controls->getAttackButton()->getParent(), nullptr);
+}
+
+TEST_F(InputLayerTest, TheSwitcherFollowsAWeaponTheHeroStores) {
+    scene = enterBattle(1, 1);
+    ASSERT_NE(scene, nullptr);
+    scene->battleStart();
+    HorSwitcher* switcher = scene->getInputLayer()->getWeaponSwitcher();
+    ASSERT_NE(switcher, nullptr);
+    const int weapon = GameContext::heroInfo->getWeaponId();
+    GameContext::heroInfo->setWeaponId(8000100);
+    EXPECT_EQ(switcher->getIndex(), 1);
+    GameContext::heroInfo->setWeaponId(8000200);
+    EXPECT_EQ(switcher->getIndex(), 2);
+    GameContext::heroInfo->setWeaponId(weapon);
 }
 
 }  // namespace
