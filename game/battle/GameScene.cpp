@@ -164,8 +164,13 @@ void GameScene::advanceClock(float dt) {
     _statistics.passTime += dt;
     if (_timeLimit <= 0.f) return;
     const float remaining = _timeLimit - _statistics.passTime;
+    _screen->updateTimeMeter(remaining);
     if (remaining < 0.f) {
+        // Once: the battle halts on the time-out view until the player decides.
+        if (_timedOut) return;
         _timedOut = true;
+        _screen->battlePause(true);
+        _screen->showContinueDialog();
     } else if (remaining < COUNT_DOWN_FROM) {
         s_countDown += dt;
         if (s_countDown >= 1.f) {

@@ -25,6 +25,7 @@
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/ScreenSqureEffect.h"
+#include "ui/battle/ShadowLayer.h"
 
 namespace zol {
 
@@ -97,6 +98,7 @@ void BattleScene::cleanup() {
     if (updateScheduler_) updateScheduler_->unscheduleUpdate(this);
     updateScheduler_ = nullptr;
     releaseQueue_.clear();
+    shadowLayer_ = nullptr;
     engine::Scene::cleanup();
 }
 
@@ -170,6 +172,8 @@ void BattleScene::battleStart() {
         showInputLayer();
         if (inputLayer_) inputLayer_->setVisible(false);
     }
+    // The prelog is over; the HUD and controls stay hidden until the level shows them.
+    removeShadow();
     // Story levels show the HUD at the level's first step; dungeons and rank battles at once.
     if (static_cast<unsigned>(levelId_) >= 101u) clearShadow();
     paused_ = false;
@@ -242,7 +246,57 @@ bool BattleScene::closePauseView() {
 
 // --- overlays (the layers part) ---
 
+void BattleScene::removeShadow() {
+    if (shadowLayer_) shadowLayer_->removeFromParent();
+    shadowLayer_ = nullptr;
+}
+
+ShadowLayer* BattleScene::makeShadow(int type) {
+    if (inputLayer_) inputLayer_->setVisible(false);
+    if (uiLayer_) uiLayer_->setVisible(false);
+    shadowLayer_ = ShadowLayer::create(static_cast<ShadowLayer::SHADOW_TYPE>(type));
+    if (shadowLayer_) placeAtOrigin(shadowLayer_.get());
+    return shadowLayer_.get();
+}
+
+ShadowLayer* BattleScene::showOverlay(int type) {
+    clearShadow();
+    ShadowLayer* overlay = makeShadow(type);
+    return overlay;
+}
+
+void BattleScene::showPrelog(const std::string& title, const std::string& text) {
+    if (ShadowLayer* overlay = showOverlay(ShadowLayer::SHADOW_PRELOG)) {
+        overlay->paramSetPrelog(title, text);
+        addChild(overlay, Z_SHADOW);
+    }
+}
+
+void BattleScene::showDialog(const CutSceneData& line, bool firstLine) {
+    if (!firstLine && shadowLayer_ && shadowLayer_->getShadowType() == ShadowLayer::SHADOW_DIALOG) {
+        shadowLayer_->updateDailog(&line);
+        return;
+    }
+    if (ShadowLayer* overlay = showOverlay(ShadowLayer::SHADOW_DIALOG)) {
+        overlay->paramSetDialog(&line);
+        addChild(overlay, Z_SHADOW);
+    }
+}
+
+void BattleScene::showReviveDialog() {
+    if (ShadowLayer* overlay = showOverlay(ShadowLayer::SHADOW_FAILED)) addChild(overlay, Z_SHADOW);
+}
+
+void BattleScene::battleEnd() {
+    if (ShadowLayer* overlay = showOverlay(ShadowLayer::SHADOW_SUCCESS)) addChild(overlay, Z_SHADOW);
+}
+
+void BattleScene::showContinueDialog() {
+    if (ShadowLayer* overlay = showOverlay(ShadowLayer::SHADOW_TIMEOUT)) addChild(overlay, Z_SHADOW);
+}
+
 void BattleScene::clearShadow() {
+    removeShadow();
     if (inputLayer_) inputLayer_->setVisible(true);
     if (uiLayer_) uiLayer_->setVisible(true);
 }

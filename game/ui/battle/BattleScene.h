@@ -23,6 +23,7 @@ class BattleUILayer;
 class GameScene;
 class InputLayer;
 class ScreenSqureEffect;
+class ShadowLayer;
 
 // The scene of one battle: owns the battle's world (GameScene, driven by the level manager) and
 // stacks the world layer, the HUD, the touch controls, the blurred still of a pause and the low-HP
@@ -75,8 +76,17 @@ public:
     void showPauseView();
     bool closePauseView() override;
 
-    // --- BattleScreen: overlays (the layers part) ---
+    // --- BattleScreen: overlays; each one replaces the one shown ---
+    void showPrelog(const std::string& title, const std::string& text) override;
+    // The first line opens the dialogue overlay; later ones go to the same overlay.
+    void showDialog(const CutSceneData& line, bool firstLine) override;
+    void showReviveDialog() override;
+    void battleEnd() override;
+    void showContinueDialog() override;
     void clearShadow() override;
+    // Hides the HUD and controls and makes the overlay of that type, placed but not yet added.
+    ShadowLayer* makeShadow(int type);
+    ShadowLayer* getShadowLayer() const { return shadowLayer_.get(); }
     void enableWarning(bool on) override;
     void showInputLayer();
     void battleCountStart();
@@ -119,6 +129,9 @@ protected:
 private:
     void makeBlurredStill();
     void placeAtOrigin(engine::Node* node) const;
+    // clearShadow, makeShadow and add at Z_SHADOW; the overlay, or null when none could be made.
+    ShadowLayer* showOverlay(int type);
+    void removeShadow();
 
     int levelId_ = 0;
     bool pauseViewClosed_ = false;
@@ -129,6 +142,7 @@ private:
     InputLayer* inputLayer_ = nullptr;            // child
     engine::Sprite* blurSprite_ = nullptr;        // child
     ScreenSqureEffect* warningEffect_ = nullptr;  // child
+    engine::RefPtr<ShadowLayer> shadowLayer_;     // child while shown; a flow handler may remove it
     std::vector<engine::RefPtr<skel::SkeletonNode>> releaseQueue_;
     std::unique_ptr<GameScene> gameScene_;
     engine::Scheduler* updateScheduler_ = nullptr;

@@ -294,7 +294,14 @@ TEST_F(GameSceneTest, KillsCountHostileMobsAndRewardsCountTheirItems) {
 }
 
 TEST_F(GameSceneTest, ClockRunsOnlyInBattleAndTimesOutPastTheLimit) {
-    auto scene = makeScene(1.f);
+    struct ClockScreen : BattleScreen {
+        std::vector<std::string> calls;
+        float left = -1.f;
+        void updateTimeMeter(float secondsLeft) override { left = secondsLeft; }
+        void battlePause(bool blur) override { calls.push_back(blur ? "pause:blur" : "pause"); }
+        void showContinueDialog() override { calls.push_back("timeout"); }
+    } screen;
+    auto scene = std::make_unique<GameScene>(3, threeSectionMap(), level.get(), 1.f, &screen, 1);
     hero(*scene);
     scene->update(DT);
     EXPECT_FLOAT_EQ(scene->getStatistics().passTime, 0.f);
@@ -307,8 +314,13 @@ TEST_F(GameSceneTest, ClockRunsOnlyInBattleAndTimesOutPastTheLimit) {
     scene->update(DT);
     scene->update(DT);
     EXPECT_FALSE(scene->isTimedOut());
+    EXPECT_FLOAT_EQ(screen.left, 0.f);  // the meter shows what is left
+    EXPECT_TRUE(screen.calls.empty());
     scene->update(DT);
     EXPECT_TRUE(scene->isTimedOut());
+    scene->update(DT);
+    // The battle halts on the time-out view once, however long the frames go on.
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"pause:blur", "timeout"}));
 
     auto untimed = runningScene();
     for (int i = 0; i < 100; ++i) untimed->update(DT);
