@@ -16,6 +16,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
+#include "battle/LevelManager.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/HeroBattlePanel.h"
@@ -32,6 +33,9 @@ protected:
         scene = enterBattle(1, 1);
         ASSERT_NE(scene, nullptr);
         scene->battleStart();  // the screen only: no hero feeds the bars in these tests
+        // Past the opening cut scene, whose dialogue would cover the HUD.
+        for (int i = 0; i < 10 && LevelManager::instance().isCutsceneNow(); ++i)
+            LevelManager::instance().skipCutScene();
         scene->showBattleUI();
         hud = scene->getUILayer();
         ASSERT_NE(hud, nullptr);

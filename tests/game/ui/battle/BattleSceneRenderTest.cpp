@@ -80,6 +80,8 @@ protected:
         BattleScene* scene = enterBattle(1, 1);
         if (!scene) return nullptr;
         scene->getGameScene()->battleStart();
+        // Past the opening cut scene, whose dialogue would cover the HUD.
+        skipCutScenes();
         scene->showBattleUI();
         frames(2);
         return scene;
