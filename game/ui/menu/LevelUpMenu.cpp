@@ -194,8 +194,10 @@ void LevelUpMenu::buildTabs() {
         tab->setLabel(facts.label, 5.f, -27.f);
         tab->setPosition(facts.position);
         tab->setTag(type);
-        tab->setTouchBeganListener(
-            [this](engine::Touch* touch, engine::Event* event, Joystick::Key) { tabTouched(touch, event); });
+        tab->setTouchBeganListener([this, type](engine::Touch*, engine::Event* event, Joystick::Key) {
+            if (event) event->stopPropagation();
+            switchType(type);
+        });
         addChild(tab, 0);
         tabs_[static_cast<size_t>(type)] = tab;
     }
@@ -215,8 +217,10 @@ void LevelUpMenu::buildIcons() {
             }
             icon->setPosition(ICON_AT[index]);
             icon->setTag(index);
-            icon->setTouchBeganListener(
-                [this](engine::Touch* touch, engine::Event* event, Joystick::Key) { iconTouched(touch, event); });
+            icon->setTouchBeganListener([this, type, index](engine::Touch*, engine::Event* event, Joystick::Key) {
+                if (event) event->stopPropagation();
+                if (type == type_) chooseItem(type, index);
+            });
             icons_[static_cast<size_t>(type)][static_cast<size_t>(index)] = icon;
         }
     }
@@ -262,18 +266,6 @@ void LevelUpMenu::buildCosts() {
             icon->setVisible(false);
             costIcons_[static_cast<size_t>(type)][static_cast<size_t>(row)] = icon;
         }
-}
-
-void LevelUpMenu::tabTouched(engine::Touch*, engine::Event* event) {
-    if (event) event->stopPropagation();
-    auto* target = event ? event->getCurrentTarget() : nullptr;
-    if (target) switchType(target->getTag());
-}
-
-void LevelUpMenu::iconTouched(engine::Touch*, engine::Event* event) {
-    if (event) event->stopPropagation();
-    auto* target = event ? event->getCurrentTarget() : nullptr;
-    if (target) chooseItem(type_, target->getTag());
 }
 
 void LevelUpMenu::switchType(int type) {
@@ -375,7 +367,7 @@ void LevelUpMenu::drawView(int type, int chainId, bool flash) {
 
     if (!flash) return;
     for (int index = 0; index < ITEM_COUNT; ++index) {
-        if (CHAINS[type][index] != UpgradeItem::chainBase(chainId)) continue;
+        if (UpgradeItem::chainBase(CHAINS[type][index]) != UpgradeItem::chainBase(chainId)) continue;
         ActionCaster::instance().castFrameAnimation("slash", this, FLASH_FRAMES, FLASH_FRAME_SECONDS, ICON_AT[index],
                                                     FLASH_Z, true);
     }

@@ -8,11 +8,6 @@
 #include "engine/RefPtr.h"
 #include "engine/Sprite.h"
 
-namespace engine {
-class Event;
-class Touch;
-}  // namespace engine
-
 namespace zol {
 
 class Button;
@@ -94,8 +89,6 @@ private:
     void drawView(int type, int chainId, bool flash);
     void levelUp(int type, int index);
     void unlockUpgrade();
-    void tabTouched(engine::Touch* touch, engine::Event* event);
-    void iconTouched(engine::Touch* touch, engine::Event* event);
 
     int type_ = LU_NONE;
     std::array<int, PAGE_COUNT> chosen_{-1, -1, -1};
