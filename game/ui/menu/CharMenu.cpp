@@ -25,6 +25,8 @@ constexpr int TEXT_COMBAT = 102;
 constexpr int TEXT_HP = 108;
 constexpr int TEXT_LEVEL = 111;
 constexpr int STAT_CRT = 3;
+constexpr float WEAPON_ICON_SCALE = 0.7f;
+constexpr float FASHION_ICON_SCALE = 0.9f;
 
 constexpr int WEAPON_CHAINS[CharMenu::CHAIN_COUNT] = {8000000, 8000100, 8000200};
 constexpr int FASHION_CHAINS[CharMenu::CHAIN_COUNT] = {92001, 91001, 90001};
@@ -68,6 +70,13 @@ engine::Label* addLabel(engine::Node* parent, float size, int outline, const eng
     label->setPosition(engine::Vec2(x, y));
     parent->addChild(label, 0);
     return label;
+}
+
+// The row's back and title pictures span the whole row from its left end, where the title
+// stands; placed by their centre they would cover the stat sheet.
+void addRowBack(engine::Node* row, const char* title) {
+    for (auto [frame, z] : {std::pair{"Menu/Level/tabBackLittle.png", -1}, std::pair{title, 0}})
+        if (engine::Sprite* sprite = addSprite(row, frame, {15.f, 0.f}, z)) sprite->setAnchorPoint(engine::Vec2(0.f, 0.5f));
 }
 
 std::string levelText(int level) {
@@ -152,12 +161,13 @@ void CharMenu::buildWeaponRow() {
     auto* row = engine::Node::create();
     row->setPosition(engine::Vec2(-52.f, 95.f));
     addChild(row, 0);
-    addSprite(row, "Menu/Level/tabBackLittle.png", {15.f, 0.f}, -1);
-    addSprite(row, "Menu/Level/tabWp.png", {15.f, 0.f}, 0);
+    addRowBack(row, "Menu/Level/tabWp.png");
     const ResourceManager& tables = ResourceManager::instance();
     for (int i = 0; i < CHAIN_COUNT; ++i) {
         const IconFacts& facts = WEAPON_ICONS[i];
         if (TribleButton* icon = TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
+            // As on the upgrade page: full size, the diamond would run into the row's title and names.
+            icon->setScale(WEAPON_ICON_SCALE);
             icon->setPosition(facts.icon);
             icon->setTag(i);
             icon->setTouchBeganListener(
@@ -177,12 +187,12 @@ void CharMenu::buildFashionRow() {
     auto* row = engine::Node::create();
     row->setPosition(engine::Vec2(-52.f, -50.f));
     addChild(row, 0);
-    addSprite(row, "Menu/Level/tabBackLittle.png", {15.f, 0.f}, -1);
-    addSprite(row, "Menu/Level/tabFs.png", {15.f, 0.f}, 0);
+    addRowBack(row, "Menu/Level/tabFs.png");
     const ResourceManager& tables = ResourceManager::instance();
     for (int i = 0; i < CHAIN_COUNT; ++i) {
         const IconFacts& facts = FASHION_ICONS[i];
         if (TribleButton* icon = TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
+            icon->setScale(FASHION_ICON_SCALE);  // clear of the row's title
             icon->setPosition(facts.icon);
             icon->setTag(i);
             icon->setTouchBeganListener(
