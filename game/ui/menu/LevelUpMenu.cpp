@@ -270,7 +270,8 @@ void LevelUpMenu::buildCosts() {
 
 void LevelUpMenu::switchType(int type) {
     if (type == type_ || !validType(type)) return;
-    Audio::playEffect("switch");
+    // The first page is set while the tab is built, under the tab's own switch sound.
+    if (isRunning()) Audio::playEffect("switch");
     for (int t = 0; t < PAGE_COUNT; ++t) {
         if (tabs_[static_cast<size_t>(t)]) tabs_[static_cast<size_t>(t)]->setIsSelected(false);
         if (guides_[static_cast<size_t>(t)]) guides_[static_cast<size_t>(t)]->setVisible(false);
