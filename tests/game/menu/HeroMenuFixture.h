@@ -41,12 +41,27 @@ protected:
     // Sets a balance exactly, through the hero's own gains and payments.
     void setBalance(zol::HeroInfo::Currency currency, int value) {
         const int d = value - hero().getCurrency(currency);
-        using H = zol::HeroInfo;
-        void (H::*add[])(int) = {&H::addMoney, &H::addSoul1, &H::addSoul2, &H::addIron1, &H::addIron2};
-        bool (H::*cost[])(int) = {&H::costMoney, &H::costSoul1, &H::costSoul2, &H::costIron1, &H::costIron2};
-        if (d > 0) (hero().*add[currency])(d);
+        if (d > 0) gain(currency, d);
         if (d < 0) {
-            EXPECT_TRUE((hero().*cost[currency])(-d));
+            EXPECT_TRUE(pay(currency, -d));
+        }
+    }
+    void gain(zol::HeroInfo::Currency currency, int amount) {
+        switch (currency) {
+            case zol::HeroInfo::MONEY: hero().addMoney(amount); break;
+            case zol::HeroInfo::SOUL1: hero().addSoul1(amount); break;
+            case zol::HeroInfo::SOUL2: hero().addSoul2(amount); break;
+            case zol::HeroInfo::IRON1: hero().addIron1(amount); break;
+            default: hero().addIron2(amount); break;
+        }
+    }
+    bool pay(zol::HeroInfo::Currency currency, int amount) {
+        switch (currency) {
+            case zol::HeroInfo::MONEY: return hero().costMoney(amount);
+            case zol::HeroInfo::SOUL1: return hero().costSoul1(amount);
+            case zol::HeroInfo::SOUL2: return hero().costSoul2(amount);
+            case zol::HeroInfo::IRON1: return hero().costIron1(amount);
+            default: return hero().costIron2(amount);
         }
     }
     void setBalances(int value) {
