@@ -21,9 +21,15 @@ void refresh(void (LevelUpMenu::*view)(int, bool), int chainId) {
 }
 }  // namespace
 
-void updateSkillLevelView(int chainId) { refresh(&LevelUpMenu::updateSkillView, chainId); }
-void updateWeaponLevelView(int chainId) { refresh(&LevelUpMenu::updateWeaponView, chainId); }
-void updateFashionLevelView(int chainId) { refresh(&LevelUpMenu::updateFashionView, chainId); }
+void updateSkillLevelView(int chainId) {
+    refresh(&LevelUpMenu::updateSkillView, chainId);
+}
+void updateWeaponLevelView(int chainId) {
+    refresh(&LevelUpMenu::updateWeaponView, chainId);
+}
+void updateFashionLevelView(int chainId) {
+    refresh(&LevelUpMenu::updateFashionView, chainId);
+}
 
 void updateCurrLevelView() {
     if (LevelUpMenu* menu = levelUpMenu()) menu->updateCurrView();

@@ -49,9 +49,13 @@ constexpr IconFacts FASHION_ICONS[CharMenu::CHAIN_COUNT] = {
     {"Icon/weaponIconUp2.png", "Icon/lightSqure.png", "Icon/fs3.png", {330.f, 1.f}, {330.f, -41.f}},
 };
 
-bool validIndex(int index) { return index >= 0 && index < CharMenu::CHAIN_COUNT; }
+bool validIndex(int index) {
+    return index >= 0 && index < CharMenu::CHAIN_COUNT;
+}
 
-std::string lang(int id) { return ResourceManager::instance().getLangData(id); }
+std::string lang(int id) {
+    return ResourceManager::instance().getLangData(id);
+}
 
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int z) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -61,8 +65,8 @@ engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine:
     return sprite;
 }
 
-engine::Label* addLabel(engine::Node* parent, float size, int outline, const engine::Color4B& color, float x, float y,
-                        const std::string& text) {
+engine::Label* addLabel(engine::Node* parent, float size, int outline, const engine::Color4B& color, float x,
+                        float y, const std::string& text) {
     auto* label = engine::Label::createWithTTF(gameFont(size, outline), text);
     label->setTextColor(color);
     label->enableOutline(engine::Color4B::BLACK, outline);
@@ -76,7 +80,8 @@ engine::Label* addLabel(engine::Node* parent, float size, int outline, const eng
 // stands; placed by their centre they would cover the stat sheet.
 void addRowBack(engine::Node* row, const char* title) {
     for (auto [frame, z] : {std::pair{"Menu/Level/tabBackLittle.png", -1}, std::pair{title, 0}})
-        if (engine::Sprite* sprite = addSprite(row, frame, {15.f, 0.f}, z)) sprite->setAnchorPoint(engine::Vec2(0.f, 0.5f));
+        if (engine::Sprite* sprite = addSprite(row, frame, {15.f, 0.f}, z))
+            sprite->setAnchorPoint(engine::Vec2(0.f, 0.5f));
 }
 
 std::string levelText(int level) {
@@ -94,7 +99,8 @@ void lightRow(const std::array<TribleButton*, CharMenu::CHAIN_COUNT>& icons,
             icon->setIsSelected(on);
             icon->setOpacity(on ? 255 : CharMenu::DIMMED);
         }
-        if (engine::Label* name = names[static_cast<size_t>(i)]) name->setOpacity(on ? 255 : CharMenu::DIMMED);
+        if (engine::Label* name = names[static_cast<size_t>(i)])
+            name->setOpacity(on ? 255 : CharMenu::DIMMED);
     }
 }
 }  // namespace
@@ -106,8 +112,12 @@ CharMenu* CharMenu::create() {
 
 CharMenu::~CharMenu() = default;
 
-int CharMenu::weaponChain(int index) { return validIndex(index) ? WEAPON_CHAINS[index] : 0; }
-int CharMenu::fashionChain(int index) { return validIndex(index) ? FASHION_CHAINS[index] : 0; }
+int CharMenu::weaponChain(int index) {
+    return validIndex(index) ? WEAPON_CHAINS[index] : 0;
+}
+int CharMenu::fashionChain(int index) {
+    return validIndex(index) ? FASHION_CHAINS[index] : 0;
+}
 
 int CharMenu::weaponIndex(int id) {
     const int base = UpgradeItem::chainBase(id);
@@ -119,10 +129,18 @@ int CharMenu::fashionIndex(int id) {
     return base == 90000 ? 2 : base == 91000 ? 1 : 0;
 }
 
-TribleButton* CharMenu::getWeaponIcon(int index) const { return validIndex(index) ? wpIcons_[static_cast<size_t>(index)] : nullptr; }
-TribleButton* CharMenu::getFashionIcon(int index) const { return validIndex(index) ? fsIcons_[static_cast<size_t>(index)] : nullptr; }
-engine::Label* CharMenu::getWeaponName(int index) const { return validIndex(index) ? wpNames_[static_cast<size_t>(index)] : nullptr; }
-engine::Label* CharMenu::getFashionName(int index) const { return validIndex(index) ? fsNames_[static_cast<size_t>(index)] : nullptr; }
+TribleButton* CharMenu::getWeaponIcon(int index) const {
+    return validIndex(index) ? wpIcons_[static_cast<size_t>(index)] : nullptr;
+}
+TribleButton* CharMenu::getFashionIcon(int index) const {
+    return validIndex(index) ? fsIcons_[static_cast<size_t>(index)] : nullptr;
+}
+engine::Label* CharMenu::getWeaponName(int index) const {
+    return validIndex(index) ? wpNames_[static_cast<size_t>(index)] : nullptr;
+}
+engine::Label* CharMenu::getFashionName(int index) const {
+    return validIndex(index) ? fsNames_[static_cast<size_t>(index)] : nullptr;
+}
 
 bool CharMenu::init() {
     if (!Node::init()) return false;
@@ -165,7 +183,8 @@ void CharMenu::buildWeaponRow() {
     const ResourceManager& tables = ResourceManager::instance();
     for (int i = 0; i < CHAIN_COUNT; ++i) {
         const IconFacts& facts = WEAPON_ICONS[i];
-        if (TribleButton* icon = TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
+        if (TribleButton* icon =
+                TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
             // As on the upgrade page: full size, the diamond would run into the row's title and names.
             icon->setScale(WEAPON_ICON_SCALE);
             icon->setPosition(facts.icon);
@@ -176,7 +195,8 @@ void CharMenu::buildWeaponRow() {
             wpIcons_[static_cast<size_t>(i)] = icon;
         }
         const WeaponData* first = tables.getWeaponData(WEAPON_CHAINS[i]);
-        engine::Label* name = addLabel(row, 24.f, 2, Consts::TUHAO_GOLD, facts.name.x, facts.name.y, first ? first->name : "");
+        engine::Label* name =
+            addLabel(row, 24.f, 2, Consts::TUHAO_GOLD, facts.name.x, facts.name.y, first ? first->name : "");
         name->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         name->setLocalZOrder(1);
         wpNames_[static_cast<size_t>(i)] = name;
@@ -191,7 +211,8 @@ void CharMenu::buildFashionRow() {
     const ResourceManager& tables = ResourceManager::instance();
     for (int i = 0; i < CHAIN_COUNT; ++i) {
         const IconFacts& facts = FASHION_ICONS[i];
-        if (TribleButton* icon = TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
+        if (TribleButton* icon =
+                TribleButton::create(facts.normal, facts.light, facts.middle, Button::BM_OVERLAY, 3)) {
             icon->setScale(FASHION_ICON_SCALE);  // clear of the row's title
             icon->setPosition(facts.icon);
             icon->setTag(i);
@@ -201,7 +222,8 @@ void CharMenu::buildFashionRow() {
             fsIcons_[static_cast<size_t>(i)] = icon;
         }
         const FashionData* first = tables.getFashionData(FASHION_CHAINS[i]);
-        engine::Label* name = addLabel(row, 24.f, 2, Consts::TUHAO_GOLD, facts.name.x, facts.name.y, first ? first->name : "");
+        engine::Label* name =
+            addLabel(row, 24.f, 2, Consts::TUHAO_GOLD, facts.name.x, facts.name.y, first ? first->name : "");
         name->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         name->setLocalZOrder(1);
         fsNames_[static_cast<size_t>(i)] = name;
@@ -278,8 +300,8 @@ void CharMenu::updateAddProp() {
     if (GameContext::heroInfo) {
         const HeroInfo& hero = *GameContext::heroInfo;
         if (validIndex(curFashion_)) {
-            const UpgradeItem f =
-                UpgradeItem::of(HeroInfo::KIND_FASHION, hero.getCurFashionIdInChain(FASHION_CHAINS[curFashion_]));
+            const UpgradeItem f = UpgradeItem::of(HeroInfo::KIND_FASHION,
+                                                  hero.getCurFashionIdInChain(FASHION_CHAINS[curFashion_]));
             if (f.exists) {
                 sums[0] = f.maxHp;
                 sums[1] = f.attack;

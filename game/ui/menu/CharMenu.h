@@ -75,9 +75,9 @@ private:
     int curFashion_ = -1;
     int weaponId_ = -1;
     int fashionId_ = -1;
-    std::array<TribleButton*, CHAIN_COUNT> wpIcons_{}, fsIcons_{};      // children of the rows
-    std::array<engine::Label*, CHAIN_COUNT> wpNames_{}, fsNames_{};     // children of the rows
-    std::array<engine::Label*, 4> base_{}, bonus_{};                    // children of the sheet
+    std::array<TribleButton*, CHAIN_COUNT> wpIcons_{}, fsIcons_{};   // children of the rows
+    std::array<engine::Label*, CHAIN_COUNT> wpNames_{}, fsNames_{};  // children of the rows
+    std::array<engine::Label*, 4> base_{}, bonus_{};                 // children of the sheet
     engine::Label* level_ = nullptr;
     engine::Label* combat_ = nullptr;
     engine::Label* combo_ = nullptr;

@@ -38,12 +38,21 @@ struct TabFacts {
     engine::Vec2 position;
 };
 constexpr TabFacts TABS[LevelUpMenu::PAGE_COUNT] = {
-    {"Menu/Level/tabWeaponUp.png", "Menu/Level/tabWeaponDown.png", "Menu/Level/tabWeaponOut.png",
-     "Menu/Level/tabWeaponLabel.png", {-306.f, 80.f}},
-    {"Menu/Level/tabSkillUp.png", "Menu/Level/tabSkillDown.png", "Menu/Level/tabSkillOut.png",
-     "Menu/Level/tabSkillLabel.png", {-306.f, -5.f}},
-    {"Menu/Level/tabFashionUp.png", "Menu/Level/tabFashionDown.png", "Menu/Level/tabFashionOut.png",
-     "Menu/Level/tabFashionLabel.png", {-306.f, -90.f}},
+    {"Menu/Level/tabWeaponUp.png",
+     "Menu/Level/tabWeaponDown.png",
+     "Menu/Level/tabWeaponOut.png",
+     "Menu/Level/tabWeaponLabel.png",
+     {-306.f, 80.f}},
+    {"Menu/Level/tabSkillUp.png",
+     "Menu/Level/tabSkillDown.png",
+     "Menu/Level/tabSkillOut.png",
+     "Menu/Level/tabSkillLabel.png",
+     {-306.f, -5.f}},
+    {"Menu/Level/tabFashionUp.png",
+     "Menu/Level/tabFashionDown.png",
+     "Menu/Level/tabFashionOut.png",
+     "Menu/Level/tabFashionLabel.png",
+     {-306.f, -90.f}},
 };
 
 struct PageFacts {
@@ -86,10 +95,16 @@ constexpr int CHAINS[LevelUpMenu::PAGE_COUNT][LevelUpMenu::ITEM_COUNT] = {
     {8000000, 8000100, 8000200}, {10100, 10200, 10300}, {92001, 91001, 90001}};
 constexpr engine::Vec2 ICON_AT[LevelUpMenu::ITEM_COUNT] = {{-30.f, 115.f}, {95.f, 115.f}, {220.f, 115.f}};
 
-bool validType(int type) { return type >= 0 && type < LevelUpMenu::PAGE_COUNT; }
-bool validIndex(int index) { return index >= 0 && index < LevelUpMenu::ITEM_COUNT; }
+bool validType(int type) {
+    return type >= 0 && type < LevelUpMenu::PAGE_COUNT;
+}
+bool validIndex(int index) {
+    return index >= 0 && index < LevelUpMenu::ITEM_COUNT;
+}
 
-std::string lang(int id) { return ResourceManager::instance().getLangData(id); }
+std::string lang(int id) {
+    return ResourceManager::instance().getLangData(id);
+}
 
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int z) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -100,7 +115,8 @@ engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine:
 }
 
 engine::Label* addLabel(engine::Node* parent, float size, int outline, const engine::Color4B& text,
-                        const engine::Color4B& outlineColor, const engine::Vec2& at, const std::string& value) {
+                        const engine::Color4B& outlineColor, const engine::Vec2& at,
+                        const std::string& value) {
     auto* label = engine::Label::createWithTTF(gameFont(size, outline), value);
     label->setTextColor(text);
     label->enableOutline(outlineColor, outline);
@@ -125,17 +141,26 @@ int LevelUpMenu::chainOf(int type, int index) {
     return validType(type) && validIndex(index) ? CHAINS[type][index] : 0;
 }
 
-int LevelUpMenu::levelOf(int type, int id) { return id % 100 + (type == LU_FASHION ? 0 : 1); }
+int LevelUpMenu::levelOf(int type, int id) {
+    return id % 100 + (type == LU_FASHION ? 0 : 1);
+}
 
-bool LevelUpMenu::isLastStep(int type, int id) { return levelOf(type, id) >= LAST_LEVEL; }
+bool LevelUpMenu::isLastStep(int type, int id) {
+    return levelOf(type, id) >= LAST_LEVEL;
+}
 
-int LevelUpMenu::getChosen(int type) const { return validType(type) ? chosen_[static_cast<size_t>(type)] : -1; }
+int LevelUpMenu::getChosen(int type) const {
+    return validType(type) ? chosen_[static_cast<size_t>(type)] : -1;
+}
 
-TribleButton* LevelUpMenu::getPageTab(int type) const { return validType(type) ? tabs_[static_cast<size_t>(type)] : nullptr; }
+TribleButton* LevelUpMenu::getPageTab(int type) const {
+    return validType(type) ? tabs_[static_cast<size_t>(type)] : nullptr;
+}
 
 TribleButton* LevelUpMenu::getItemIcon(int type, int index) const {
-    return validType(type) && validIndex(index) ? icons_[static_cast<size_t>(type)][static_cast<size_t>(index)].get()
-                                                : nullptr;
+    return validType(type) && validIndex(index)
+               ? icons_[static_cast<size_t>(type)][static_cast<size_t>(index)].get()
+               : nullptr;
 }
 
 engine::Sprite* LevelUpMenu::getBackground(int type) const {
@@ -207,8 +232,8 @@ void LevelUpMenu::buildIcons() {
     for (int type = 0; type < PAGE_COUNT; ++type) {
         const PageFacts& page = PAGES[type];
         for (int index = 0; index < ITEM_COUNT; ++index) {
-            TribleButton* icon =
-                TribleButton::create(page.normal[index], page.light, page.middle[index], Button::BM_OVERLAY, 3);
+            TribleButton* icon = TribleButton::create(page.normal[index], page.light, page.middle[index],
+                                                      Button::BM_OVERLAY, 3);
             if (!icon) continue;
             if (type == LU_WEAPON) icon->setScale(0.7f);
             if (type == LU_SKILL) {
@@ -217,10 +242,11 @@ void LevelUpMenu::buildIcons() {
             }
             icon->setPosition(ICON_AT[index]);
             icon->setTag(index);
-            icon->setTouchBeganListener([this, type, index](engine::Touch*, engine::Event* event, Joystick::Key) {
-                if (event) event->stopPropagation();
-                if (type == type_) chooseItem(type, index);
-            });
+            icon->setTouchBeganListener(
+                [this, type, index](engine::Touch*, engine::Event* event, Joystick::Key) {
+                    if (event) event->stopPropagation();
+                    if (type == type_) chooseItem(type, index);
+                });
             icons_[static_cast<size_t>(type)][static_cast<size_t>(index)] = icon;
         }
     }
@@ -238,7 +264,8 @@ void LevelUpMenu::buildTable() {
         captions_[static_cast<size_t>(row)] = addLabel(this, 19.f, 1, black, white, {-85.f, y}, "");
         nextCaptions_[static_cast<size_t>(row)] = addLabel(this, 19.f, 1, black, white, {150.f, y}, "");
         currValues_[static_cast<size_t>(row)] = addLabel(this, 19.f, 1, white, black, {-10.f, y}, "+0");
-        nextValues_[static_cast<size_t>(row)] = addLabel(this, 19.f, 1, Consts::LIGHT_GREEN, black, {225.f, y}, "+0");
+        nextValues_[static_cast<size_t>(row)] =
+            addLabel(this, 19.f, 1, Consts::LIGHT_GREEN, black, {225.f, y}, "+0");
     }
     name_ = engine::Label::createWithTTF(gameFont(30.f, 2), "", engine::TextHAlignment::CENTER);
     name_->setTextColor(Consts::TUHAO_GOLD);
@@ -250,17 +277,18 @@ void LevelUpMenu::buildTable() {
 
 void LevelUpMenu::buildCosts() {
     for (int row = 0; row < COST_ROWS; ++row) {
-        costCaptions_[static_cast<size_t>(row)] = addLabel(this, 14.f, 1, engine::Color4B::BLACK, engine::Color4B::WHITE,
-                                                           {-85.f, COST_Y[row]}, "");
-        costAmounts_[static_cast<size_t>(row)] = addLabel(this, 14.f, 1, Consts::LIGHT_GREEN, engine::Color4B::BLACK,
-                                                          {6.f, COST_Y[row]}, "0");
+        costCaptions_[static_cast<size_t>(row)] =
+            addLabel(this, 14.f, 1, engine::Color4B::BLACK, engine::Color4B::WHITE, {-85.f, COST_Y[row]}, "");
+        costAmounts_[static_cast<size_t>(row)] =
+            addLabel(this, 14.f, 1, Consts::LIGHT_GREEN, engine::Color4B::BLACK, {6.f, COST_Y[row]}, "0");
     }
     costCaptions_[0]->setString(lang(TEXT_COST) + lang(TEXT_MONEY));
     moneyIcon_ = addSprite(this, "Icon/money.png", {-18.f, -115.f}, 1);
     if (moneyIcon_) moneyIcon_->setScale(0.35f);
     for (int type = 0; type < PAGE_COUNT; ++type)
         for (int row = 0; row < COST_ROWS - 1; ++row) {
-            engine::Sprite* icon = addSprite(this, PAGES[type].costIcons[row], PAGES[type].costIconAt[row], 1);
+            engine::Sprite* icon =
+                addSprite(this, PAGES[type].costIcons[row], PAGES[type].costIconAt[row], 1);
             if (!icon) continue;
             icon->setScale(0.35f);
             icon->setVisible(false);
@@ -309,9 +337,15 @@ void LevelUpMenu::switchType(int type) {
     chooseItem(type, std::max(chosen_[t], 0));
 }
 
-void LevelUpMenu::switchWeapon(int index) { chooseItem(LU_WEAPON, index); }
-void LevelUpMenu::switchSkill(int index) { chooseItem(LU_SKILL, index); }
-void LevelUpMenu::switchFashion(int index) { chooseItem(LU_FASHION, index); }
+void LevelUpMenu::switchWeapon(int index) {
+    chooseItem(LU_WEAPON, index);
+}
+void LevelUpMenu::switchSkill(int index) {
+    chooseItem(LU_SKILL, index);
+}
+void LevelUpMenu::switchFashion(int index) {
+    chooseItem(LU_FASHION, index);
+}
 
 void LevelUpMenu::chooseItem(int type, int index) {
     if (!validType(type)) return;
@@ -330,9 +364,15 @@ void LevelUpMenu::chooseItem(int type, int index) {
     drawView(type, CHAINS[type][index], false);
 }
 
-void LevelUpMenu::updateWeaponView(int chainId, bool flash) { drawView(LU_WEAPON, chainId, flash); }
-void LevelUpMenu::updateSkillView(int chainId, bool flash) { drawView(LU_SKILL, chainId, flash); }
-void LevelUpMenu::updateFashionView(int chainId, bool flash) { drawView(LU_FASHION, chainId, flash); }
+void LevelUpMenu::updateWeaponView(int chainId, bool flash) {
+    drawView(LU_WEAPON, chainId, flash);
+}
+void LevelUpMenu::updateSkillView(int chainId, bool flash) {
+    drawView(LU_SKILL, chainId, flash);
+}
+void LevelUpMenu::updateFashionView(int chainId, bool flash) {
+    drawView(LU_FASHION, chainId, flash);
+}
 
 void LevelUpMenu::updateCurrView() {
     if (validType(type_) && validIndex(chosen_[static_cast<size_t>(type_)]))
@@ -353,7 +393,8 @@ void LevelUpMenu::drawView(int type, int chainId, bool flash) {
     for (int row = 1; row <= STAT_ROWS; ++row) {
         const size_t r = static_cast<size_t>(row);
         currValues_[r]->setString(cur.statText(kind, row - 1));
-        nextValues_[r]->setString(next.exists ? next.statText(kind, row - 1) : UpgradeItem::zeroText(kind, row - 1));
+        nextValues_[r]->setString(next.exists ? next.statText(kind, row - 1)
+                                              : UpgradeItem::zeroText(kind, row - 1));
     }
     for (int row = 0; row < COST_ROWS; ++row) {
         const int amount = next.exists ? next.costs[row] : 0;
@@ -369,14 +410,20 @@ void LevelUpMenu::drawView(int type, int chainId, bool flash) {
     if (!flash) return;
     for (int index = 0; index < ITEM_COUNT; ++index) {
         if (UpgradeItem::chainBase(CHAINS[type][index]) != UpgradeItem::chainBase(chainId)) continue;
-        ActionCaster::instance().castFrameAnimation("slash", this, FLASH_FRAMES, FLASH_FRAME_SECONDS, ICON_AT[index],
-                                                    FLASH_Z, true);
+        ActionCaster::instance().castFrameAnimation("slash", this, FLASH_FRAMES, FLASH_FRAME_SECONDS,
+                                                    ICON_AT[index], FLASH_Z, true);
     }
 }
 
-void LevelUpMenu::levelUpWeapon(int index) { levelUp(LU_WEAPON, index); }
-void LevelUpMenu::levelUpSkill(int index) { levelUp(LU_SKILL, index); }
-void LevelUpMenu::levelUpFashion(int index) { levelUp(LU_FASHION, index); }
+void LevelUpMenu::levelUpWeapon(int index) {
+    levelUp(LU_WEAPON, index);
+}
+void LevelUpMenu::levelUpSkill(int index) {
+    levelUp(LU_SKILL, index);
+}
+void LevelUpMenu::levelUpFashion(int index) {
+    levelUp(LU_FASHION, index);
+}
 
 void LevelUpMenu::levelUp(int type, int index) {
     if (!validType(type) || !validIndex(index) || !GameContext::heroInfo || locked_) return;
@@ -388,11 +435,13 @@ void LevelUpMenu::levelUp(int type, int index) {
         scheduleOnce([this](float) { unlockUpgrade(); }, UPGRADE_LOCK_SECONDS, LOCK_KEY);
         UpgradeItem::upgrade(hero, kind, id);
     } else if (isLastStep(type, id)) {
-        ActionCaster::instance().castPrompt(lang(TEXT_LAST_LEVEL), engine::Director::getInstance()->getRunningScene(),
-                                            false);
+        ActionCaster::instance().castPrompt(lang(TEXT_LAST_LEVEL),
+                                            engine::Director::getInstance()->getRunningScene(), false);
     }
 }
 
-void LevelUpMenu::unlockUpgrade() { locked_ = false; }
+void LevelUpMenu::unlockUpgrade() {
+    locked_ = false;
+}
 
 }  // namespace zol

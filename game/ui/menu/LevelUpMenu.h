@@ -99,7 +99,7 @@ private:
     std::array<std::array<engine::RefPtr<TribleButton>, ITEM_COUNT>, PAGE_COUNT> icons_{};
     // The icons of cost rows 1 and 2 per page; the money icon of row 0 is shared.
     std::array<std::array<engine::Sprite*, COST_ROWS - 1>, PAGE_COUNT> costIcons_{};  // children
-    engine::Sprite* moneyIcon_ = nullptr;                                          // child
+    engine::Sprite* moneyIcon_ = nullptr;                                             // child
     std::array<engine::Label*, STAT_ROWS + 1> captions_{}, nextCaptions_{}, currValues_{}, nextValues_{};
     std::array<engine::Label*, COST_ROWS> costCaptions_{}, costAmounts_{};
     engine::Label* name_ = nullptr;

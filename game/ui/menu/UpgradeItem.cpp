@@ -24,7 +24,9 @@ constexpr HeroInfo::Currency COSTS[3][UpgradeItem::COST_COUNT] = {
 constexpr int FIRST_STEP[3] = {0, 0, 1};
 constexpr int STEP_COUNT = 20;
 
-bool validKind(int kind) { return kind >= 0 && kind < 3; }
+bool validKind(int kind) {
+    return kind >= 0 && kind < 3;
+}
 }  // namespace
 
 UpgradeItem UpgradeItem::of(HeroInfo::Kind kind, int id) {
@@ -33,16 +35,18 @@ UpgradeItem UpgradeItem::of(HeroInfo::Kind kind, int id) {
     switch (kind) {
         case HeroInfo::KIND_WEAPON:
             if (const WeaponData* w = tables.getWeaponData(id))
-                item = {true, id, w->name, 0, w->attack, w->armor, w->crtRate, {w->reqMoney, w->reqIron1, w->reqIron2}};
+                item = {true,      id,       w->name,    0,
+                        w->attack, w->armor, w->crtRate, {w->reqMoney, w->reqIron1, w->reqIron2}};
             break;
         case HeroInfo::KIND_SKILL:
             if (const SkillData* s = tables.getSkillData(id))
-                item = {true, id, s->name, 0, s->attack, 0, s->crtRate, {s->reqMoney, s->reqSoul1, s->reqSoul2}};
+                item = {true,      id, s->name,    0,
+                        s->attack, 0,  s->crtRate, {s->reqMoney, s->reqSoul1, s->reqSoul2}};
             break;
         case HeroInfo::KIND_FASHION:
             if (const FashionData* f = tables.getFashionData(id))
-                item = {true, id, f->name, f->maxHp, f->attack, f->armor, f->crtRate,
-                        {f->reqMoney, f->reqIron2, f->reqSoul2}};
+                item = {true,      id,       f->name,    f->maxHp,
+                        f->attack, f->armor, f->crtRate, {f->reqMoney, f->reqIron2, f->reqSoul2}};
             break;
     }
     return item;
@@ -67,27 +71,39 @@ HeroInfo::Currency UpgradeItem::costCurrency(HeroInfo::Kind kind, int row) {
 
 int UpgradeItem::currentId(const HeroInfo& hero, HeroInfo::Kind kind, int chainId) {
     switch (kind) {
-        case HeroInfo::KIND_WEAPON: return hero.getCurWeaponIdInChain(chainId);
-        case HeroInfo::KIND_SKILL: return hero.getCurSkillIdInChain(chainId);
-        case HeroInfo::KIND_FASHION: return hero.getCurFashionIdInChain(chainId);
+        case HeroInfo::KIND_WEAPON:
+            return hero.getCurWeaponIdInChain(chainId);
+        case HeroInfo::KIND_SKILL:
+            return hero.getCurSkillIdInChain(chainId);
+        case HeroInfo::KIND_FASHION:
+            return hero.getCurFashionIdInChain(chainId);
     }
     return 0;
 }
 
 bool UpgradeItem::canUpgrade(const HeroInfo& hero, HeroInfo::Kind kind, int id) {
     switch (kind) {
-        case HeroInfo::KIND_WEAPON: return hero.canUpgradeWeapon(id);
-        case HeroInfo::KIND_SKILL: return hero.canUpgradeSkill(id);
-        case HeroInfo::KIND_FASHION: return hero.canUpgradeFashion(id);
+        case HeroInfo::KIND_WEAPON:
+            return hero.canUpgradeWeapon(id);
+        case HeroInfo::KIND_SKILL:
+            return hero.canUpgradeSkill(id);
+        case HeroInfo::KIND_FASHION:
+            return hero.canUpgradeFashion(id);
     }
     return false;
 }
 
 void UpgradeItem::upgrade(HeroInfo& hero, HeroInfo::Kind kind, int id) {
     switch (kind) {
-        case HeroInfo::KIND_WEAPON: hero.upgradeWeapon(id); break;
-        case HeroInfo::KIND_SKILL: hero.upgradeSkill(id); break;
-        case HeroInfo::KIND_FASHION: hero.upgradeFashion(id); break;
+        case HeroInfo::KIND_WEAPON:
+            hero.upgradeWeapon(id);
+            break;
+        case HeroInfo::KIND_SKILL:
+            hero.upgradeSkill(id);
+            break;
+        case HeroInfo::KIND_FASHION:
+            hero.upgradeFashion(id);
+            break;
     }
 }
 
@@ -95,7 +111,10 @@ std::string UpgradeItem::statText(HeroInfo::Kind kind, int row) const {
     if (!validKind(kind) || row < 0 || row >= 4) return {};
     const Stat stat = ROWS[kind][row];
     if (stat == STAT_NONE) return {};
-    const int value = stat == STAT_HP ? maxHp : stat == STAT_ATTACK ? attack : stat == STAT_ARMOR ? armor : crtRate;
+    const int value = stat == STAT_HP       ? maxHp
+                      : stat == STAT_ATTACK ? attack
+                      : stat == STAT_ARMOR  ? armor
+                                            : crtRate;
     std::string text = "+";
     text += to_string(value);
     if (stat == STAT_CRT) text += "%";

@@ -27,7 +27,8 @@ protected:
     static std::vector<std::string> bonuses(int fashionId, int weaponId) {
         const UpgradeItem f = UpgradeItem::of(HeroInfo::KIND_FASHION, fashionId);
         const UpgradeItem w = UpgradeItem::of(HeroInfo::KIND_WEAPON, weaponId);
-        return {plus(f.maxHp), plus(f.attack + w.attack), plus(f.armor + w.armor), plus(f.crtRate + w.crtRate, true)};
+        return {plus(f.maxHp), plus(f.attack + w.attack), plus(f.armor + w.armor),
+                plus(f.crtRate + w.crtRate, true)};
     }
     static std::vector<std::string> bonusTexts(const CharMenu* menu) {
         std::vector<std::string> texts;
@@ -35,7 +36,8 @@ protected:
         return texts;
     }
     int combatOf(int level, int fashionId, int weaponId) {
-        return hero().heroCombatPower(level) + hero().fashionCombatPower(fashionId) + hero().weaponCombatPower(weaponId);
+        return hero().heroCombatPower(level) + hero().fashionCombatPower(fashionId) +
+               hero().weaponCombatPower(weaponId);
     }
 };
 
@@ -83,7 +85,8 @@ TEST_F(CharMenuTest, TappingAnIconWearsThatChainsCurrentStepAndTheChoiceIsSaved)
     EXPECT_TRUE(menu->getWeaponIcon(2)->isSelected());
     EXPECT_FALSE(menu->getWeaponIcon(0)->isSelected());
     EXPECT_EQ(bonusTexts(menu), bonuses(90002, 8000205));
-    EXPECT_EQ(menu->getCombatLabel()->getString(), std::to_string(combatOf(hero().getLevel(), 90002, 8000205)));
+    EXPECT_EQ(menu->getCombatLabel()->getString(),
+              std::to_string(combatOf(hero().getLevel(), 90002, 8000205)));
 
     HeroInfo& again = restartHero();
     EXPECT_EQ(again.getWeaponId(), 8000205);

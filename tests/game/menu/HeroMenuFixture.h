@@ -48,30 +48,48 @@ protected:
     }
     void gain(zol::HeroInfo::Currency currency, int amount) {
         switch (currency) {
-            case zol::HeroInfo::MONEY: hero().addMoney(amount); break;
-            case zol::HeroInfo::SOUL1: hero().addSoul1(amount); break;
-            case zol::HeroInfo::SOUL2: hero().addSoul2(amount); break;
-            case zol::HeroInfo::IRON1: hero().addIron1(amount); break;
-            default: hero().addIron2(amount); break;
+            case zol::HeroInfo::MONEY:
+                hero().addMoney(amount);
+                break;
+            case zol::HeroInfo::SOUL1:
+                hero().addSoul1(amount);
+                break;
+            case zol::HeroInfo::SOUL2:
+                hero().addSoul2(amount);
+                break;
+            case zol::HeroInfo::IRON1:
+                hero().addIron1(amount);
+                break;
+            default:
+                hero().addIron2(amount);
+                break;
         }
     }
     bool pay(zol::HeroInfo::Currency currency, int amount) {
         switch (currency) {
-            case zol::HeroInfo::MONEY: return hero().costMoney(amount);
-            case zol::HeroInfo::SOUL1: return hero().costSoul1(amount);
-            case zol::HeroInfo::SOUL2: return hero().costSoul2(amount);
-            case zol::HeroInfo::IRON1: return hero().costIron1(amount);
-            default: return hero().costIron2(amount);
+            case zol::HeroInfo::MONEY:
+                return hero().costMoney(amount);
+            case zol::HeroInfo::SOUL1:
+                return hero().costSoul1(amount);
+            case zol::HeroInfo::SOUL2:
+                return hero().costSoul2(amount);
+            case zol::HeroInfo::IRON1:
+                return hero().costIron1(amount);
+            default:
+                return hero().costIron2(amount);
         }
     }
     void setBalances(int value) {
-        for (int c = 0; c < zol::HeroInfo::CURRENCY_COUNT; ++c) setBalance(static_cast<zol::HeroInfo::Currency>(c), value);
+        for (int c = 0; c < zol::HeroInfo::CURRENCY_COUNT; ++c)
+            setBalance(static_cast<zol::HeroInfo::Currency>(c), value);
     }
 
     zol::LevelUpMenu* upgradeMenu() {
         return dynamic_cast<zol::LevelUpMenu*>(tabs()->getTabMenu(zol::MenuUILayer::TAB_LEVELUP));
     }
-    zol::CharMenu* charMenu() { return dynamic_cast<zol::CharMenu*>(tabs()->getTabMenu(zol::MenuUILayer::TAB_CHAR)); }
+    zol::CharMenu* charMenu() {
+        return dynamic_cast<zol::CharMenu*>(tabs()->getTabMenu(zol::MenuUILayer::TAB_CHAR));
+    }
     // The upgrade tab open on the page, with the icon of the index chosen, by taps.
     zol::LevelUpMenu* openUpgrade(int type, int index) {
         openMenu(zol::MenuUILayer::TAB_LEVELUP);
@@ -92,7 +110,8 @@ protected:
         std::vector<std::string> texts;
         for (const auto& child : director()->getRunningScene()->getChildren())
             if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
-                if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
+                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                    texts.push_back(label->getString());
         return texts;
     }
 };

@@ -59,9 +59,12 @@ int litPixels(const std::vector<uint8_t>& picture, const engine::Size& frame, fl
     const int w = static_cast<int>(frame.width), h = static_cast<int>(frame.height);
     int lit = 0;
     for (int y = static_cast<int>(area.getMinY() * scale); y < static_cast<int>(area.getMaxY() * scale); ++y)
-        for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale); ++x) {
+        for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale);
+             ++x) {
             if (x < 0 || y < 0 || x >= w || y >= h) continue;
-            const uint8_t* p = &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            const uint8_t* p =
+                &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                         4];
             lit += p[0] + p[1] + p[2] > 30;
         }
     return lit;
@@ -109,7 +112,8 @@ TEST_P(HeroMenusScreenshot, UpgradePages) {
         int type, index;
         const char* name;
     };
-    for (const Page page : {Page{LevelUpMenu::LU_WEAPON, 1, "upgrade_weapons"}, Page{LevelUpMenu::LU_SKILL, 0, "upgrade_skills"},
+    for (const Page page : {Page{LevelUpMenu::LU_WEAPON, 1, "upgrade_weapons"},
+                            Page{LevelUpMenu::LU_SKILL, 0, "upgrade_skills"},
                             Page{LevelUpMenu::LU_FASHION, 0, "upgrade_costumes_max"}}) {
         SCOPED_TRACE(page.name);
         LevelUpMenu* menu = openUpgrade(page.type, page.index);
@@ -124,7 +128,8 @@ TEST_P(HeroMenusScreenshot, UpgradePages) {
         ASSERT_NE(main, nullptr);
         const Rect mainBox = screenBox(main);
         for (int row = 0; row <= LevelUpMenu::STAT_ROWS; ++row) {
-            for (const engine::Label* label : {menu->getCaption(row), menu->getCurrValue(row), menu->getNextValue(row)})
+            for (const engine::Label* label :
+                 {menu->getCaption(row), menu->getCurrValue(row), menu->getNextValue(row)})
                 if (shown(label)) {
                     EXPECT_TRUE(inside(screenBox(label), mainBox)) << label->getString();
                 }
@@ -133,10 +138,12 @@ TEST_P(HeroMenusScreenshot, UpgradePages) {
             EXPECT_TRUE(inside(screenBox(menu->getCostAmount(row)), mainBox)) << row;
         // The name is drawn on its plate; the stamp or the button is drawn where it stands.
         EXPECT_GT(litPixels(picture, frame(), scale(), screenBox(menu->getNameLabel())), 20);
-        engine::Node* last = page.type == LevelUpMenu::LU_FASHION ? static_cast<engine::Node*>(menu->getStamp())
-                                                                  : menu->getUpgradeButton();
+        engine::Node* last = page.type == LevelUpMenu::LU_FASHION
+                                 ? static_cast<engine::Node*>(menu->getStamp())
+                                 : menu->getUpgradeButton();
         EXPECT_TRUE(last->isVisible());
-        EXPECT_GT(litPixels(picture, frame(), scale(), Rect(centre(last).x - 10.f, centre(last).y - 10.f, 20.f, 20.f)),
+        EXPECT_GT(litPixels(picture, frame(), scale(),
+                            Rect(centre(last).x - 10.f, centre(last).y - 10.f, 20.f, 20.f)),
                   100);
     }
 }

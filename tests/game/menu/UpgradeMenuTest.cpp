@@ -18,7 +18,9 @@ using UpgradeMenuTest = HeroMenuTest;
 const engine::Color4B GREEN(engine::Color3B::GREEN, 255);
 const engine::Color4B RED(engine::Color3B::RED, 255);
 
-HeroInfo::Kind kindOf(int type) { return static_cast<HeroInfo::Kind>(type); }
+HeroInfo::Kind kindOf(int type) {
+    return static_cast<HeroInfo::Kind>(type);
+}
 
 // The language texts of each page's stat rows.
 const std::vector<int> CAPTIONS[3] = {{14, 16, 15}, {14, 15}, {108, 14, 16, 15}};
@@ -27,8 +29,8 @@ const std::vector<int> CAPTIONS[3] = {{14, 16, 15}, {14, 15}, {108, 14, 16, 15}}
 std::string chainAt(int type, int id) {
     const char* member[3] = {"weapons", "skills", "fashions"};
     const int chain = UpgradeItem::chainBase(id) + (type == LevelUpMenu::LU_FASHION ? 1 : 0);
-    return std::string("\"") + member[type] + "\":[{\"chain\":" + std::to_string(chain) + ",\"id\":" +
-           std::to_string(id) + "}]";
+    return std::string("\"") + member[type] + "\":[{\"chain\":" + std::to_string(chain) +
+           ",\"id\":" + std::to_string(id) + "}]";
 }
 
 int storedChain(const std::string& heroText, const char* member, int chain) {
@@ -230,7 +232,8 @@ TEST_F(UpgradeMenuTest, ShortOfMoneyOrMaterialRefusesWithThePromptAndSpendsNothi
         EXPECT_EQ(prompts(), std::vector<std::string>{lang(47)});
         EXPECT_EQ(UpgradeItem::currentId(hero(), kindOf(c.type), c.id), c.id);
         for (int cur = 0; cur < HeroInfo::CURRENCY_COUNT; ++cur)
-            EXPECT_EQ(hero().getCurrency(static_cast<HeroInfo::Currency>(cur)), cur == c.shortOf ? need - 1 : 10000);
+            EXPECT_EQ(hero().getCurrency(static_cast<HeroInfo::Currency>(cur)),
+                      cur == c.shortOf ? need - 1 : 10000);
         EXPECT_EQ(menu->getCurrValue(0)->getString(), std::to_string(LevelUpMenu::levelOf(c.type, c.id)));
         zol::DataCenter::instance().flush(false);
         EXPECT_EQ(store.stored(zol::DataCenter::SECTION_HERO), saved) << "nothing written";
