@@ -17,6 +17,7 @@
 #include "progress/DataCenter.h"
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
+#include "ui/menu/HeroMenus.h"
 #include "ui/menu/WelcomeScene.h"
 
 namespace zol {
@@ -42,6 +43,7 @@ bool AppDelegate::launch() {
     AchievementManager::instance().init(_tables);
     LeaderboardManager::instance().init(_tables);
     GuideManager::instance().init(*GameContext::heroInfo, _tables);
+    registerHeroMenus();
     if (_options.startsInBattle()) return startSession();
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);

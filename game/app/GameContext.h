@@ -133,6 +133,16 @@ void quitCheckConfirm();
 // Refreshes the menu's currency bar, if the menu exists.
 void updateCashView();
 
+// --- the upgrade menu, after HeroInfo stored a chain's new step ---
+
+// Redraw the upgrade menu's page of the chain with the upgrade's flash and sound, if that menu
+// has been built.
+void updateSkillLevelView(int chainId);
+void updateWeaponLevelView(int chainId);
+void updateFashionLevelView(int chainId);
+// Redraws the upgrade menu's page as it stands, if built.
+void updateCurrLevelView();
+
 }  // namespace GameContext
 
 }  // namespace zol

@@ -35,6 +35,9 @@ void UIObserver::handleUIDataEvent(EventUI& event) {
     case EventUI::DATA_HERO_LEVEL: GameContext::updateHeroLevel(); break;
     case EventUI::DATA_WEAPON_ID: GameContext::updateWeaponIdView(); break;
     case EventUI::DATA_CASH: GameContext::updateCashView(); break;
+    case EventUI::DATA_WEAPON_LEVEL: GameContext::updateWeaponLevelView(event.value.asInt()); break;
+    case EventUI::DATA_SKILL_LEVEL: GameContext::updateSkillLevelView(event.value.asInt()); break;
+    case EventUI::DATA_FASHION_LEVEL: GameContext::updateFashionLevelView(event.value.asInt()); break;
     default: break;
     }
 }

@@ -383,6 +383,11 @@ void HeroInfo::setWeaponId(int id) {
     store("weaponId", id);
 }
 
+void HeroInfo::setFashionId(int id) {
+    _fashionId = id;
+    store("fashionId", id);
+}
+
 int HeroInfo::today() {
     return std::max(getLocalTime(), 0) / SECONDS_PER_DAY;
 }

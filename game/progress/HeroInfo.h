@@ -115,6 +115,8 @@ public:
     bool swapWeapon(int id);
     bool swapFashion(int id);
     void setWeaponId(int id);
+    // The character menu's choice of costume, stored.
+    void setFashionId(int id);
 
     // The day the gift was last offered; a day after today (the clock was set back since) is taken
     // as today and stored so, so that the gift comes again tomorrow and not a year later.
