@@ -79,6 +79,10 @@ bool AppDelegate::loadTables() {
 
 void AppDelegate::frameResized() { DesignResolution::apply(); }
 
+void AppDelegate::willEnd() {
+    DataCenter::instance().flush(false);
+}
+
 void AppDelegate::enterBackground() {
     engine::Director::getInstance()->stopAnimation();
     Audio::pauseBackgroundMusic();

@@ -32,6 +32,8 @@ public:
     void enterForeground() override;
     // A scripted battle ends with 0 on victory and 1 otherwise; a normal game with 0.
     int exitStatus() const override;
+    // Stores whatever progress is not stored yet.
+    void willEnd() override;
 
     // Before the launch: straight into a level, played by the autoplayer, recorded or replayed.
     void setLaunchOptions(const LaunchOptions& options) { _options = options; }

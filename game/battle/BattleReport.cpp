@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/GameScene.h"
+#include "battle/LevelManager.h"
 #include "battle/Unit.h"
 
 namespace zol {
@@ -26,6 +27,9 @@ BattleReport BattleReport::of(const GameScene& scene, int level, Result result) 
     r.grade = scene.getGrade();
     r.battleTime = scene.getStatistics().passTime;
     r.kills = scene.getKillCount();
+    r.mobs = scene.getMobsEntered();
+    r.felledAtEnd = scene.getMobsFelledAtEnd();
+    if (scene.isDrivenByLevelManager()) r.spawns = LevelManager::instance().getSpawnCount();
     r.bestCombo = scene.getStatistics().maxCombo;
     r.deaths = scene.getStatistics().dieNum;
     if (const Unit* hero = scene.heroUnit()) {
@@ -55,6 +59,12 @@ std::string BattleReport::toJson() const {
     w.Double(std::round(static_cast<double>(battleTime) * 1000.0) / 1000.0);
     w.Key("kills");
     w.Int(kills);
+    w.Key("mobs");
+    w.Int(mobs);
+    w.Key("spawns");
+    w.Int(spawns);
+    w.Key("felledAtEnd");
+    w.Int(felledAtEnd);
     w.Key("bestCombo");
     w.Int(bestCombo);
     w.Key("deaths");

@@ -15,6 +15,9 @@ struct BattleReport {
     int grade = 3;
     float battleTime = 0.f;
     int kills = 0;
+    int mobs = 0;    // that entered the battle
+    int spawns = 0;  // of them, those the level sent in
+    int felledAtEnd = 0;  // still standing when the level was won
     int bestCombo = 0;
     int heroHp = 0;
     int heroMaxHp = 0;

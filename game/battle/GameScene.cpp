@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "progress/AchievementManager.h"
+#include "progress/DataCenter.h"
 #include "progress/LottoManager.h"
 #include "progress/Reward.h"
 #include "skel/SkeletonNode.h"
@@ -313,6 +314,7 @@ void GameScene::registerMob(Unit* unit) {
     auto it = _mobs.find(unit->getId());
     if (it != _mobs.end() && it->second == unit) return;
     _mobs[unit->getId()] = unit;
+    ++_mobsEntered;
     addUnit(unit);
 }
 
@@ -448,6 +450,8 @@ void GameScene::finishLevel(Unit* dying) {
     _state = SCENE_COMPLETE;
     killMobsExcept(dying);
     AchievementManager::instance().onLevelAccomplish(_grade == 0, _hero->hp, _hero->maxHp);
+    // A won level is stored at once: an app killed on the victory view must not take it along.
+    DataCenter::instance().flush(false);
     _slowMotion.start(SlowMotion::SLOWMO_HEAVY, 1.f);
 }
 
@@ -461,8 +465,11 @@ void GameScene::killMobsExcept(Unit* skip) {
     std::vector<Unit*> mobs;
     for (Unit* u : _units)
         if (u != _hero && u != skip && _mobs.count(u->getId()) && u->isAlive()) mobs.push_back(u);
-    for (Unit* u : mobs)
-        if (u->isAlive()) u->die();
+    for (Unit* u : mobs) {
+        if (!u->isAlive()) continue;
+        u->die();
+        if (_state == SCENE_COMPLETE) ++_mobsFelledAtEnd;
+    }
 }
 
 void GameScene::removeUnit(Unit* unit) {

@@ -216,6 +216,10 @@ public:
 
     int getComboCount() const { return _comboCount; }
     int getKillCount() const { return _killCount; }
+    // Mobs that have entered this battle so far.
+    int getMobsEntered() const { return _mobsEntered; }
+    // Mobs still standing when the level was won, felled with its end.
+    int getMobsFelledAtEnd() const { return _mobsFelledAtEnd; }
     int getGrade() const { return _grade; }
     int getResultKind() const { return _resultKind; }
     float getTimeLimit() const { return _timeLimit; }
@@ -299,6 +303,8 @@ private:
     float _lastComboTime = 0.f;
     BattleStatistics _statistics;
     int _killCount = 0;
+    int _mobsEntered = 0;
+    int _mobsFelledAtEnd = 0;
     int _bonusMoney = 0, _bonusSoul1 = 0, _bonusSoul2 = 0, _bonusIron1 = 0, _bonusIron2 = 0;
     int _grade = 3;
     int _resultKind = 1;

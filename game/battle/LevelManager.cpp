@@ -39,6 +39,7 @@ bool LevelManager::startLevel(int levelId) {
 
 bool LevelManager::startLevel(std::unique_ptr<Level> level) {
     _level = std::move(level);
+    _spawned = 0;
     if (!_level) return false;
     _level->setMobSpawner(this);
     startLevel();
@@ -164,6 +165,7 @@ Unit* LevelManager::spawnMob(const SpawnMob* entry) {
     Unit* mob =
         _gameScene->genMob(entry->mobId, point->x, point->y, fromAbove ? SPAWN_FROM_ABOVE_HEIGHT : 0.f,
                            fromAbove ? 0.f : SPAWN_SMOKE_DELAY, fromAbove ? 0 : 1);
+    if (mob) ++_spawned;
     if (mob && entry->facing != 0)
         mob->setFacing(entry->facing < 0 ? Object::FACING_LEFT : Object::FACING_RIGHT);
     return mob;

@@ -60,6 +60,8 @@ public:
     const std::vector<SpawnMob>* getCurrentBattle() const;
     int getCurrentCutSceneID() const;
     int getCurrentLevelID() const;
+    // Mobs the level sent in since it started (a summoning skill's are not the level's).
+    int getSpawnCount() const { return _spawned; }
     std::string getCurrentLevelName() const;
     const LevelData* getCurrentLevelData() const;
     int calcGrade(const BattleStatistics& statistics) const;
@@ -91,6 +93,7 @@ private:
     void showStepHints(const std::string& step);
 
     std::unique_ptr<Level> _level;
+    int _spawned = 0;
     CutSceneManager _cutScene{*this};
     BattleManager _battle{*this};
     GameScene* _gameScene = nullptr;

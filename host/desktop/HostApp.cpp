@@ -113,6 +113,7 @@ int HostApp::run() {
     bool ok = _lifecycle.surfaceReady(surface->width(), surface->height());
     if (ok) {
         runFrames(*surface, ok);
+        _lifecycle.end();
     } else {
         engine::log("host: the game did not start");
     }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ScopedAssetRoot.h"
+#include "ZolProcess.h"
 #include "engine/Image.h"
 #include "engine/KeyValueStore.h"
 
@@ -38,43 +39,10 @@ int litPixels(const engine::Image& image) { return litPixels(image, 0, 0, image.
 constexpr int TITLE_BOX[4] = {250, 160, 550, 300};
 constexpr int START_BOX[4] = {640, 320, 760, 440};
 
-class HostEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zol-e2e-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        assets = test_support::builtAssetDir("data/data.zol");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // The exit code of zol with the arguments (and the environment prefix, e.g. "env -u DISPLAY"),
-    // on the built assets unless the arguments name their own.
-    int run(const std::string& args, const std::string& prefix = "") {
-        // The saves go to the test's own folder, never to the user's.
-        std::string command = prefix + " env ZOL_WRITABLE_PATH='" + (dir / "saves").string() + "' '" +
-                              std::string(ZOL_BINARY) + "' " + args;
-        if (!assets.empty() && args.find("--assets") == std::string::npos) command += " --assets '" + assets + "'";
-        command += " > '" + (dir / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log() const {
-        std::ifstream in(dir / "log.txt");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path dir;
-    std::string assets;
-};
+class HostEndToEndTest : public ZolProcessTest {};
 
 }  // namespace
 
-#define REQUIRE_BUILT_ASSETS() \
-    if (assets.empty()) GTEST_SKIP() << "no built assets: the game cannot launch"
 
 TEST_F(HostEndToEndTest, TheSaveStoreHoldsEverySectionAfterTheProgramQuitsAndASecondRunKeepsThem) {
     REQUIRE_BUILT_ASSETS();

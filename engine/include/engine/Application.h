@@ -20,6 +20,8 @@ public:
     // What the process ends with once the game ended on its own (0 = success); a game run by a
     // script (a bot, a replay) reports its outcome this way.
     virtual int exitStatus() const { return 0; }
+    // The process is about to end (the window closed, the game ended): the last chance to store.
+    virtual void willEnd() {}
 };
 
 // What both hosts drive: the platform's events in, the application's calls out, in this order:
@@ -31,7 +33,7 @@ public:
 // Sizes of zero or below are not frames and are ignored.
 class AppLifecycle {
 public:
-    enum class State { WAITING_FOR_SURFACE, RUNNING, IN_BACKGROUND, FAILED };
+    enum class State { WAITING_FOR_SURFACE, RUNNING, IN_BACKGROUND, FAILED, ENDED };
 
     // The application must outlive this object.
     explicit AppLifecycle(Application& app) : _app(app) {}
@@ -49,6 +51,8 @@ public:
     // The game asked to end (the host then closes).
     bool isEnded() const;
     int exitStatus() const { return _app.exitStatus(); }
+    // The host is closing: a launched application hears it once.
+    void end();
 
 private:
     bool setFrameSize(int width, int height);

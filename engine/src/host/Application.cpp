@@ -55,6 +55,12 @@ bool AppLifecycle::frame(float dt) {
     return true;
 }
 
+void AppLifecycle::end() {
+    if (_state != State::RUNNING && _state != State::IN_BACKGROUND) return;
+    _state = State::ENDED;
+    _app.willEnd();
+}
+
 bool AppLifecycle::isEnded() const { return Director::getInstance()->isEnded(); }
 
 float FrameClock::tick(Clock::time_point now) {

@@ -36,6 +36,7 @@ public:
         journal += "foreground ";
         Director::getInstance()->startAnimation();
     }
+    void willEnd() override { journal += "end "; }
 
     std::string journal;
 
@@ -139,6 +140,24 @@ TEST_F(AppLifecycleTest, FramesStopWhenTheGameEnds) {
     lifecycle.frame(1.f / 60.f);  // the frame in which the end takes effect
     EXPECT_TRUE(lifecycle.isEnded());
     EXPECT_FALSE(lifecycle.frame(1.f / 60.f));
+}
+
+TEST_F(AppLifecycleTest, TheEndReachesALaunchedApplicationOnce) {
+    RecordingApplication app;
+    AppLifecycle lifecycle(app);
+    lifecycle.end();  // before any launch: nothing to store
+    EXPECT_EQ(app.journal, "");
+    ASSERT_TRUE(lifecycle.surfaceReady(800, 480));
+    lifecycle.pause();  // closed while in the background
+    lifecycle.end();
+    lifecycle.end();
+    EXPECT_EQ(app.journal, "launch@800x480 background end ");
+    EXPECT_FALSE(lifecycle.frame(1.f / 60.f));
+    RecordingApplication failing(false);
+    AppLifecycle failed(failing);
+    failed.surfaceReady(800, 480);
+    failed.end();
+    EXPECT_EQ(failing.journal, "launch@800x480 ");
 }
 
 TEST(FrameClockTest, StepsAreWallClockSecondsFromZeroAndCapped) {

@@ -123,7 +123,7 @@ TEST_F(AutoPlayerTest, TheReportLineTellsHowTheBattleEnded) {
     BattleReport report = BattleReport::of(*scene, 3, BattleReport::Result::VICTORY);
     report.battleTime = 83.4567f;
     EXPECT_EQ(report.toJson(),
-              R"({"level":3,"result":"victory","grade":3,"time":83.457,"kills":0,"bestCombo":0,"deaths":0,)"
+              R"({"level":3,"result":"victory","grade":3,"time":83.457,"kills":0,"mobs":0,"spawns":0,"felledAtEnd":0,"bestCombo":0,"deaths":0,)"
               R"("hp":640,"maxHp":1000,"rewards":{"money":120,"soul1":0,"soul2":2,"iron1":0,"iron2":0}})");
     EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::TIME_OUT), "time-out");
     EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::FAILURE), "failure");

@@ -1,0 +1,81 @@
+// The real program playing level 1 by itself, as the autoplayer and as a replay of a recording.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <sstream>
+#include <string>
+
+#include "ZolProcess.h"
+#include "engine/KeyValueStore.h"
+
+namespace {
+
+class AutoPlayEndToEndTest : public ZolProcessTest {
+protected:
+    // The report line the program printed, or "" when there is none.
+    std::string reportLine() const {
+        std::istringstream in(log());
+        std::string line, found;
+        while (std::getline(in, line))
+            if (line.rfind("{\"level\":", 0) == 0) found = line;
+        return found;
+    }
+    rapidjson::Document report() const {
+        rapidjson::Document doc;
+        doc.Parse(reportLine().c_str());
+        return doc;
+    }
+};
+
+TEST_F(AutoPlayEndToEndTest, TheAutoplayerWinsLevelOneFromAFreshSaveAndTheRecordIsKept) {
+    REQUIRE_BUILT_ASSETS();
+    ASSERT_EQ(run("--headless --size 800x480 --level 1 --autoplay --seed 5"), 0) << log();
+    const rapidjson::Document r = report();
+    ASSERT_TRUE(!r.HasParseError() && r.IsObject()) << log();
+    EXPECT_EQ(r["level"].GetInt(), 1);
+    EXPECT_STREQ(r["result"].GetString(), "victory");
+    EXPECT_GE(r["grade"].GetInt(), 0);
+    EXPECT_LE(r["grade"].GetInt(), 2);  // graded: 3 means never graded
+    // Every mob the level sent in was beaten, and there were some: by the hero, or (those still
+    // standing when its boss fell) with the level's end. Summoned ones are no spawns of the level.
+    EXPECT_GT(r["spawns"].GetInt(), 0);
+    EXPECT_GT(r["kills"].GetInt(), 0);
+    EXPECT_EQ(r["kills"].GetInt() + r["felledAtEnd"].GetInt(), r["mobs"].GetInt()) << reportLine();
+    EXPECT_LE(r["spawns"].GetInt(), r["mobs"].GetInt()) << reportLine();
+    EXPECT_GT(r["hp"].GetInt(), 0);
+    EXPECT_GT(r["time"].GetDouble(), 10.0);
+
+    // The won level is in the save: its record with the grade the report gives.
+    auto store = engine::KeyValueStore::open((dir / "saves" / "zol.db").string());
+    ASSERT_TRUE(store);
+    rapidjson::Document hero;
+    hero.Parse(store->get("Hero").c_str());
+    ASSERT_TRUE(hero.IsObject() && hero.HasMember("levelRecords")) << store->get("Hero");
+    bool found = false;
+    for (const auto& record : hero["levelRecords"].GetArray())
+        found = found || (record["id"].GetInt() == 1 && record["grade"].GetInt() == r["grade"].GetInt());
+    EXPECT_TRUE(found) << store->get("Hero");
+    EXPECT_GE(hero["levelProgress"].GetInt(), 1);
+}
+
+TEST_F(AutoPlayEndToEndTest, AReplayOfARecordedBattleEndsWithTheSameLine) {
+    REQUIRE_BUILT_ASSETS();
+    const std::string tape = (dir / "level1.tape").string();
+    ASSERT_EQ(run("--headless --size 800x480 --level 1 --autoplay --seed 11 --record '" + tape + "'"), 0) << log();
+    const std::string recorded = reportLine();
+    ASSERT_FALSE(recorded.empty()) << log();
+    // A fresh save, as the recording had: the same battle, frame for frame.
+    std::filesystem::remove_all(dir / "saves");
+    ASSERT_EQ(run("--headless --size 800x480 --replay '" + tape + "'"), 0) << log();
+    EXPECT_EQ(reportLine(), recorded);
+}
+
+TEST_F(AutoPlayEndToEndTest, ALevelThatCannotBePlayedEndsTheRunWithAnError) {
+    REQUIRE_BUILT_ASSETS();
+    EXPECT_EQ(run("--headless --level 9999 --autoplay"), 1);
+    EXPECT_NE(log().find("9999"), std::string::npos) << log();
+    EXPECT_EQ(run("--headless --replay '" + (dir / "missing.tape").string() + "'"), 1);
+    EXPECT_NE(log().find("missing.tape"), std::string::npos) << log();
+}
+
+}  // namespace
