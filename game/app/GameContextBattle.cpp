@@ -1,10 +1,8 @@
 #include "app/ActionCaster.h"
 #include "app/Audio.h"
 #include "app/GameContext.h"
-#include "data/Option.h"
 #include "data/ResourceManager.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
 #include "ui/battle/BattleScene.h"
 #include "ui/battle/InputLayer.h"
 
@@ -17,9 +15,9 @@ void switchToBattleScene(int levelId) {
     caster.clearPrompt();
     caster.clearFrameAnimation();
     closePopup();
+    if (refuseShutLevel(levelId)) return;
     engine::Director* director = engine::Director::getInstance();
     ResourceManager& tables = ResourceManager::instance();
-    if (refuseShutLevel(levelId)) return;
     Audio::preloadCommonEffect();
     // A first run goes from the welcome screen straight into level 1; the battle's pause and
     // result views use the menu's sheets.

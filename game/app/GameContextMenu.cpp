@@ -17,6 +17,7 @@
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
 #include "ui/battle/ShadowLayer.h"
+#include "ui/battle/BattleScene.h"
 #include "ui/menu/MenuScene.h"
 #include "ui/menu/MenuUILayer.h"
 #include "ui/widgets/ConfirmPanel.h"
@@ -96,6 +97,10 @@ void switchToMenuScene(int tab) {
     closePopup();
     preLoadingStart(ResourceManager::instance());
     paused = false;
+    if (battleScene) {
+        battleScene->clearPause();
+        battleScene = nullptr;
+    }
     gameScene = nullptr;
     if (heroInfo) heroInfo->setPlayer(nullptr);
     LeaderboardManager::instance().endBattle();

@@ -234,10 +234,12 @@ void BattleScene::clearPause() {
 
 void BattleScene::showPauseView() {
     battlePause(true);
+    GameContext::pauseBattleScene();
     pauseViewClosed_ = false;
 }
 
 bool BattleScene::closePauseView() {
+    GameContext::resumeBattleScene();
     paused_ = false;
     clearPause();
     pauseViewClosed_ = true;

@@ -28,6 +28,7 @@
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/ScreenSqureEffect.h"
+#include "ui/menu/MenuScene.h"
 
 namespace zol::test {
 namespace {
@@ -234,17 +235,38 @@ TEST_F(BattleSceneTest, ResumeWakesExactlyWhatThePausesHalted) {
     EXPECT_GT(first->getPosition().x, x);
 }
 
-TEST_F(BattleSceneTest, PauseViewPausesWithTheStillAndItsCloseResumes) {
+TEST_F(BattleSceneTest, ThePauseViewIsTheMenuOverTheStilledBattleAndItsContinueResumes) {
     BattleScene* scene = startedLevel1();
     ASSERT_NE(scene, nullptr);
     scene->showPauseView();
+    frames(1);
     EXPECT_TRUE(scene->isPaused());
     EXPECT_FALSE(scene->isPauseViewClosed());
     EXPECT_NE(scene->getBlurSprite(), nullptr);
-    EXPECT_TRUE(scene->closePauseView());
+    EXPECT_TRUE(GameContext::isBattlePaused());
+    ASSERT_NE(GameContext::menuScene_, nullptr);
+    EXPECT_EQ(director()->getRunningScene(), static_cast<engine::Scene*>(GameContext::menuScene_.get()));
+
+    GameContext::closePauseView();
+    frames(1);
+    EXPECT_FALSE(GameContext::isBattlePaused());
+    EXPECT_EQ(director()->getRunningScene(), static_cast<engine::Scene*>(scene));
     EXPECT_FALSE(scene->isPaused());
     EXPECT_TRUE(scene->isPauseViewClosed());
     EXPECT_EQ(scene->getBlurSprite(), nullptr);
+    EXPECT_TRUE(scene->getPausedTargets().empty());
+}
+
+TEST_F(BattleSceneTest, LeavingForTheMenuLetsGoOfTheBattle) {
+    BattleScene* scene = startedLevel1();
+    ASSERT_NE(scene, nullptr);
+    scene->battlePause(false);
+    GameContext::switchToMenuScene(-1);
+    EXPECT_EQ(GameContext::battleScene, nullptr);
+    EXPECT_TRUE(scene->getPausedTargets().empty());
+    frames(2);
+    EXPECT_EQ(GameContext::gameScene, nullptr);
+    EXPECT_EQ(director()->getRunningScene(), static_cast<engine::Scene*>(GameContext::menuScene_.get()));
 }
 
 TEST_F(BattleSceneTest, AFrameOfNoTimeDoesNothingAndAOneShotAnimationGoesTheFrameAfterItEnds) {

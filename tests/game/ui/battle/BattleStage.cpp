@@ -23,6 +23,7 @@
 #include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
 #include "ui/battle/BattleScene.h"
+#include "ui/menu/MenuScene.h"
 
 namespace zol::test {
 
@@ -54,6 +55,7 @@ public:
         director->reset();
         director->setFrameRenderer(nullptr);
         GameContext::releaseWelecomeScene();
+        GameContext::menuScene_ = nullptr;
         engine::AutoreleasePool::instance().clear();
         Audio::stopBackgroundMusic(true);
         ActionCaster::instance().clearFrameAnimation();
