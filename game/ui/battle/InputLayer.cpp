@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
 #include "data/ResourceManager.h"
+#include "engine/EventDispatcher.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Factory.h"
@@ -74,7 +75,29 @@ bool InputLayer::init() {
         }
     }
     updateSpCost();
+    keyListener_ = engine::EventListenerKeyboard::create();
+    keyListener_->onKeyPressed = [this](engine::KeyCode key, engine::Event*) { onKey(key, true); };
+    keyListener_->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { onKey(key, false); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
+    // The held attack key repeats on the battle's clock, so it stops while the battle is paused.
+    scheduleUpdate();
     return true;
+}
+
+void InputLayer::onKey(engine::KeyCode key, bool down) {
+    if (keys_.handleKey(key, down)) return;
+    const bool pauseKey = key == engine::KeyCode::KEY_P || key == engine::KeyCode::KEY_GAMEPAD_START;
+    if (pauseKey && down && pause_) {
+        if (BattleScene* scene = GameContext::battleScene) scene->showPauseView();
+    }
+}
+
+void InputLayer::update(float dt) { keys_.update(dt); }
+
+void InputLayer::onExit() {
+    // Keys held when the controls go must not stay held on the controller.
+    keys_.releaseAll();
+    BattleLayer::onExit();
 }
 
 void InputLayer::buildControls(bool show) {

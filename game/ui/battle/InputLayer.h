@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/EventListener.h"
+#include "engine/KeyCode.h"
 #include "engine/RefPtr.h"
 #include "ui/battle/BattleLayer.h"
 #include "ui/battle/Joystick.h"
+#include "ui/battle/KeyControls.h"
 #include "ui/battle/JoystickPad.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/HorSwitcher.h"
@@ -51,9 +54,13 @@ public:
     HorSwitcher* getWeaponSwitcher() const { return switcher_.get(); }
     Button* getPauseButton() const { return pause_; }
     int32_t getSpCost(int i) const { return spCost_[i]; }
+    // Keyboard and controller play through the same controller; P or Start opens the pause view.
+    void onKey(engine::KeyCode key, bool down);
+    void update(float dt) override;
+    void onExit() override;
 
 protected:
-    explicit InputLayer(Joystick& joystick) : joystick_(joystick) {}
+    explicit InputLayer(Joystick& joystick) : joystick_(joystick), keys_(joystick) {}
     bool init() override;
 
 private:
@@ -64,6 +71,8 @@ private:
     engine::Node* guidedControl(int guideId, engine::Vec2* target) const;
 
     Joystick& joystick_;
+    KeyControls keys_;
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
     engine::RefPtr<JoystickPad> pad_;
     engine::RefPtr<Button> attack_;
     std::array<engine::RefPtr<SkillButton>, 3> skills_;

@@ -298,5 +298,34 @@ TEST_F(InputLayerTest, TheSwitcherFollowsAWeaponTheHeroStores) {
     GameContext::heroInfo->setWeaponId(weapon);
 }
 
+TEST_F(InputLayerTest, TheKeyboardPlaysThroughTheSameControllerAndPOpensThePause) {
+    InputLayer* layer = controls(1);
+    ASSERT_NE(layer, nullptr);
+    joystick.calls.clear();
+    events()->handleKey(engine::KeyCode::KEY_D, true);
+    events()->handleKey(engine::KeyCode::KEY_J, true);
+    advance(0.35f);  // the held attack key repeats like the attack button
+    events()->handleKey(engine::KeyCode::KEY_J, false);
+    events()->handleKey(engine::KeyCode::KEY_K, true);
+    const std::vector<Call> expected = {{RIGHT, true},
+                                        {Joystick::KEY_BUTTON1, true},
+                                        {Joystick::KEY_BUTTON1, true},
+                                        {Joystick::KEY_BUTTON2, true}};
+    EXPECT_EQ(joystick.calls, expected);
+    EXPECT_TRUE(joystick.right);
+
+    // Controls that go let go of what their keys held.
+    layer->removeFromParent();
+    EXPECT_FALSE(joystick.right);
+
+    ASSERT_TRUE(scene->isPauseViewClosed());
+    events()->handleKey(engine::KeyCode::KEY_P, true);
+    EXPECT_FALSE(scene->isPauseViewClosed());
+    EXPECT_TRUE(scene->isPaused());
+    frames(1);
+    GameContext::closePauseView();
+    frames(2);
+}
+
 }  // namespace
 }  // namespace zol::test
