@@ -13,7 +13,10 @@ constexpr const char* SECTION = "Hero";
 bool toggle() {
     const bool on = !Audio::isSoundEnabled();
     Audio::enableSound(on);
-    DataCenter::instance().setCache(SECTION, KEY, engine::Value(on ? 0 : 1));
+    DataCenter& store = DataCenter::instance();
+    store.setCache(SECTION, KEY, engine::Value(on ? 0 : 1));
+    // A tap is rare and the choice is the player's: it is kept at once, not at the next switch.
+    store.flush(false);
     return on;
 }
 
