@@ -30,6 +30,7 @@ constexpr float TIER_Y[JianghuMenu::TIERS] = {-90.f, -45.f, 0.f, 45.f, 90.f};
 const engine::Rect LIST_VIEW(-100.f, -49.f, 250.f, 182.f);
 constexpr float CONTENT_HEIGHT = 1400.f;
 constexpr float FIRST_ROW_Y = 1390.f;
+constexpr float MARK_SCALE = 0.55f;
 
 engine::Label* label(const std::string& text, float size, int outline, const engine::Color4B& color,
                      const engine::Vec2& anchor, const engine::Vec2& at) {
@@ -120,6 +121,8 @@ bool JianghuMenu::initBoard() {
     auto* lower = sprite("Menu/Jianghu/rankUpper.png", engine::Vec2(90.f, -85.f));
     if (!mark || !upper || !lower) return false;
     lower->setFlippedY(true);
+    // The badge sits in the board's corner, clear of the first rows' numbers.
+    mark->setScale(MARK_SCALE);
     addChild(mark, 1);
     addChild(upper, 2);
     addChild(lower, 2);

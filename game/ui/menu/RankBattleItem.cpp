@@ -38,7 +38,8 @@ bool RankBattleItem::initWithTier(int tier) {
     caption->setTextColor(Consts::TUHAO_GOLD);
     caption->enableOutline(engine::Color4B::BLACK, 1);
     caption->setPosition(engine::Vec2(0.f, -30.f));
-    addChild(caption, 0);
+    // Over the badge, which reaches below the caption's line.
+    addChild(caption, 2);
     return true;
 }
 
