@@ -38,13 +38,15 @@ bool DailyItem::initDay(int day, bool isToday) {
     if (!Node::init()) return false;
     day_ = day;
     const bool final = day > LAST_DAY - 1;
-    auto* back = engine::Sprite::createWithSpriteFrameName(final ? "Menu/Daily/finalBack.png" : "Menu/Daily/normalBack.png");
+    auto* back = engine::Sprite::createWithSpriteFrameName(final ? "Menu/Daily/finalBack.png"
+                                                                 : "Menu/Daily/normalBack.png");
     auto* card = Scale9Sprite::createWithSpriteFrameName("Menu/frame.png");
     if (!back || !card) return false;
     back->setScale(5.f);
     addChild(back, -2);
     if (isToday) {
-        frame_ = engine::Sprite::createWithSpriteFrameName(final ? "Menu/Daily/finalFrame.png" : "Menu/Daily/normalFrame.png");
+        frame_ = engine::Sprite::createWithSpriteFrameName(final ? "Menu/Daily/finalFrame.png"
+                                                                 : "Menu/Daily/normalFrame.png");
         if (frame_) addChild(frame_, -1);
     }
     card->setContentSize(engine::Size(112.f, 152.f));

@@ -26,7 +26,8 @@ struct CardLine {
     float width;  // 0: one line
 };
 
-constexpr CardLine HELP_LINES[] = {{132, 26.f, 0.f, 0.f, 0.f}, {133, 23.f, 0.f, -40.f, 0.f}, {134, 23.f, 0.f, -80.f, 0.f}};
+constexpr CardLine HELP_LINES[] = {
+    {132, 26.f, 0.f, 0.f, 0.f}, {133, 23.f, 0.f, -40.f, 0.f}, {134, 23.f, 0.f, -80.f, 0.f}};
 constexpr CardLine INFO_LINES[] = {
     {135, 15.f, 0.f, 65.f, 300.f}, {136, 18.f, -120.f, 10.f, 0.f}, {137, 18.f, 120.f, 10.f, 0.f},
     {138, 18.f, 0.f, -20.f, 0.f},  {139, 18.f, 0.f, -45.f, 0.f},   {140, 18.f, 0.f, -75.f, 0.f},
@@ -75,8 +76,10 @@ bool InfoPanel::initType(int type) {
     close_->setPosition(engine::Vec2(230.f, 110.f));
     // The context removes this panel: nothing of it is touched after the call.
     close_->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) {
-        if (type_ != INFO_HELP) GameContext::showInfoPanel(true);
-        else GameContext::showHelpPanel(true);
+        if (type_ != INFO_HELP)
+            GameContext::showInfoPanel(true);
+        else
+            GameContext::showHelpPanel(true);
     });
     addChild(close_, 1);
     if (type == INFO_HELP) return initHelp();
@@ -102,6 +105,8 @@ bool InfoPanel::initHelp() {
     return true;
 }
 
-void InfoPanel::initInfo() { addLines(this, INFO_LINES); }
+void InfoPanel::initInfo() {
+    addLines(this, INFO_LINES);
+}
 
 }  // namespace zol

@@ -37,7 +37,7 @@ private:
     void initInfo();
 
     int type_ = INFO_HELP;
-    Button* close_ = nullptr;             // children
+    Button* close_ = nullptr;  // children
     Button* sound_ = nullptr;
     engine::Sprite* soundMark_ = nullptr;  // only in the help card
 };

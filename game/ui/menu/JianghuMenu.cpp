@@ -127,9 +127,11 @@ bool JianghuMenu::initBoard() {
     addChild(upper, 2);
     addChild(lower, 2);
     const ResourceManager& tables = ResourceManager::instance();
-    addChild(label(tables.getLangData(TEXT_NAME), 17.f, 1, Consts::NORMAL_ORANGE, CENTRE, engine::Vec2(50.f, 110.f)),
+    addChild(label(tables.getLangData(TEXT_NAME), 17.f, 1, Consts::NORMAL_ORANGE, CENTRE,
+                   engine::Vec2(50.f, 110.f)),
              3);
-    addChild(label(tables.getLangData(TEXT_SCORE), 17.f, 1, Consts::NORMAL_ORANGE, CENTRE, engine::Vec2(165.f, 110.f)),
+    addChild(label(tables.getLangData(TEXT_SCORE), 17.f, 1, Consts::NORMAL_ORANGE, CENTRE,
+                   engine::Vec2(165.f, 110.f)),
              3);
     return true;
 }
@@ -197,8 +199,10 @@ void JianghuMenu::updateRankView() {
     list_->setSize(static_cast<float>(n) * ROW_HEIGHT);
     for (auto& [i, row] : rows_) {
         const FakeRankData* entry = i < n ? entries[static_cast<size_t>(i)] : nullptr;
-        if (entry) row->updateView(entry->charName, to_string(entry->baseValue));
-        else row->updateView("", "");
+        if (entry)
+            row->updateView(entry->charName, to_string(entry->baseValue));
+        else
+            row->updateView("", "");
     }
     if (rank == LeaderboardManager::NO_RANK) rank = board.getSelfRank(BOARD);
     selfRank_->setString(rank == LeaderboardManager::NO_RANK ? std::string() : to_string(rank));
@@ -238,8 +242,9 @@ void JianghuMenu::updateRout() {
 }
 
 int JianghuMenu::shownProgressLines() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [this](const engine::RefPtr<engine::Sprite>& line) { return line && line->getParent() == this; }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(),
+        [this](const engine::RefPtr<engine::Sprite>& line) { return line && line->getParent() == this; }));
 }
 
 }  // namespace zol

@@ -34,7 +34,8 @@ bool RankBattleItem::initWithTier(int tier) {
     addChild(back_, -1);
     addChild(icon, 1);
     auto* caption = engine::Label::createWithTTF(
-        gameFont(15.f, 1), ResourceManager::instance().getLangData(TEXT_FIRST_TIER + tier), engine::TextHAlignment::CENTER);
+        gameFont(15.f, 1), ResourceManager::instance().getLangData(TEXT_FIRST_TIER + tier),
+        engine::TextHAlignment::CENTER);
     caption->setTextColor(Consts::TUHAO_GOLD);
     caption->enableOutline(engine::Color4B::BLACK, 1);
     caption->setPosition(engine::Vec2(0.f, -30.f));
@@ -53,9 +54,9 @@ void RankBattleItem::enableFlash(bool on) {
     flash_ = engine::Sprite::createWithSpriteFrameName("Menu/Jianghu/rankBattleFlash.png");
     if (flash_) {
         addChild(flash_, 0);
-        flash_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::FadeTo::create(1.f, 0), engine::FadeTo::create(1.f, 255), engine::FadeTo::create(1.f, 0),
-            engine::DelayTime::create(0.2f))));
+        flash_->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::FadeTo::create(1.f, 0), engine::FadeTo::create(1.f, 255),
+                                     engine::FadeTo::create(1.f, 0), engine::DelayTime::create(0.2f))));
     }
     back_->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.f, 180.f)));
 }

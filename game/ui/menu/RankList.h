@@ -22,9 +22,9 @@ namespace zol {
 // Bad input: a null content node gives null.
 class RankList : public engine::Node {
 public:
-    static constexpr float DRAG_SLACK = 5.f;        // points a finger moves before the list follows
-    static constexpr float MAX_SPEED = 1000.f;      // points per second a fling starts with at most
-    static constexpr float DECELERATION = 1000.f;   // points per second squared
+    static constexpr float DRAG_SLACK = 5.f;         // points a finger moves before the list follows
+    static constexpr float MAX_SPEED = 1000.f;       // points per second a fling starts with at most
+    static constexpr float DECELERATION = 1000.f;    // points per second squared
     static constexpr float MIN_TOUCH_TIME = 0.016f;  // a touch shorter than a frame flings nothing
 
     // The view rectangle is in the list's own space.

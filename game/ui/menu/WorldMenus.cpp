@@ -10,7 +10,8 @@
 namespace zol::WorldMenus {
 
 void install() {
-    MenuTabs::instance().set(MenuUILayer::TAB_JIANGHU, []() -> engine::Node* { return JianghuMenu::create(); });
+    MenuTabs::instance().set(MenuUILayer::TAB_JIANGHU,
+                             []() -> engine::Node* { return JianghuMenu::create(); });
     GameContext::panelFactories.dailyGift = [](int day) -> engine::Node* {
         ShadowLayer* overlay = ShadowLayer::create(ShadowLayer::SHADOW_DAILY);
         if (overlay) overlay->giftDay = day;

@@ -18,8 +18,10 @@ protected:
             giftOfferedToday();
             openMenu();
         }
-        if (type == InfoPanel::INFO_HELP) zol::GameContext::showHelpPanel(false);
-        else zol::GameContext::showInfoPanel(false);
+        if (type == InfoPanel::INFO_HELP)
+            zol::GameContext::showHelpPanel(false);
+        else
+            zol::GameContext::showInfoPanel(false);
         frameStep();
         return dynamic_cast<InfoPanel*>(zol::GameContext::infoPanel_.get());
     }
@@ -64,7 +66,8 @@ TEST_F(InfoPanelTest, TheSoundSwitchIsKeptForTheNextStart) {
     ASSERT_NE(help, nullptr);
     tap(1, onScreen(help->getSoundButton()));
     ASSERT_FALSE(zol::Audio::isSoundEnabled());
-    EXPECT_NE(store.stored("Hero").find(std::string("\"") + zol::SoundSwitch::KEY + "\":1"), std::string::npos)
+    EXPECT_NE(store.stored("Hero").find(std::string("\"") + zol::SoundSwitch::KEY + "\":1"),
+              std::string::npos)
         << "stored at once: " << store.stored("Hero");
     // A new start: the facade starts with sound on, the stored choice turns it off again.
     ASSERT_TRUE(store.reopen());

@@ -24,9 +24,13 @@ using zol::RankList;
 
 using JianghuMenuTest = WorldMenuTest;
 
-const zol::Achievement& achievement(int id) { return *zol::AchievementManager::instance().getAchievement(id); }
+const zol::Achievement& achievement(int id) {
+    return *zol::AchievementManager::instance().getAchievement(id);
+}
 
-int listedCount() { return static_cast<int>(LeaderboardManager::instance().listedOpponents().size()); }
+int listedCount() {
+    return static_cast<int>(LeaderboardManager::instance().listedOpponents().size());
+}
 
 TEST_F(JianghuMenuTest, TheTabShowsTheMenuAndItsFirstAchievementPage) {
     JianghuMenu* menu = openWorld();
@@ -48,19 +52,23 @@ TEST_F(JianghuMenuTest, ARowShowsItsAchievementsProgressTargetAndStars) {
     const zol::Achievement& kills = achievement(1);
     const Case cases[] = {
         {0, "0/" + std::to_string(kills.level1), kills.level1, 0},
-        {kills.level1 + 5, std::to_string(kills.level1 + 5) + "/" + std::to_string(kills.level2), kills.level2, 1},
-        {kills.level3 + 1, std::to_string(kills.level3 + 1) + "/" + std::to_string(kills.level3), kills.level3, 3},
+        {kills.level1 + 5, std::to_string(kills.level1 + 5) + "/" + std::to_string(kills.level2),
+         kills.level2, 1},
+        {kills.level3 + 1, std::to_string(kills.level3 + 1) + "/" + std::to_string(kills.level3),
+         kills.level3, 3},
     };
     JianghuMenu* menu = openWorld();
     ASSERT_NE(menu, nullptr);
     for (const Case& c : cases) {
-        zol::AchievementManager::initAchievement(*zol::AchievementManager::instance().getAchievement(1), c.value);
+        zol::AchievementManager::initAchievement(*zol::AchievementManager::instance().getAchievement(1),
+                                                 c.value);
         menu->pageAchieveUI(0);
         zol::AchieveItem* row = menu->getAchieveItem(0);
         EXPECT_EQ(row->getProgressLabel()->getString(), c.progress) << c.value;
         std::string desc = kills.desc;
         EXPECT_EQ(row->getDescLabel()->getString(), zol::strreplace(desc, "{0}", std::to_string(c.target)));
-        for (int s = 0; s < 3; ++s) EXPECT_EQ(row->getStar(s) != nullptr, s < c.stars) << c.value << " star " << s;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(row->getStar(s) != nullptr, s < c.stars) << c.value << " star " << s;
         ASSERT_NE(row->getMark(), nullptr);
     }
 }
@@ -74,7 +82,8 @@ TEST_F(JianghuMenuTest, ThePageColumnTurnsThroughSixPagesOfFour) {
         frameStep();
         ASSERT_EQ(menu->getAchievePage(), page);
         for (int i = 0; i < JianghuMenu::ACHIEVES_PER_PAGE; ++i)
-            EXPECT_EQ(menu->getAchieveItem(i)->getNameLabel()->getString(), achievement(page * 4 + i + 1).name)
+            EXPECT_EQ(menu->getAchieveItem(i)->getNameLabel()->getString(),
+                      achievement(page * 4 + i + 1).name)
                 << "page " << page << " row " << i;
     }
     // Past the last page nothing turns; page 6 would show ids the table does not have.
@@ -90,8 +99,10 @@ TEST_F(JianghuMenuTest, TheBoardListsTheOpponentsAndAHeroWithoutAScoreHasNoRank)
     ASSERT_NE(menu, nullptr);
     const auto& listed = LeaderboardManager::instance().listedOpponents();
     for (int i : {0, 1, 25, 49}) {
-        EXPECT_EQ(menu->getRankItem(i)->getNameLabel()->getString(), listed[static_cast<size_t>(i)]->charName) << i;
-        EXPECT_EQ(menu->getRankItem(i)->getScoreLabel()->getString(), std::to_string(listed[static_cast<size_t>(i)]->baseValue));
+        EXPECT_EQ(menu->getRankItem(i)->getNameLabel()->getString(), listed[static_cast<size_t>(i)]->charName)
+            << i;
+        EXPECT_EQ(menu->getRankItem(i)->getScoreLabel()->getString(),
+                  std::to_string(listed[static_cast<size_t>(i)]->baseValue));
     }
     EXPECT_EQ(menu->getRankItem(0)->getRankLabel()->getString(), "1");
     EXPECT_EQ(menu->getSelfRankLabel()->getString(), "");
@@ -142,14 +153,16 @@ protected:
     // A point of the list's view on the screen, by its place in the view (0..1 each way).
     Vec2 inView(float fx, float fy) const {
         const engine::Rect& v = list->getViewRect();
-        return list->convertToWorldSpace(Vec2(v.getMinX() + v.size.width * fx, v.getMinY() + v.size.height * fy));
+        return list->convertToWorldSpace(
+            Vec2(v.getMinX() + v.size.width * fx, v.getMinY() + v.size.height * fy));
     }
     // A finger moving by dy over the frames given, one touch sample a frame, then lifted.
     void fling(const Vec2& from, float dy, int frames) {
         touches()->handleTouchBegan(3, from);
         for (int i = 1; i <= frames; ++i) {
             frameStep();
-            touches()->handleTouchMoved(3, from + Vec2(0.f, dy * static_cast<float>(i) / static_cast<float>(frames)));
+            touches()->handleTouchMoved(
+                3, from + Vec2(0.f, dy * static_cast<float>(i) / static_cast<float>(frames)));
         }
         touches()->handleTouchEnded(3, from + Vec2(0.f, dy));
     }

@@ -23,7 +23,8 @@ protected:
         zol::AchievementManager& achievements = zol::AchievementManager::instance();
         achievements.init(tables);
         // The records outlive a test: each starts from nothing done.
-        for (zol::Achievement* record : tables.getAchievementRecords()) achievements.initAchievement(*record, 0);
+        for (zol::Achievement* record : tables.getAchievementRecords())
+            achievements.initAchievement(*record, 0);
         zol::LeaderboardManager::instance().init(tables);
         zol::WorldMenus::install();
         zol::Audio::enableSound(true);
@@ -53,7 +54,8 @@ protected:
         std::vector<std::string> texts;
         for (const auto& child : director()->getRunningScene()->getChildren())
             if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
-                if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
+                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                    texts.push_back(label->getString());
         return texts;
     }
     static std::string lang(int id) { return zol::ResourceManager::instance().getLangData(id); }

@@ -25,8 +25,8 @@ protected:
         const std::string path = std::string(ZOL_MENU_SCREENSHOT_DIR) + "/" + name + "_" +
                                  std::to_string(static_cast<int>(frame().width)) + "x" +
                                  std::to_string(static_cast<int>(frame().height)) + ".png";
-        EXPECT_TRUE(engine::Image::savePNG(path, static_cast<int>(frame().width), static_cast<int>(frame().height),
-                                           picture.data()));
+        EXPECT_TRUE(engine::Image::savePNG(path, static_cast<int>(frame().width),
+                                           static_cast<int>(frame().height), picture.data()));
         return picture;
     }
     // The mean brightness (0..255) of a rectangle in design points.
@@ -35,10 +35,14 @@ protected:
         const int w = static_cast<int>(frame().width), h = static_cast<int>(frame().height);
         double sum = 0.0;
         int n = 0;
-        for (int y = static_cast<int>(area.getMinY() * scale); y < static_cast<int>(area.getMaxY() * scale); ++y)
-            for (int x = static_cast<int>(area.getMinX() * scale); x < static_cast<int>(area.getMaxX() * scale); ++x) {
+        for (int y = static_cast<int>(area.getMinY() * scale); y < static_cast<int>(area.getMaxY() * scale);
+             ++y)
+            for (int x = static_cast<int>(area.getMinX() * scale);
+                 x < static_cast<int>(area.getMaxX() * scale); ++x) {
                 if (x < 0 || y < 0 || x >= w || y >= h) continue;
-                const uint8_t* p = &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                const uint8_t* p = &picture[(static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                                             static_cast<size_t>(x)) *
+                                            4];
                 sum += (p[0] + p[1] + p[2]) / 3.0;
                 ++n;
             }
@@ -59,7 +63,8 @@ TEST_P(WorldScreenshot, TheMartialWorldTab) {
     const std::vector<uint8_t> picture = shoot("world_tab");
     ASSERT_FALSE(picture.empty());
     // Lit tiers are brighter than the grey ones above the hero's tier.
-    EXPECT_GT(brightness(picture, around(menu->getTier(0), 20.f)), brightness(picture, around(menu->getTier(4), 20.f)));
+    EXPECT_GT(brightness(picture, around(menu->getTier(0), 20.f)),
+              brightness(picture, around(menu->getTier(4), 20.f)));
     // The rank list shows rows inside its view and nothing of them above it.
     const zol::RankList* list = menu->getRankList();
     const engine::Rect& view = list->getViewRect();
@@ -98,7 +103,8 @@ TEST_P(WorldScreenshot, TheHelpAndInfoCards) {
     EXPECT_LT(brightness(info, engine::Rect(c.x - 200.f, c.y + 85.f, 40.f, 20.f)), 80.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, WorldScreenshot, ::testing::Values(engine::Size(800.f, 480.f), engine::Size(1280.f, 720.f)),
+INSTANTIATE_TEST_SUITE_P(Frames, WorldScreenshot,
+                         ::testing::Values(engine::Size(800.f, 480.f), engine::Size(1280.f, 720.f)),
                          [](const auto& param) {
                              return std::to_string(static_cast<int>(param.param.width)) + "x" +
                                     std::to_string(static_cast<int>(param.param.height));
