@@ -72,8 +72,7 @@ TEST_F(AppDelegateTest, LaunchSetsTheFrameLoadsTheTablesAndRunsTheFirstScene) {
     EXPECT_FALSE(tables.langTexts().empty());
     director->mainLoop(0.f);
     ASSERT_NE(director->getRunningScene(), nullptr);
-    EXPECT_EQ(director->getRunningScene(), zol::GameContext::welcomeScene_.get())
-        << "the welcome screen first";
+    EXPECT_EQ(director->getRunningScene(), zol::GameContext::welcomeScene_.get()) << "the welcome screen first";
     EXPECT_NE(dynamic_cast<zol::WelcomeScene*>(director->getRunningScene()), nullptr);
 
     director->setFrameSize(1280, 720);
@@ -91,8 +90,7 @@ TEST_F(AppDelegateTest, LaunchSetsTheFrameLoadsTheTablesAndRunsTheFirstScene) {
     auto stored = engine::KeyValueStore::open(saves.file("zol.db"));
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->get("Hero").find("\"money\":321"), std::string::npos);
-    for (const char* section : {"Achieve", "Leaderboard", "Guide", "Suit"})
-        EXPECT_FALSE(stored->get(section).empty());
+    for (const char* section : {"Achieve", "Leaderboard", "Guide", "Suit"}) EXPECT_FALSE(stored->get(section).empty());
     app.enterForeground();
     EXPECT_TRUE(director->isAnimating());
 }
