@@ -18,7 +18,9 @@
 #include "progress/GuideManager.h"
 #include "progress/LeaderboardManager.h"
 #include "ui/menu/HeroMenus.h"
+#include "ui/menu/SoundSwitch.h"
 #include "ui/menu/WelcomeScene.h"
+#include "ui/menu/WorldMenus.h"
 
 namespace zol {
 
@@ -36,9 +38,11 @@ bool AppDelegate::launch() {
     _tables.loadShaders();
     // Without a store the game still runs on its in-memory sections and retries at each flush.
     DataCenter::instance().initDB();
+    SoundSwitch::restore();
     UIObserver::instance().init();
     ActionCaster::instance().init();
     PlatformInterface::registerReplies();
+    WorldMenus::install();
     GameContext::init(_tables);
     AchievementManager::instance().init(_tables);
     LeaderboardManager::instance().init(_tables);

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "ui/battle/BattleResultPanel.h"
 #include "ui/battle/CutScenePanel.h"
+#include "ui/menu/DailyGiftPanel.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/ScrollDailog.h"
 
@@ -196,11 +197,21 @@ void ShadowLayer::showResult(int resultType) {
     addChild(resultPanel_.get());
 }
 
-// The gift panel belongs to the menus that are not in yet: without it the overlay closes itself
-// at once, as it does without a day, and the gift stays unclaimed for the next check.
+// Without a day there is nothing to offer and the overlay closes itself; claiming the gift closes
+// it through the game context.
 void ShadowLayer::showDaily() {
-    if (giftDay >= 1) engine::log("overlay: no daily gift panel to show day %d", giftDay);
-    shadowContentExit();
+    if (giftDay < 1) {
+        shadowContentExit();
+        return;
+    }
+    if (giftPanel_) return;
+    giftPanel_ = DailyGiftPanel::create(giftDay);
+    if (!giftPanel_) {
+        shadowContentExit();
+        return;
+    }
+    giftPanel_->setPosition(VisibleRect::center());
+    addChild(giftPanel_.get());
 }
 
 bool ShadowLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {

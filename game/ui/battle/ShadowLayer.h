@@ -18,6 +18,7 @@ namespace zol {
 
 class BattleResultPanel;
 class CutScenePanel;
+class DailyGiftPanel;
 class ScrollDailog;
 struct CutSceneData;
 struct GuideData;
@@ -75,6 +76,7 @@ public:
     const PrelogText* getPrelogText() const { return prelogText_.get(); }
     BattleResultPanel* getResultPanel() const { return resultPanel_.get(); }
     CutScenePanel* getCutScenePanel() const { return cutScenePanel_.get(); }
+    DailyGiftPanel* getGiftPanel() const { return giftPanel_.get(); }
     ScrollDailog* getGuideDialog() const { return guideDialog_.get(); }
     engine::RenderTexture* getGuideDimming() const { return guideDimming_.get(); }
     bool hasTouchListener() const { return listener_ != nullptr; }
@@ -107,6 +109,7 @@ private:
     const CutSceneData* dialogData_ = nullptr;  // not owned
     engine::RefPtr<BattleResultPanel> resultPanel_;
     engine::RefPtr<CutScenePanel> cutScenePanel_;
+    engine::RefPtr<DailyGiftPanel> giftPanel_;
     engine::RefPtr<ScrollDailog> guideDialog_;
     engine::RefPtr<engine::RenderTexture> guideDimming_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;

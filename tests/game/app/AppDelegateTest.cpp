@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "app/AppDelegate.h"
 #include "app/AssetSearchPaths.h"
+#include "app/Audio.h"
 #include "app/GameContext.h"
 #include "data/ResourceManager.h"
 #include "engine/AutoreleasePool.h"
@@ -18,6 +19,9 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
 #include "progress/DataCenter.h"
+#include "ui/menu/MenuTabs.h"
+#include "ui/menu/MenuUILayer.h"
+#include "ui/menu/SoundSwitch.h"
 #include "ui/menu/WelcomeScene.h"
 
 namespace fs = std::filesystem;
@@ -146,4 +150,34 @@ TEST_F(AppDelegateTest, WithoutItsDataTheLaunchFailsNamingTheFile) {
         director->mainLoop(0.f);
         EXPECT_EQ(director->getRunningScene(), nullptr) << c.what << ": no scene on empty tables";
     }
+}
+
+TEST_F(AppDelegateTest, LaunchHandsTheMenusTheirLaterTabsAndPanelsAndRestoresTheSoundSwitch) {
+    const std::string built = test_support::builtAssetDir("data/data.zol");
+    if (built.empty()) GTEST_SKIP() << "no built assets";
+    test_support::ScopedAssetRoot root(built, {});
+    TempDir saves;
+    engine::FileUtils::getInstance()->setWritablePath(saves.path().string());
+    {
+        // A player who turned the sound off in an earlier run.
+        auto store = engine::KeyValueStore::open(saves.file("zol.db"));
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->set("Hero", std::string("{\"") + zol::SoundSwitch::KEY + "\":1}"));
+    }
+    zol::Audio::enableSound(true);
+    zol::MenuTabs::instance().remove(zol::MenuUILayer::TAB_JIANGHU);
+    zol::GameContext::panelFactories = {};
+
+    zol::ResourceManager tables;
+    AppDelegate app(tables);
+    ASSERT_TRUE(app.launch());
+    EXPECT_TRUE(zol::MenuTabs::instance().has(zol::MenuUILayer::TAB_JIANGHU));
+    EXPECT_TRUE(zol::GameContext::panelFactories.dailyGift);
+    EXPECT_TRUE(zol::GameContext::panelFactories.info);
+    EXPECT_FALSE(zol::Audio::isSoundEnabled());
+
+    zol::DataCenter::instance().close();
+    zol::MenuTabs::instance().remove(zol::MenuUILayer::TAB_JIANGHU);
+    zol::GameContext::panelFactories = {};
+    zol::Audio::enableSound(true);
 }

@@ -17,6 +17,8 @@
 #include "ui/battle/BattleResultPanel.h"
 #include "ui/battle/CutScenePanel.h"
 #include "ui/battle/ShadowLayer.h"
+#include "ui/menu/DailyGiftPanel.h"
+#include "ui/menu/DailyItem.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/ScrollDailog.h"
@@ -317,17 +319,28 @@ TEST_F(ShadowLayerTest, WithoutAGuideRecordTheGuideOverlayShowsNothingAndNeverCl
 }
 
 TEST_F(ShadowLayerTest, TheDailyOverlayWithoutADayRemovesItselfAfterItsFade) {
-    for (int day : {0, 3}) {
-        test_support::LogCapture log;
-        ShadowLayer* layer = open(ShadowLayer::SHADOW_DAILY, [&](ShadowLayer& l) { l.giftDay = day; });
-        ASSERT_TRUE(layer);
-        advance(0.7f);
-        EXPECT_TRUE(inScene(layer)) << day;
-        advance(0.2f);
-        EXPECT_FALSE(inScene(layer)) << day;
-        EXPECT_TRUE(flows.empty());
-        EXPECT_EQ(log.count(), day >= 1 ? 1u : 0u) << log.text();
-    }
+    ShadowLayer* layer = open(ShadowLayer::SHADOW_DAILY, [&](ShadowLayer& l) { l.giftDay = 0; });
+    ASSERT_TRUE(layer);
+    advance(0.7f);
+    EXPECT_TRUE(inScene(layer));
+    advance(0.2f);
+    EXPECT_FALSE(inScene(layer));
+    EXPECT_TRUE(flows.empty());
+}
+
+TEST_F(ShadowLayerTest, TheDailyOverlayShowsTheGiftCalendarOfItsDayAfterItsFadeAndStays) {
+    ShadowLayer* layer = open(ShadowLayer::SHADOW_DAILY, [&](ShadowLayer& l) { l.giftDay = 3; });
+    ASSERT_TRUE(layer);
+    advance(0.7f);
+    EXPECT_EQ(layer->getGiftPanel(), nullptr) << "still fading in";
+    advance(0.2f);
+    ASSERT_NE(layer->getGiftPanel(), nullptr);
+    EXPECT_EQ(layer->getGiftPanel()->getParent(), layer);
+    EXPECT_EQ(layer->getGiftPanel()->getPosition(), VisibleRect::center());
+    EXPECT_NE(layer->getGiftPanel()->getItem(2)->getTodayFrame(), nullptr) << "day 3 is today's";
+    advance(2.f);
+    EXPECT_TRUE(inScene(layer)) << "only the claim closes it";
+    EXPECT_TRUE(flows.empty());
 }
 
 TEST_F(ShadowLayerTest, AnOverlayOfNoTypeRemovesItselfAsSoonAsItEnters) {
