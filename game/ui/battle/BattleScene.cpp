@@ -52,12 +52,21 @@ bool BattleScene::initWithLevel(int levelId) {
 
     // The record (following its link) gives the map, which comes back through setMap, and the time
     // limit; the level manager makes the level and drives this world.
-    gameScene_ = std::make_unique<GameScene>(levelId, this);
-    GameContext::battleScene = this;
-    GameContext::gameScene = gameScene_.get();
+    // A level without a record, or whose map is missing or broken, cannot be fought: no scene, and
+    // the player stays where they were (the loaders have said why).
+    gameScene_ = GameScene::create(levelId, this);
+    if (!gameScene_) return false;
     LevelManager& levels = LevelManager::instance();
     levels.setGameScene(gameScene_.get());
-    levels.startLevel(levelId);
+    if (!levels.startLevel(levelId)) {
+        levels.setGameScene(nullptr);
+        gameScene_.reset();
+        return false;
+    }
+    GameContext::battleScene = this;
+    GameContext::gameScene = gameScene_.get();
+    // The level's props and its music.
+    gameScene_->init();
     gameScene_->showPrelog();
 
     keyListener_ = engine::EventListenerKeyboard::create();

@@ -32,9 +32,8 @@ class ShadowLayer;
 // paused) runs on the root scheduler, so prompts and the release of finished animations go on
 // during pauses.
 //
-// Bad input: a level id without a record, or a map that cannot be loaded, gives a scene with an
-// empty world (the loaders log it); create is null only when the scene or its world layer cannot
-// be made.
+// Bad input: a level id without a record, or a map that cannot be loaded, gives no scene (create is
+// null; the loaders log the file), so the player stays where they were.
 class BattleScene : public engine::Scene, public BattleScreen {
 public:
     static constexpr int Z_WORLD = 0;

@@ -426,3 +426,24 @@ TEST_F(BattleSceneTest, AStoryLevelBeyondTheNextOneIsRefusedAndTheSceneStays) {
 
 }  // namespace
 }  // namespace zol::test
+
+namespace zol::test {
+namespace {
+
+TEST_F(BattleSceneTest, ALevelThatCannotBeFoughtLeavesThePlayerWhereTheyWere) {
+    engine::Scene* here = engine::Scene::create();
+    director()->replaceScene(here);
+    frames(1);
+    GameContext::heroInfo->setLevelProgress(25);
+    for (int levelId : {9999, -3, 0}) {
+        GameContext::switchToBattleScene(levelId);
+        frames(1);
+        EXPECT_EQ(director()->getRunningScene(), here) << levelId;
+        EXPECT_EQ(GameContext::battleScene, nullptr) << levelId;
+        EXPECT_EQ(GameContext::gameScene, nullptr) << levelId;
+        EXPECT_EQ(BattleScene::create(levelId), nullptr) << levelId;
+    }
+}
+
+}  // namespace
+}  // namespace zol::test
