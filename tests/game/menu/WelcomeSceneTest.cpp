@@ -320,6 +320,8 @@ TEST_F(WelcomeSceneTest, TheStartButtonFollowsTheHerosProgress) {
 }
 
 TEST_F(WelcomeSceneTest, EachTapOnStartLogsWhereItLeadsAndAFirstRunEntersLevelOne) {
+    // Level 1 is fought on the game's own tables: its record and its map.
+    ASSERT_TRUE(zol::PackageLoader::instance().loadTables(zol::ResourceManager::instance()));
     std::vector<std::string> lines;
     const engine::LogSink previous = engine::setLogSink([&lines](std::string_view tag, std::string_view message) {
         if (tag == "welcome") lines.push_back(std::string(message));
