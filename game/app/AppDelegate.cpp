@@ -48,7 +48,12 @@ bool AppDelegate::launch() {
     LeaderboardManager::instance().init(_tables);
     GuideManager::instance().init(*GameContext::heroInfo, _tables);
     registerHeroMenus();
-    if (_options.startsInBattle()) return startSession();
+    // A scripted or recorded run watches its battle; it starts in it unless the welcome screen's
+    // start leads there.
+    if (_options.isScripted() || !_options.recordPath.empty()) {
+        if (!startSession()) return false;
+        if (_options.startsInBattle()) return true;
+    }
     PackageLoader::instance().genSkelPackage(WELCOME_SKELETONS, _tables);
     PackageLoader::instance().genUIPackage(WELCOME_SHEETS);
     director->runWithScene(GameContext::getWelcomeScene());
@@ -62,7 +67,7 @@ bool AppDelegate::startSession() {
                                                          : engine::Director::getInstance()->getScheduler();
     _session->start(*root);
     // A level without a record or a map gives no battle scene.
-    if (engine::Director::getInstance()->getSceneCount() == 0) {
+    if (_options.startsInBattle() && engine::Director::getInstance()->getSceneCount() == 0) {
         engine::log("launch: level %d cannot be played", _options.level);
         return false;
     }

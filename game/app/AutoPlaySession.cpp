@@ -57,7 +57,7 @@ void AutoPlaySession::start(engine::Scheduler& scheduler) {
     srand48(static_cast<long>(_options.seed));
     _scheduler = &scheduler;
     scheduler.scheduleUpdate(this, 0, false);
-    GameContext::switchToBattleScene(_options.level);
+    if (_options.level > 0) GameContext::switchToBattleScene(_options.level);
 }
 
 int AutoPlaySession::exitStatus() const {
@@ -147,7 +147,7 @@ void AutoPlaySession::tap(float x, float y) {
 void AutoPlaySession::finish(BattleReport::Result result) {
     GameScene* scene = GameContext::gameScene;
     if (!scene) return;
-    _report = BattleReport::of(*scene, _options.level, result);
+    _report = BattleReport::of(*scene, scene->getLevelId(), result);
     std::printf("%s\n", _report->toJson().c_str());
     std::fflush(stdout);
     if (!_options.recordPath.empty() && !_tape.save(_options.recordPath))

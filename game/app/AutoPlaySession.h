@@ -28,7 +28,8 @@ public:
     // Null, with one log line, when the replay tape cannot be read.
     static AutoPlaySession* create(const LaunchOptions& options);
 
-    // Seeds the battle, enters the level and starts watching it on the given scheduler.
+    // Seeds the battle, enters the level (without one, the first battle the player enters) and
+    // starts watching it on the given scheduler.
     void start(engine::Scheduler& scheduler);
     void update(float dt);
 

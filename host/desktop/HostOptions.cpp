@@ -37,8 +37,8 @@ const char* hostUsage() {
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
-           "  --autoplay       the autoplayer plays that level and prints one JSON line of the result;\n"
-           "                   the exit code is 0 on victory\n"
+           "  --autoplay       the autoplayer plays that level (without --level: the first battle\n"
+           "                   entered) and prints one JSON line of the result; exit code 0 on victory\n"
            "  --seed S         the battle's random seed (default 1)\n"
            "  --record FILE    write the seed and the controller's inputs of every battle frame\n"
            "  --replay FILE    play a recorded battle again and print the same JSON line\n";
@@ -94,7 +94,6 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             return fail("unknown option " + arg);
         }
     }
-    if (options.autoplay && options.level == 0) return fail("--autoplay needs --level N");
     if (!options.record.empty() && options.level == 0) return fail("--record needs --level N");
     if (!options.replay.empty() && (options.level != 0 || options.autoplay))
         return fail("--replay brings its own level and plays it alone");

@@ -58,6 +58,29 @@ TEST_F(AutoPlayEndToEndTest, TheAutoplayerWinsLevelOneFromAFreshSaveAndTheRecord
     EXPECT_GE(hero["levelProgress"].GetInt(), 1);
 }
 
+TEST_F(AutoPlayEndToEndTest, FromTheWelcomeScreenTheStartButtonLeadsThroughLevelOneToItsVictory) {
+    REQUIRE_BUILT_ASSETS();
+    // A fresh save: the start button (shown from 3.2 s on) enters level 1, whose prelog and
+    // opening dialogue come before the fight; the autoplayer plays it as a player would.
+    const auto [x, y] = startButtonInWindow(800, 480);
+    ASSERT_EQ(run("--headless --size 800x480 --autoplay --tap " + std::to_string(x) + "," + std::to_string(y) +
+                  "@330"),
+              0)
+        << log();
+    EXPECT_NE(log().find("[welcome] start: level 1"), std::string::npos) << log();
+    const rapidjson::Document r = report();
+    ASSERT_TRUE(!r.HasParseError() && r.IsObject()) << log();
+    EXPECT_STREQ(r["result"].GetString(), "victory");
+    EXPECT_EQ(r["level"].GetInt(), 1);
+    auto store = engine::KeyValueStore::open((dir / "saves" / "zol.db").string());
+    ASSERT_TRUE(store);
+    rapidjson::Document hero;
+    hero.Parse(store->get("Hero").c_str());
+    ASSERT_TRUE(hero.IsObject() && hero.HasMember("levelRecords")) << store->get("Hero");
+    ASSERT_EQ(hero["levelRecords"].Size(), 1u) << store->get("Hero");
+    EXPECT_EQ(hero["levelRecords"][0]["id"].GetInt(), 1);
+}
+
 TEST_F(AutoPlayEndToEndTest, AReplayOfARecordedBattleEndsWithTheSameLine) {
     REQUIRE_BUILT_ASSETS();
     const std::string tape = (dir / "level1.tape").string();

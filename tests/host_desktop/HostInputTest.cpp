@@ -41,7 +41,7 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
         {{"--fullscreen-please"}, false, {}, {}, {}, {}, {}},
         {{"--level", "0"}, false, {}, {}, {}, {}, {}},
         {{"--level", "x"}, false, {}, {}, {}, {}, {}},
-        {{"--autoplay"}, false, {}, {}, {}, {}, {}},
+        {{"--autoplay"}, true, false, 0, 1280, 720, ""},
         {{"--level", "3", "--seed", "-2"}, false, {}, {}, {}, {}, {}},
         {{"--record", "r.tape"}, false, {}, {}, {}, {}, {}},
         {{"--replay", "r.tape", "--level", "2"}, false, {}, {}, {}, {}, {}},

@@ -6,11 +6,13 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "ScopedAssetRoot.h"
 
@@ -46,6 +48,19 @@ protected:
     std::filesystem::path dir;
     std::string assets;
 };
+
+// Where the start button sits in a window: VisibleRect::rightBottom() + (-100, 100) in design units,
+// through the resolution policy (5:3 and wider keep the 480 design height, narrower the 800 width;
+// a narrow frame's layer is centred in the extra height). Window pixels, origin top-left.
+inline std::pair<int, int> startButtonInWindow(int width, int height) {
+    const bool wide = float(width) / float(height) >= 1.6666666f;
+    const double scale = wide ? height / 480.0 : width / 800.0;
+    const double visibleWidth = width / scale, visibleHeight = height / scale;
+    const double layerY = wide ? 0.0 : (visibleHeight - 480.0) * 0.5;
+    const double x = (wide ? visibleWidth : 800.0) - 100.0;
+    const double y = layerY + 100.0;
+    return {int(std::lround(x * scale)), int(std::lround(height - y * scale))};
+}
 
 #define REQUIRE_BUILT_ASSETS() \
     if (assets.empty()) GTEST_SKIP() << "no built assets: the game cannot launch"
