@@ -13,6 +13,8 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Touch.h"
+#include "ui/battle/Joystick.h"
+#include "ui/battle/KeyControls.h"
 
 using namespace zolhost;
 
@@ -267,4 +269,46 @@ TEST_F(InputRouterTest, ControllerButtonsAndTheLeftStickArriveAsKeys) {
     const std::vector<std::pair<KeyCode, bool>> released = {{KeyCode::KEY_DPAD_RIGHT, false},
                                                              {KeyCode::KEY_DPAD_UP, false}};
     EXPECT_EQ(keyLog, released);
+}
+
+// The whole desktop path of battle input: SDL's keyboard and controller events through the host's
+// mapping to engine keys, and through the battle's key controls to the virtual controller.
+TEST_F(InputRouterTest, KeyboardAndControllerPlayReachTheVirtualController) {
+    zol::Joystick& joystick = zol::Joystick::instance();
+    joystick.left = joystick.right = joystick.up = joystick.down = false;
+    joystick.events.clear();
+    zol::KeyControls controls(joystick);
+    keys->onKeyPressed = [&](engine::KeyCode k, engine::Event*) { controls.handleKey(k, true); };
+    keys->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { controls.handleKey(k, false); };
+    auto key = [&](SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        router.handle(e, 800, 480, 800, 480);
+    };
+    auto pad = [&](int button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = 1;
+        e.cbutton.button = Uint8(button);
+        router.handle(e, 800, 480, 800, 480);
+    };
+    key(SDLK_d, true);
+    key(SDLK_j, true);
+    pad(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    pad(SDL_CONTROLLER_BUTTON_X, true);
+    pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    EXPECT_TRUE(joystick.right);
+    EXPECT_TRUE(joystick.up);
+    std::vector<zol::Joystick::Key> presses;
+    for (const auto& e : joystick.events)
+        if (e.pressed) presses.push_back(e.key);
+    const std::vector<zol::Joystick::Key> expected = {zol::Joystick::KEY_BUTTON1, zol::Joystick::KEY_BUTTON2,
+                                                      zol::Joystick::KEY_BUTTON6};
+    EXPECT_EQ(presses, expected);
+    key(SDLK_d, false);
+    pad(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    EXPECT_FALSE(joystick.right);
+    EXPECT_FALSE(joystick.up);
+    joystick.events.clear();
 }
