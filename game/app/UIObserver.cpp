@@ -60,11 +60,22 @@ void UIObserver::countDownEnded() {
     if (GameContext::gameScene) GameContext::gameScene->setEnabled(true);
 }
 
+void UIObserver::firstRunRevive() {
+    // Only a player who has not won a level yet is raised again for nothing.
+    if (!GameContext::gameScene || !GameContext::heroInfo || GameContext::heroInfo->getLevelProgress() >= 1) return;
+    GameContext::gameScene->heroRevive();
+    GameContext::closePopup();
+    BattleScene* scene = GameContext::battleScene;
+    if (scene && scene->isPauseViewClosed()) scene->battleResume();
+}
+
 void UIObserver::handleUIFlowEvent(EventUI& event) {
     switch (event.flowType) {
     case EventUI::FLOW_BATTLE_START: battleStarted(); break;
     case EventUI::FLOW_COUNT_END: countDownEnded(); break;
     case EventUI::FLOW_DIALOG_CLOSED: LevelManager::instance().dialogClosed(); break;
+    case EventUI::FLOW_FAILED_CLOSED:
+    case EventUI::FLOW_TIMEOUT_CLOSED: firstRunRevive(); break;
     case EventUI::FLOW_GUIDE_END:
         GameContext::closePopup();
         GuideManager::instance().guideEndCallBack(true);

@@ -27,6 +27,8 @@ private:
     UIObserver() = default;
     static void battleStarted();
     static void countDownEnded();
+    // The failure or time-out view asks to go on: a first run revives the hero.
+    static void firstRunRevive();
 
     engine::RefPtr<EventListenerUI> _listener;
 };

@@ -25,6 +25,8 @@
 #include "tmx/TMXTiledMap.h"
 #include "ui/battle/BattleLayer.h"
 #include "ui/battle/BattleScene.h"
+#include "battle/Unit.h"
+#include "ui/battle/ShadowLayer.h"
 #include "ui/battle/BattleUILayer.h"
 #include "ui/battle/InputLayer.h"
 #include "ui/battle/ScreenSqureEffect.h"
@@ -442,6 +444,43 @@ TEST_F(BattleSceneTest, ALevelThatCannotBeFoughtLeavesThePlayerWhereTheyWere) {
         EXPECT_EQ(GameContext::battleScene, nullptr) << levelId;
         EXPECT_EQ(GameContext::gameScene, nullptr) << levelId;
         EXPECT_EQ(BattleScene::create(levelId), nullptr) << levelId;
+    }
+}
+
+}  // namespace
+}  // namespace zol::test
+
+namespace zol::test {
+namespace {
+
+TEST_F(BattleSceneTest, AFirstRunRisesAgainWhenTheFailureViewGoesOnAndLaterRunsDoNot) {
+    for (int progress : {0, 1}) {
+        SCOPED_TRACE(progress);
+        BattleScene* scene = enterBattle(1, progress);
+        ASSERT_NE(scene, nullptr);
+        scene->getGameScene()->battleStart();
+        frames(2);
+        Unit* hero = scene->getGameScene()->heroUnit();
+        ASSERT_NE(hero, nullptr);
+        hero->addHp(-hero->hp);  // falls; dead once its death has played
+        for (int i = 0; i < 600 && hero->getLiveState() != LIVE_DEAD; ++i) frames(1);
+        ASSERT_EQ(hero->getLiveState(), LIVE_DEAD);
+        ASSERT_TRUE(scene->isPaused());
+        ASSERT_NE(scene->getShadowLayer(), nullptr);
+        EXPECT_EQ(scene->getShadowLayer()->getShadowType(), ShadowLayer::SHADOW_FAILED);
+
+        UIObserver::instance().dispatchEventUI(EventUI::EVENT_FLOW, 0, EventUI::FLOW_FAILED_CLOSED);
+        frames(1);
+        if (progress == 0) {
+            EXPECT_TRUE(hero->isAlive());
+            EXPECT_EQ(hero->hp, hero->maxHp);
+            EXPECT_FALSE(scene->isPaused());
+        } else {
+            EXPECT_FALSE(hero->isAlive());
+            EXPECT_TRUE(scene->isPaused());
+        }
+        director()->replaceScene(engine::Scene::create());
+        frames(2);
     }
 }
 
