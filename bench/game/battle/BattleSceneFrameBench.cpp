@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -117,13 +118,15 @@ struct LaunchedGame {
     static size_t units() {
         return zol::GameContext::gameScene ? zol::GameContext::gameScene->getUnits().size() : 0;
     }
+    static bool battleOver() { return zol::GameContext::gameScene && zol::GameContext::gameScene->isBattleOver(); }
     void findBusiestFrame() {
         engine::RefPtr<zol::AutoPlaySession> session = enterLevel();
         if (!session) {
             skip = "level 1 did not start";
             return;
         }
-        for (int frame = 0; frame < MAX_FRAMES && !session->getReport(); ++frame) {
+        // Up to the level's end, before the session's report (a scripted session ends the game).
+        for (int frame = 0; frame < MAX_FRAMES && !battleOver(); ++frame) {
             director()->mainLoop(FRAME);
             if (units() > busiestUnits) {
                 busiestUnits = units();
@@ -174,13 +177,16 @@ void battleFrames(benchmark::State& state, bool raster) {
     for (int frame = 0; frame < g.busiestFrame - LEAD_IN; ++frame) director()->mainLoop(FRAME);
     const size_t unitsAtStart = LaunchedGame::units();
     double draws = 0.;
+    size_t unitsMax = 0;
     for (auto _ : state) {
         director()->mainLoop(FRAME);
         if (raster) glFinish();
         draws += g.sceneRenderer->lastFrameStats().drawCalls;
+        unitsMax = std::max(unitsMax, LaunchedGame::units());
     }
     state.counters["draws"] = draws / static_cast<double>(state.iterations());
     state.counters["unitsAtStart"] = static_cast<double>(unitsAtStart);
+    state.counters["unitsMax"] = static_cast<double>(unitsMax);
     state.counters["busiestUnits"] = static_cast<double>(g.busiestUnits);
     state.counters["busiestFrame"] = static_cast<double>(g.busiestFrame);
     g.leaveLevel(session);

@@ -6,6 +6,9 @@
 // Skipped without built assets or a headless context.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
 #include "BattleWorld.h"
 #include "battle/MobAI.h"
 
@@ -80,5 +83,70 @@ void BM_BattleWorldMobBehaviour(benchmark::State& state) {
 }
 // A fixed count: every iteration also steps a whole untimed frame.
 BENCHMARK(BM_BattleWorldMobBehaviour)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+namespace {
+
+// Where the fighting frame's time and draw calls go: the scheduler's update (the animations), the
+// draw (visit, batch, GL calls) and the world's step timed apart, and the draw calls counted again
+// with the mobs' sprites or the shadows hidden for one frame.
+void BM_BattleWorldFramePhases(benchmark::State& state) {
+    BattleWorld world;
+    if (const std::string skip = world.open(); !skip.empty()) {
+        state.SkipWithError(skip.c_str());
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    engine::Director* director = engine::Director::getInstance();
+    double updateUs = 0., drawUs = 0., worldUs = 0.;
+    const auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        world.pad.pressButton(zol::Joystick::KEY_BUTTON1);
+        const auto t0 = Clock::now();
+        director->getScheduler()->update(BattleWorld::FRAME);
+        const auto t1 = Clock::now();
+        director->getFrameRenderer()->drawScene(*director->getRunningScene(), director->getProjection());
+        engine::AutoreleasePool::instance().clear();
+        const auto t2 = Clock::now();
+        world.scene->update(BattleWorld::FRAME);
+        const auto t3 = Clock::now();
+        updateUs += us(t1 - t0);
+        drawUs += us(t2 - t1);
+        worldUs += us(t3 - t2);
+        state.PauseTiming();
+        world.refill();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["update_us"] = updateUs / n;
+    state.counters["draw_us"] = drawUs / n;
+    state.counters["world_us"] = worldUs / n;
+    // The draw calls of one frame as it is, then without the mobs, then without any shadow.
+    const auto drawOnce = [&] {
+        director->getFrameRenderer()->drawScene(*director->getRunningScene(), director->getProjection());
+        return static_cast<double>(world.drawCalls());
+    };
+    state.counters["draws_all"] = drawOnce();
+    const auto showMobs = [&](bool on) {
+        for (zol::Mob* mob : world.mobs)
+            if (zol::UnitSprite* sprite = mob->getSprite()) {
+                sprite->setVisible(on);
+                if (engine::Node* shadow = sprite->getShadowNode()) shadow->setVisible(on);
+            }
+    };
+    showMobs(false);
+    state.counters["draws_noMobs"] = drawOnce();
+    showMobs(true);
+    std::vector<engine::Node*> shadows;
+    for (zol::Unit* unit : world.scene->getUnits())
+        if (zol::UnitSprite* sprite = unit->getSprite())
+            if (engine::Node* shadow = sprite->getShadowNode()) shadows.push_back(shadow);
+    for (engine::Node* shadow : shadows) shadow->setVisible(false);
+    state.counters["draws_noShadows"] = drawOnce();
+    for (engine::Node* shadow : shadows) shadow->setVisible(true);
+    state.counters["layerChildren"] = static_cast<double>(world.stage->layer->getChildren().size());
+}
+BENCHMARK(BM_BattleWorldFramePhases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
