@@ -1,8 +1,8 @@
 // A whole battle frame of the launched game at 800 x 480: level 1 played by the autoplayer through
 // the battle scene (world, HUD, controls, overlays), frames through the director's main loop. The
 // busiest moment of the level (most units in the world) is found once by playing it through; each
-// benchmark then plays the same seeded battle up to a second before it and times the frames from
-// there. The first variant leaves the rasteriser to itself; the second waits for it every frame.
+// benchmark then plays the same seeded level until the world holds that many units and times the
+// frames from there. The first variant leaves the rasteriser to itself; the second waits for it every frame.
 // Skipped without built assets or a headless context.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -15,9 +15,7 @@
 #include "HeadlessGL.h"
 #include "ScopedAssetRoot.h"
 #include "TempDir.h"
-#include "app/ActionCaster.h"
 #include "app/AppDelegate.h"
-#include "app/Audio.h"
 #include "app/AutoPlaySession.h"
 #include "app/DesignResolution.h"
 #include "app/GameContext.h"
@@ -27,16 +25,12 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/FontAtlasCache.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/SceneRenderer.h"
 #include "engine/Scheduler.h"
-#include "engine/SpriteFrameCache.h"
-#include "progress/DataCenter.h"
 #include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
-#include "ui/menu/MenuScene.h"
 #include "ui/battle/Joystick.h"
 
 namespace {
@@ -44,8 +38,7 @@ namespace {
 constexpr float FRAME = 1.f / 60.f;
 constexpr uint32_t SEED = 1;
 constexpr int LEVEL = 1;
-constexpr int LEAD_IN = 60;         // frames played before the busiest one, timed from there
-constexpr int TIMED_FRAMES = 300;   // five seconds of battle around it
+constexpr int TIMED_FRAMES = 300;  // five seconds of battle from the busiest moment
 constexpr int MAX_FRAMES = 60 * 600;
 
 engine::Director* director() { return engine::Director::getInstance(); }
@@ -136,35 +129,12 @@ struct LaunchedGame {
         leaveLevel(session);
         if (busiestFrame < 0) skip = "no battle frame with units";
     }
-
-    ~LaunchedGame() {
-        if (!gl || !gl->context) return;
-        if (savedHero) {
-            zol::GameContext::heroInfo = std::move(savedHero);
-            zol::GuideManager::instance().init(*zol::GameContext::heroInfo, zol::ResourceManager::instance());
-        }
-        director()->reset();
-        director()->setFrameRenderer(nullptr);
-        zol::GameContext::releaseWelecomeScene();
-        zol::GameContext::menuScene_ = nullptr;
-        engine::AutoreleasePool::instance().clear();
-        zol::Audio::stopBackgroundMusic(true);
-        zol::ActionCaster::instance().clearFrameAnimation();
-        zol::ActionCaster::instance().performDelay();
-        engine::FontAtlasCache::instance().releaseTextures();
-        engine::FontAtlasCache::instance().clear();
-        engine::SpriteFrameCache::instance().removeSpriteFrames();
-        zol::ActionCaster::instance().init();
-        zol::DataCenter::instance().close();
-        app.reset();
-        root.reset();
-        gl.reset();
-    }
 };
 
+// Left to the process's end: tearing the game down after main races the rasteriser's threads.
 LaunchedGame& game() {
-    static LaunchedGame launched;
-    return launched;
+    static auto* launched = new LaunchedGame;
+    return *launched;
 }
 
 void battleFrames(benchmark::State& state, bool raster) {
@@ -174,7 +144,12 @@ void battleFrames(benchmark::State& state, bool raster) {
         return;
     }
     engine::RefPtr<zol::AutoPlaySession> session = g.enterLevel();
-    for (int frame = 0; frame < g.busiestFrame - LEAD_IN; ++frame) director()->mainLoop(FRAME);
+    // A second play of the level does not repeat the first frame for frame (the first leaves game
+    // state behind), so the timing starts when the world first holds as many units as the
+    // busiest moment of the scan did.
+    int lead = 0;
+    for (; lead < MAX_FRAMES && LaunchedGame::units() < g.busiestUnits && !LaunchedGame::battleOver(); ++lead)
+        director()->mainLoop(FRAME);
     const size_t unitsAtStart = LaunchedGame::units();
     double draws = 0.;
     size_t unitsMax = 0;
@@ -189,6 +164,7 @@ void battleFrames(benchmark::State& state, bool raster) {
     state.counters["unitsMax"] = static_cast<double>(unitsMax);
     state.counters["busiestUnits"] = static_cast<double>(g.busiestUnits);
     state.counters["busiestFrame"] = static_cast<double>(g.busiestFrame);
+    state.counters["startFrame"] = static_cast<double>(lead);
     g.leaveLevel(session);
 }
 
