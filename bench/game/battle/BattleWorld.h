@@ -2,8 +2,8 @@
 
 // A battle world on the built content, headless, for the world-frame benchmarks: the real hero (a
 // Player made by the scene from a hero state over a save store in a temporary folder), 30 mobs of
-// varied records on their skeletons, 10 projectiles of every kind the projectile table has, made
-// by their factory, and 5 barrels. One frame is the director's main loop (animations, visit,
+// varied records on their skeletons, 10 projectiles of ten records (every kind: straight,
+// animated, sky strike, wave) made by their factory, and 5 barrels. One frame is the director's main loop (animations, visit,
 // batch, the GL calls) and then the world's step, as the battle tests drive it. Mobs and the hero
 // are given hit points enough to last; what breaks or flies out of range is put back between
 // frames (refill), outside the timed part.
