@@ -62,8 +62,9 @@ void GuideManager::performGuide() {
     const GuideData* step = _tables->getGuideData(_currentGuide);
     if (!step) return;
     _nextGuide = step->nextId;
-    // A first-run step brings one battle control in.
+    // A first-run step brings one battle control in; the menu's steps open the guide overlay.
     if (step->type == TYPE_FIRST_RUN) GameContext::showBattleGuide(_currentGuide);
+    else if (step->type >= TYPE_FIRST_COSTUME && step->type <= TYPE_ONCE) GameContext::showMenuGuide(_currentGuide);
 }
 
 void GuideManager::guideEndCallBack(bool freeHand) {

@@ -98,12 +98,16 @@ protected:
         zol::ActionCaster::instance().init();
         zol::GameContext::init(tables);
         zol::GuideManager::instance().init(*zol::GameContext::heroInfo, tables);
+        // The menus' own tutorial overlays would take the taps these tests make; tests of the
+        // guides bring a factory of their own.
+        zol::GameContext::panelFactories.menuGuide = [](const zol::GuideData&) -> engine::Node* { return nullptr; };
         zol::GameContext::isMenuLoaded = false;
         engine::HostBridge::instance().setHost(std::make_unique<QuitHost>(quitCalls));
     }
     void TearDown() override {
         if (!gl || !gl->context) return;
         engine::HostBridge::instance().setHost(nullptr);
+        zol::GameContext::panelFactories.menuGuide = nullptr;
         zol::ActionCaster::instance().clearFrameAnimation();
         zol::ActionCaster::instance().clearPrompt();
         zol::ActionCaster::instance().performDelay();

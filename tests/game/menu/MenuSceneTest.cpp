@@ -502,6 +502,7 @@ TEST_F(MenuSceneTest, TheMenuStartsTheGuidesThatAreDueOnItsTab) {
 
 TEST_F(MenuSceneTest, AMenuGuideWithoutAStandInOpensTheGuideShadow) {
     zol::MenuScene* menu = openMenu();
+    GameContext::panelFactories.menuGuide = nullptr;
     GameContext::showMenuGuide(8);
     auto* shadow = dynamic_cast<zol::ShadowLayer*>(GameContext::popupLayer_);
     ASSERT_NE(shadow, nullptr);
@@ -530,6 +531,25 @@ TEST_F(MenuSceneTest, TheDayAndNightBackgroundPlaysDayFastThenAlternatesSlowly) 
     tabs()->switchMenu(MenuUILayer::TAB_BATTLE, true);
     advance(4.5f);
     EXPECT_TRUE(layer->isNightNext()) << "night finished; day is playing slowly";
+}
+
+
+TEST_F(MenuSceneTest, AMenuGuideStepStartedByTheGuidesOpensItsOverlay) {
+    std::vector<int> shown;
+    GameContext::panelFactories.menuGuide = [&shown](const zol::GuideData& guide) {
+        shown.push_back(guide.id);
+        return engine::Node::create();
+    };
+    openMenu();
+    shown.clear();
+    // 7 is a menu step (the first costume's), 3 a first-run step of the battle's controls.
+    GameContext::heroInfo->setLevelProgress(1);
+    zol::GuideManager::instance().guideStart(7);
+    EXPECT_EQ(shown, std::vector<int>{7});
+    EXPECT_NE(GameContext::popupLayer_, nullptr);
+    shown.clear();
+    zol::GuideManager::instance().guideStart(3);  // past the first run it does not start at all
+    EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace
