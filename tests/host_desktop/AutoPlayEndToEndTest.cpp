@@ -93,6 +93,25 @@ TEST_F(AutoPlayEndToEndTest, AReplayOfARecordedBattleEndsWithTheSameLine) {
     EXPECT_EQ(reportLine(), recorded);
 }
 
+TEST_F(AutoPlayEndToEndTest, LevelsOneAndTwoAreWonInTurnOnOneSave) {
+    REQUIRE_BUILT_ASSETS();
+    for (int level : {1, 2}) {
+        ASSERT_EQ(run("--headless --size 800x480 --level " + std::to_string(level) + " --autoplay --seed 5"), 0)
+            << level << "\n" << log();
+        const rapidjson::Document r = report();
+        ASSERT_TRUE(!r.HasParseError() && r.IsObject()) << log();
+        EXPECT_EQ(r["level"].GetInt(), level);
+        EXPECT_STREQ(r["result"].GetString(), "victory");
+    }
+    auto store = engine::KeyValueStore::open((dir / "saves" / "zol.db").string());
+    ASSERT_TRUE(store);
+    rapidjson::Document hero;
+    hero.Parse(store->get("Hero").c_str());
+    ASSERT_TRUE(hero.IsObject()) << store->get("Hero");
+    EXPECT_EQ(hero["levelProgress"].GetInt(), 2);
+    EXPECT_EQ(hero["levelRecords"].Size(), 2u);
+}
+
 TEST_F(AutoPlayEndToEndTest, ALevelThatCannotBePlayedEndsTheRunWithAnError) {
     REQUIRE_BUILT_ASSETS();
     EXPECT_EQ(run("--headless --level 9999 --autoplay"), 1);
