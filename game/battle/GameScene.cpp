@@ -401,10 +401,7 @@ void GameScene::drawDebugPoint(float x, float y) {
 }
 
 std::vector<Unit*> GameScene::getOppositeUnits(const Unit& unit) {
-    std::vector<Unit*> out;
-    for (Unit* u : _units)
-        if (u->getCamp() != unit.getCamp()) out.push_back(u);
-    return out;
+    return getOppositeUnitsOf(unit);
 }
 
 void GameScene::shakeCamera(int type, float seconds, bool flag) {

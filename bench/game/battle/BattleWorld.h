@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "BuiltSkeletons.h"
 #include "SpriteFixture.h"
 #include "TempDir.h"
@@ -183,18 +184,7 @@ private:
                                                          30006, 30007, 30008, 30011, 31001};
 
     static std::unique_ptr<Map> worldMap() {
-        const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="50"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="250"/></properties></object></objectgroup>
-     <objectgroup id="2" name="spawnInfo"><object id="2" x="0" y="0"><properties>
-     <property name="name" value="heroSpawn"/><property name="x" type="float" value="1000"/>
-     <property name="y" type="float" value="150"/></properties></object></objectgroup></map>)";
-        auto info =
-            tmx::TMXMapParser::parseString(xml, "map/world.tmx", [](const std::string&) { return std::nullopt; });
-        return info ? std::make_unique<Map>(*info) : nullptr;
+        return test::actAreaMap(0.f, 50.f, 2688.f, 250.f, {{"heroSpawn", 1000.f, 150.f}});
     }
 
     test::BuiltSkeletons _skeletons;  // its context goes after the destructor's body has cleared the world

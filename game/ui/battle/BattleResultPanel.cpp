@@ -19,6 +19,7 @@
 #include "engine/Touch.h"
 #include "progress/LeaderboardManager.h"
 #include "ui/battle/OverlayLinks.h"
+#include "ui/widgets/FrameSprite.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/LabelIcon.h"
@@ -59,14 +60,6 @@ std::string lang(int id) {
 engine::Label* makeLabel(const std::string& text, float size, int outline, engine::TextHAlignment alignment,
                          float width = 0.f) {
     return engine::Label::createWithTTF(gameFont(size, outline), text, alignment, width);
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& frame, const engine::Vec2& at, int z) {
-    auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
 }
 
 int levelProgress() {
@@ -136,7 +129,7 @@ void BattleResultPanel::buildSuccessView(const BattleResult& result) {
             engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { showSuccessTitle(); }),
             engine::DelayTime::create(0.35f), engine::CallFunc::create([this] { showStamp(); })));
     });
-    addSprite(this, "Result/scoreBack.png", engine::Vec2(200.f, 0.f), 1);
+    addFrameSprite(this, "Result/scoreBack.png", engine::Vec2(200.f, 0.f), 1);
 
     const BattleStatistics& s = resultCopy_.statistics;
     timeLabel_ = addStatRow(TEXT_TIME, 40.f, "00:00", s.passTime > static_cast<float>(level_->gradePassTime));
@@ -158,7 +151,7 @@ void BattleResultPanel::buildSuccessView(const BattleResult& result) {
 }
 
 void BattleResultPanel::showSuccessTitle() {
-    auto* title = addSprite(this, "Result/titleSuccess.png", engine::Vec2(15.f, 122.f), -1);
+    auto* title = addFrameSprite(this, "Result/titleSuccess.png", engine::Vec2(15.f, 122.f), -1);
     if (!title) return;
     title->setScale(1.5f);
     title->runAction(engine::ScaleTo::create(0.05f, 1.f));
@@ -168,7 +161,7 @@ void BattleResultPanel::showStamp() {
     engine::Node* stamp = nullptr;
     if (LeaderboardManager::instance().getCurrentRank() == LeaderboardManager::NO_RANK) {
         stamp =
-            addSprite(this, "Result/" + to_string(resultCopy_.grade) + ".png", engine::Vec2(200.f, 0.f), 1);
+            addFrameSprite(this, "Result/" + to_string(resultCopy_.grade) + ".png", engine::Vec2(200.f, 0.f), 1);
     } else if (auto* score =
                    makeLabel(to_string(LeaderboardManager::instance().calScore(resultCopy_.statistics)), 65.f,
                              2, engine::TextHAlignment::CENTER)) {
@@ -185,7 +178,7 @@ void BattleResultPanel::showStamp() {
 
 engine::Label* BattleResultPanel::addStatRow(int captionText, float y, const std::string& initial,
                                              bool missed) {
-    addSprite(this, "Result/labelBack.png", engine::Vec2(-35.f, y), 0);
+    addFrameSprite(this, "Result/labelBack.png", engine::Vec2(-35.f, y), 0);
     if (auto* caption = makeLabel(lang(captionText), 22.f, 1, engine::TextHAlignment::CENTER)) {
         caption->setTextColor(engine::Color4B::WHITE);
         caption->enableOutline(engine::Color4B::BLACK, 1);
@@ -264,10 +257,10 @@ void BattleResultPanel::buildLotto() {
     ActionCaster::instance().holdTips();
     tipsHeld_ = true;
     if (lottoTotal_ < 2) {
-        addSprite(this, "Icon/weaponIconUp.png", SINGLE_SLOT, 0);
+        addFrameSprite(this, "Icon/weaponIconUp.png", SINGLE_SLOT, 0);
     } else {
-        addSprite(this, "Icon/weaponIconUp.png", FIRST_SLOT, 0);
-        addSprite(this, "Icon/weaponIconUp.png", SECOND_SLOT, 0);
+        addFrameSprite(this, "Icon/weaponIconUp.png", FIRST_SLOT, 0);
+        addFrameSprite(this, "Icon/weaponIconUp.png", SECOND_SLOT, 0);
     }
 }
 
@@ -344,7 +337,7 @@ void BattleResultPanel::resetBtn() {
 void BattleResultPanel::showLeaveButton() {
     if (endButtonShown_) return;
     endButtonShown_ = true;
-    addSprite(this, "Menu/Level/btnBack.png", engine::Vec2(-295.f, -80.f), -1);
+    addFrameSprite(this, "Menu/Level/btnBack.png", engine::Vec2(-295.f, -80.f), -1);
     leaveButton_ = Button::create("Menu/Level/btnLevelUp.png", Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
     if (!leaveButton_) return;
     leaveButton_->setLabel(lang(TEXT_LEAVE),
@@ -372,13 +365,13 @@ void BattleResultPanel::leave() {
 
 void BattleResultPanel::buildLoseView() {
     addBannerWipe("Result/redBack.png", [this] {
-        auto* title = addSprite(this, "Result/titleFailed.png", engine::Vec2(15.f, 122.f), -1);
+        auto* title = addFrameSprite(this, "Result/titleFailed.png", engine::Vec2(15.f, 122.f), -1);
         if (!title) return;
         title->setOpacity(0);
         title->runAction(engine::FadeTo::create(2.0f, 255));
     });
 
-    addSprite(this, "Result/labelBack.png", engine::Vec2(40.f, -90.f), 0);
+    addFrameSprite(this, "Result/labelBack.png", engine::Vec2(40.f, -90.f), 0);
     const auto restart = [this](engine::Touch* touch, engine::Event* event, Joystick::Key key) {
         restartHandler(touch, event, key);
     };
@@ -399,7 +392,7 @@ void BattleResultPanel::buildLoseView() {
         addChild(closeButton_.get(), 1);
     }
     if (levelProgress() < 1) {
-        addSprite(this, "Result/labelBack.png", engine::Vec2(40.f, -45.f), 0);
+        addFrameSprite(this, "Result/labelBack.png", engine::Vec2(40.f, -45.f), 0);
         const int text = resultType_ == RESULT_TIMEOUT ? TEXT_CONTINUE : TEXT_REVIVE;
         reviveButton_ =
             Button::createWithLabel(gameFont(54.f, 2), lang(text), 200.f, 110.f, Button::BM_LABEL);

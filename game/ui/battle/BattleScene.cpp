@@ -272,8 +272,7 @@ ShadowLayer* BattleScene::makeShadow(int type) {
 
 ShadowLayer* BattleScene::showOverlay(int type) {
     clearShadow();
-    ShadowLayer* overlay = makeShadow(type);
-    return overlay;
+    return makeShadow(type);
 }
 
 void BattleScene::showPrelog(const std::string& title, const std::string& text) {

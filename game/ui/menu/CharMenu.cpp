@@ -10,6 +10,7 @@
 #include "engine/Factory.h"
 #include "engine/Sprite.h"
 #include "ui/menu/UpgradeItem.h"
+#include "ui/widgets/FrameSprite.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/TribleButton.h"
 
@@ -57,14 +58,6 @@ std::string lang(int id) {
     return ResourceManager::instance().getLangData(id);
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int z) {
-    auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Label* addLabel(engine::Node* parent, float size, int outline, const engine::Color4B& color, float x,
                         float y, const std::string& text) {
     auto* label = engine::Label::createWithTTF(gameFont(size, outline), text);
@@ -80,7 +73,7 @@ engine::Label* addLabel(engine::Node* parent, float size, int outline, const eng
 // stands; placed by their centre they would cover the stat sheet.
 void addRowBack(engine::Node* row, const char* title) {
     for (auto [frame, z] : {std::pair{"Menu/Level/tabBackLittle.png", -1}, std::pair{title, 0}})
-        if (engine::Sprite* sprite = addSprite(row, frame, {15.f, 0.f}, z))
+        if (engine::Sprite* sprite = addFrameSprite(row, frame, {15.f, 0.f}, z))
             sprite->setAnchorPoint(engine::Vec2(0.f, 0.5f));
 }
 
@@ -155,8 +148,8 @@ void CharMenu::buildSheet() {
     auto* sheet = engine::Node::create();
     sheet->setPosition(engine::Vec2(-270.f, 22.f));
     addChild(sheet, 0);
-    addSprite(sheet, "Menu/Level/frameBack.png", {0.f, -22.f}, 0);
-    addSprite(sheet, "Char/hero.png", {57.f, 5.f}, -1);
+    addFrameSprite(sheet, "Menu/Level/frameBack.png", {0.f, -22.f}, 0);
+    addFrameSprite(sheet, "Char/hero.png", {57.f, 5.f}, -1);
     const engine::Color4B& white = engine::Color4B::WHITE;
     const engine::Color4B& gold = Consts::TUHAO_GOLD;
     addLabel(sheet, 21.f, 1, white, -70.f, -20.f, lang(TEXT_LEVEL));

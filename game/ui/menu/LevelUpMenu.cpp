@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "ui/menu/UpgradeItem.h"
+#include "ui/widgets/FrameSprite.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/TribleButton.h"
 
@@ -106,14 +107,6 @@ std::string lang(int id) {
     return ResourceManager::instance().getLangData(id);
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int z) {
-    auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::Label* addLabel(engine::Node* parent, float size, int outline, const engine::Color4B& text,
                         const engine::Color4B& outlineColor, const engine::Vec2& at,
                         const std::string& value) {
@@ -186,17 +179,17 @@ bool LevelUpMenu::init() {
 
 void LevelUpMenu::buildFrame() {
     for (int type = 0; type < PAGE_COUNT; ++type)
-        backgrounds_[static_cast<size_t>(type)] = addSprite(this, PAGES[type].background, {-170.f, 2.f}, -2);
-    if (auto* main = addSprite(this, "Menu/Level/mainBack.png", {95.f, -7.f}, -1)) main->setScale(2.f);
-    if (auto* tabs = addSprite(this, "Menu/Level/tabBack.png", {-315.f, -10.f}, -2)) tabs->setScale(2.f);
-    addSprite(this, "Menu/Level/nameBack.png", {95.f, 40.f}, 0);
-    plate_ = addSprite(this, "Menu/Level/btnBack.png", {200.f, -125.f}, 0);
-    stamp_ = addSprite(this, "Menu/Level/levelStamp.png", {200.f, -125.f}, 1);
+        backgrounds_[static_cast<size_t>(type)] = addFrameSprite(this, PAGES[type].background, {-170.f, 2.f}, -2);
+    if (auto* main = addFrameSprite(this, "Menu/Level/mainBack.png", {95.f, -7.f}, -1)) main->setScale(2.f);
+    if (auto* tabs = addFrameSprite(this, "Menu/Level/tabBack.png", {-315.f, -10.f}, -2)) tabs->setScale(2.f);
+    addFrameSprite(this, "Menu/Level/nameBack.png", {95.f, 40.f}, 0);
+    plate_ = addFrameSprite(this, "Menu/Level/btnBack.png", {200.f, -125.f}, 0);
+    stamp_ = addFrameSprite(this, "Menu/Level/levelStamp.png", {200.f, -125.f}, 1);
     if (stamp_) stamp_->setVisible(false);
-    addSprite(this, "Menu/Level/arrow.png", {90.f, -20.f}, 1);
-    guides_[LU_WEAPON] = addSprite(this, "Menu/Level/tabGuide.png", {-220.f, 65.f}, -1);
-    guides_[LU_SKILL] = addSprite(this, "Menu/Level/tabGuideMid.png", {-220.f, 0.f}, -1);
-    guides_[LU_FASHION] = addSprite(this, "Menu/Level/tabGuide.png", {-220.f, -65.f}, -1);
+    addFrameSprite(this, "Menu/Level/arrow.png", {90.f, -20.f}, 1);
+    guides_[LU_WEAPON] = addFrameSprite(this, "Menu/Level/tabGuide.png", {-220.f, 65.f}, -1);
+    guides_[LU_SKILL] = addFrameSprite(this, "Menu/Level/tabGuideMid.png", {-220.f, 0.f}, -1);
+    guides_[LU_FASHION] = addFrameSprite(this, "Menu/Level/tabGuide.png", {-220.f, -65.f}, -1);
     if (guides_[LU_FASHION]) guides_[LU_FASHION]->setFlippedY(true);
 
     upgrade_ = Button::create("Menu/Level/btnLevelUp.png", Button::BM_PRESS, 0.f, 0.f, 0.f, 0.f, true);
@@ -283,12 +276,12 @@ void LevelUpMenu::buildCosts() {
             addLabel(this, 14.f, 1, Consts::LIGHT_GREEN, engine::Color4B::BLACK, {6.f, COST_Y[row]}, "0");
     }
     costCaptions_[0]->setString(lang(TEXT_COST) + lang(TEXT_MONEY));
-    moneyIcon_ = addSprite(this, "Icon/money.png", {-18.f, -115.f}, 1);
+    moneyIcon_ = addFrameSprite(this, "Icon/money.png", {-18.f, -115.f}, 1);
     if (moneyIcon_) moneyIcon_->setScale(0.35f);
     for (int type = 0; type < PAGE_COUNT; ++type)
         for (int row = 0; row < COST_ROWS - 1; ++row) {
             engine::Sprite* icon =
-                addSprite(this, PAGES[type].costIcons[row], PAGES[type].costIconAt[row], 1);
+                addFrameSprite(this, PAGES[type].costIcons[row], PAGES[type].costIconAt[row], 1);
             if (!icon) continue;
             icon->setScale(0.35f);
             icon->setVisible(false);

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "battle/CombatWorld.h"
 #include "LevelFixture.h"
 #include "app/GameContext.h"
@@ -31,14 +32,7 @@ constexpr float DT = 0.25f;
 
 // A map whose act area spans three sections: x 0 to 2688, y 100 to 300.
 std::unique_ptr<Map> threeSectionMap() {
-    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="100"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="200"/></properties></object></objectgroup></map>)";
-    auto info = tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
-    return info ? std::make_unique<Map>(*info) : nullptr;
+    return test::actAreaMap(0.f, 100.f, 2688.f, 200.f);
 }
 
 // A unit that writes its updates and its deletion to a shared log and may act during its update.

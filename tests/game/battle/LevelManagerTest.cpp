@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "LevelFixture.h"
 #include "LogCapture.h"
 #include "ProgressTables.h"
@@ -100,25 +101,8 @@ private:
 
 // Three sections of 896 with one mob spawn point in each (x 500, 1300, 2200) and the hero's at 150.
 std::unique_ptr<Map> sectionMap() {
-    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="40"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="150"/></properties></object></objectgroup>
-     <objectgroup id="2" name="spawnInfo">
-     <object id="2" name="heroSpawn" x="0" y="0"><properties><property name="name" value="heroSpawn"/>
-       <property name="x" type="float" value="150"/><property name="y" type="float" value="110"/></properties></object>
-     <object id="3" x="0" y="0"><properties><property name="x" type="float" value="500"/>
-       <property name="y" type="float" value="100"/></properties></object>
-     <object id="4" x="0" y="0"><properties><property name="x" type="float" value="1300"/>
-       <property name="y" type="float" value="100"/></properties></object>
-     <object id="5" x="0" y="0"><properties><property name="x" type="float" value="2200"/>
-       <property name="y" type="float" value="100"/></properties></object>
-     </objectgroup></map>)";
-    auto info =
-        tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
-    return info ? std::make_unique<Map>(*info) : nullptr;
+    return test::actAreaMap(0.f, 40.f, 2688.f, 150.f,
+                            {{"heroSpawn", 150.f, 110.f}, {"", 500.f, 100.f}, {"", 1300.f, 100.f}, {"", 2200.f, 100.f}});
 }
 
 class LevelManagerTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "SpriteFixture.h"
 #include "data/PackageLoader.h"
 #include "battle/BattleScreen.h"
@@ -107,18 +108,7 @@ public:
 };
 
 inline std::unique_ptr<Map> mobArenaMap() {
-    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="100"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="200"/></properties></object></objectgroup>
-     <objectgroup id="2" name="spawnInfo"><object id="2" x="0" y="0"><properties>
-     <property name="name" value="mob0"/><property name="x" type="float" value="700"/>
-     <property name="y" type="float" value="150"/></properties></object></objectgroup></map>)";
-    auto info =
-        tmx::TMXMapParser::parseString(xml, "map/arena.tmx", [](const std::string&) { return std::nullopt; });
-    return info ? std::make_unique<Map>(*info) : nullptr;
+    return actAreaMap(0.f, 100.f, 2688.f, 200.f, {{"mob0", 700.f, 150.f}});
 }
 
 class MobArena {

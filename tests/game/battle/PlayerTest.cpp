@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "BuiltSkeletons.h"
 #include "SpriteFixture.h"
 #include "TempSaveStore.h"
@@ -51,18 +52,7 @@ const std::vector<std::string> kSkeletons = {"main",    "upgrade",  "heal",     
 
 // Act area x 0 to 2688, y 100 to 300; the hero comes in at map point (400, 150).
 std::unique_ptr<Map> heroMap() {
-    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="100"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="200"/></properties></object></objectgroup>
-     <objectgroup id="2" name="spawnInfo"><object id="2" x="0" y="0"><properties>
-     <property name="name" value="heroSpawn"/><property name="x" type="float" value="400"/>
-     <property name="y" type="float" value="150"/></properties></object></objectgroup></map>)";
-    auto info =
-        tmx::TMXMapParser::parseString(xml, "map/hero.tmx", [](const std::string&) { return std::nullopt; });
-    return info ? std::make_unique<Map>(*info) : nullptr;
+    return test::actAreaMap(0.f, 100.f, 2688.f, 200.f, {{"heroSpawn", 400.f, 150.f}});
 }
 
 // The screen's side of the battle, recorded; hero sprites stand in the stage's layer.

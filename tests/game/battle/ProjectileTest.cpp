@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ActAreaMap.h"
 #include "BuiltSkeletons.h"
 #include "LogCapture.h"
 #include "SpriteFixture.h"
@@ -53,15 +54,7 @@ const std::vector<std::string> kSkeletons = {
 
 // An act area from x 0 to 2688 and y 100 to 300.
 std::unique_ptr<Map> openMap() {
-    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" renderorder="right-down" width="4" height="2" tilewidth="32"
-     tileheight="32" infinite="0"><objectgroup id="1" name="actArea"><object id="1" name="actArea" x="0" y="0"
-     width="10" height="10"><properties><property name="x" type="float" value="0"/>
-     <property name="y" type="float" value="100"/><property name="width" type="float" value="2688"/>
-     <property name="height" type="float" value="200"/></properties></object></objectgroup></map>)";
-    auto info =
-        tmx::TMXMapParser::parseString(xml, "map/test.tmx", [](const std::string&) { return std::nullopt; });
-    return info ? std::make_unique<Map>(*info) : nullptr;
+    return test::actAreaMap(0.f, 100.f, 2688.f, 200.f);
 }
 
 // A screen whose battle layer is the stage's, so projectile nodes run on the game scheduler.
