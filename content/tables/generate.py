@@ -97,10 +97,43 @@ def write_names(tables, out):
         json.dump(names.collect(tables), f, ensure_ascii=False, indent=1)
 
 
+def print_names(as_json):
+    """Every asset name the tables ask for, as text or as the raw JSON file."""
+    listed = names.collect(build_tables())
+    if as_json:
+        json.dump(listed, sys.stdout, ensure_ascii=False, indent=1)
+        print()
+        return
+    for name, s in listed["skeletons"].items():
+        print("skeleton %s (%s)" % (name, s["kind"]))
+        for key in ("skins", "animations"):
+            if key in s:
+                print("  %s: %s" % (key, ", ".join(s[key])))
+        for anim, events in s.get("events", {}).items():
+            print("  %s sends %s" % (anim, ", ".join(events)))
+        for slot, att in s.get("attachments", {}).items():
+            print("  slot %s attachments: %s" % (slot, ", ".join(att)))
+    print("images:", ", ".join(listed["images"]))
+    for name, m in listed["maps"].items():
+        print("map %s: %d mob spawn points, %d item points, levels %s" % (
+            name, m["mobSpawnPoints"], m["itemSpawnPoints"], m["levels"]))
+    print("music:", ", ".join(listed["music"]))
+    print("sounds:", ", ".join(listed["sounds"]))
+    for k, v in listed["suggestedPreload"].items():
+        print("preload entry %s: %s" % (k, "|".join(v)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--out", help="folder the table package and its names go to")
+    parser.add_argument("--names", action="store_true", help="print the asset names the tables ask for")
+    parser.add_argument("--json", action="store_true", help="with --names: the raw names file")
     args = parser.parse_args()
+    if args.names:
+        print_names(args.json)
+        return 0
+    if not args.out:
+        parser.error("--out is needed to write the package")
     tables = build_tables()
     problems = validate(tables)
     if problems:

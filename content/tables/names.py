@@ -2,14 +2,12 @@
 """Every asset name the tables ask for: the contract with the skeletons, UI, maps and sounds.
 
 collect(tables) gives a JSON-ready dict; the build writes it to DIR/.names/tables.json for the
-asset lint. Run this file to print the same list (--json for the raw file).
+asset lint. `generate.py --names` prints the same list (--names --json for the raw file).
 
 Animation lists include what the game code plays on a unit of that kind (state animations by
 behaviour and flags), not only the acts the skill rows name; "events" say which animation must
 send which event ("attack_begin" boxes live in slot "ba", body boxes in slot "bd").
 """
-import json
-import sys
 
 # Played by the unit code on every hero-skeleton unit, and on every other unit.
 HERO_STATES = ["idle", "walk", "hit", "fell", "lie", "rise", "die"]
@@ -240,33 +238,3 @@ def collect(t):
             "act area in group 'actArea'",
         ],
     }
-
-
-def main():
-    import generate
-    names = collect(generate.build_tables())
-    if "--json" in sys.argv:
-        json.dump(names, sys.stdout, ensure_ascii=False, indent=1)
-        print()
-        return
-    for name, s in names["skeletons"].items():
-        print("skeleton %s (%s)" % (name, s["kind"]))
-        for key in ("skins", "animations"):
-            if key in s:
-                print("  %s: %s" % (key, ", ".join(s[key])))
-        for anim, events in s.get("events", {}).items():
-            print("  %s sends %s" % (anim, ", ".join(events)))
-        for slot, att in s.get("attachments", {}).items():
-            print("  slot %s attachments: %s" % (slot, ", ".join(att)))
-    print("images:", ", ".join(names["images"]))
-    for name, m in names["maps"].items():
-        print("map %s: %d mob spawn points, %d item points, levels %s" % (
-            name, m["mobSpawnPoints"], m["itemSpawnPoints"], m["levels"]))
-    print("music:", ", ".join(names["music"]))
-    print("sounds:", ", ".join(names["sounds"]))
-    for k, v in names["suggestedPreload"].items():
-        print("preload entry %s: %s" % (k, "|".join(v)))
-
-
-if __name__ == "__main__":
-    main()
