@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/RefPtr.h"
+#include "engine/RuntimeAtlas.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -26,11 +27,16 @@ public:
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
+    // Also clears the shared atlas.
     void removeAllTextures();
+    // The shared pages small images are packed into at load (see RuntimeAtlas); they go with the
+    // cache's textures, as they belong to the same context.
+    RuntimeAtlas& sharedAtlas() { return _shared; }
     size_t count() const { return _textures.size(); }
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    RuntimeAtlas _shared;
 };
 
 }  // namespace engine
