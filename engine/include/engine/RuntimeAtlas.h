@@ -36,6 +36,8 @@ public:
     std::optional<Placement> add(const Image& image, const std::vector<Rect>& rects, bool linear);
 
     size_t pageCount() const { return _pages.size(); }
+    // Whether texture is one of the pages.
+    bool holds(const Texture2D* texture) const;
     int pageSize() const { return _pageSize; }
     int padding() const { return _padding; }
     // Drops every page (those still drawn stay alive where they are held).

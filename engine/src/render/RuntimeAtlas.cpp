@@ -43,6 +43,12 @@ void RuntimeAtlas::copy(Texture2D& texture, const Image& image, const Rect& rect
     texture.updateRegion(spot.x - _padding, spot.y - _padding, w, h, block.data());
 }
 
+bool RuntimeAtlas::holds(const Texture2D* texture) const {
+    for (const Page& p : _pages)
+        if (texture && p.texture.get() == texture) return true;
+    return false;
+}
+
 std::optional<RuntimeAtlas::Placement> RuntimeAtlas::add(const Image& image, const std::vector<Rect>& rects,
                                                          bool linear) {
     if (image.empty() || rects.empty()) return std::nullopt;

@@ -102,6 +102,8 @@ TEST_F(RuntimeAtlasTest, GroupsGoOntoOnePageOrNone) {
     auto third = atlas.add(image, {r}, true);
     ASSERT_TRUE(third);
     EXPECT_EQ(third->texture, first->texture) << "the first page kept its last free spot";
+    EXPECT_TRUE(atlas.holds(first->texture.get()) && atlas.holds(second->texture.get()));
+    EXPECT_FALSE(atlas.holds(nullptr));
     EXPECT_EQ(atlas.pageCount(), 2u);
     auto nearest = atlas.add(image, {r}, false);
     ASSERT_TRUE(nearest);
