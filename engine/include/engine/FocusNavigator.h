@@ -68,6 +68,8 @@ public:
     void hideFocus();
     // Shows the focus on the node when it can take it now.
     bool focus(Node* node);
+    // A tap at a world point through the dispatcher, as the navigator presses (the ring stays).
+    void tapAt(const Vec2& world);
 
     // The focused node while the ring shows, else null.
     Node* getFocused() const;
@@ -105,7 +107,6 @@ private:
     bool reveal(const Walk& w);
     void setFocus(Node* scope, Node* node);
     void showRing();
-    void tap(const Vec2& world);
 
     std::unordered_map<const Node*, FocusableDef> _focusables;
     std::unordered_map<const Node*, FocusScopeDef> _scopes;

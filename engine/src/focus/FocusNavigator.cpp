@@ -277,7 +277,7 @@ bool FocusNavigator::press() {
     if (!reveal(w)) {
         Vec2 point;
         const auto tapPoint = _scopes[w.scope].tapPoint;
-        if (tapPoint && tapPoint(point)) tap(point);
+        if (tapPoint && tapPoint(point)) tapAt(point);
         return true;
     }
     RefPtr<Node> keep(_focused);  // the press may take the screen down
@@ -285,7 +285,7 @@ bool FocusNavigator::press() {
     if (def.press) {
         def.press();
     } else {
-        tap(centreOf(worldRect(_focused)));
+        tapAt(centreOf(worldRect(_focused)));
     }
     return true;
 }
@@ -309,7 +309,7 @@ bool FocusNavigator::focus(Node* node) {
     return true;
 }
 
-void FocusNavigator::tap(const Vec2& world) {
+void FocusNavigator::tapAt(const Vec2& world) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     dispatcher->handleTouchBegan(TAP_TOUCH_ID, world);
     dispatcher->handleTouchEnded(TAP_TOUCH_ID, world);
@@ -317,8 +317,11 @@ void FocusNavigator::tap(const Vec2& world) {
 
 bool FocusNavigator::handleKey(KeyCode key, bool pressed) {
     if (!pressed) {
-        // The release of a key whose press was ours is ours too.
-        return _taken.erase(key) > 0;
+        // The release of a key whose press was ours is ours too; back acts on it, as the
+        // device's back key does.
+        if (!_taken.erase(key)) return false;
+        if (isBack(key)) back();
+        return true;
     }
     bool used = false;
     FocusDirection direction;
@@ -327,7 +330,8 @@ bool FocusNavigator::handleKey(KeyCode key, bool pressed) {
     } else if (isConfirm(key)) {
         used = press();
     } else if (isBack(key)) {
-        used = back();
+        const Walk w = walk();
+        used = w.scope && _scopes[w.scope].back;
     }
     if (used) _taken.insert(key);
     return used;

@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "ui/menu/BattleMenu.h"
@@ -102,6 +103,7 @@ void DungeonPart::setListeners(Callback began, Callback moved, Callback ended) {
 
 void DungeonPart::onEnter() {
     Node::onEnter();
+    updateFocus();
     if (listener_) return;
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -128,6 +130,7 @@ void DungeonPart::onEnter() {
 }
 
 void DungeonPart::onExit() {
+    engine::FocusNavigator::instance().removeFocusable(this);
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_.get());
         listener_ = nullptr;
@@ -218,9 +221,19 @@ void DungeonPart::clearSelection() {
     }
 }
 
+// Level tiles take the keys' focus, the highlighted one first; the decorations do not.
+void DungeonPart::updateFocus() {
+    if (!isRunning() || content_ < 0) return;
+    engine::FocusableDef def;
+    def.rect = getHitRect();
+    def.priority = selected_ ? 1 : 0;
+    engine::FocusNavigator::instance().addFocusable(this, def);
+}
+
 void DungeonPart::setSelected(bool on) {
     starting_ = false;
     selected_ = on;
+    updateFocus();
     clearSelection();
     if (!on) return;
     frame_ = MultiSprite::createWithContent(FRAME_SELECT_FRONT, FRAME_SELECT_BACK);
