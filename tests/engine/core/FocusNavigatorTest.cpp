@@ -133,8 +133,8 @@ TEST_F(FocusTest, HiddenDisabledAndOffScreenBoxesAreSkipped) {
     FocusableDef c;
     c.enabled = [&cEnabled] { return cEnabled; };
     nav().addFocusable(boxes[2], c);
-    Node* off = addBox(layer, "off", Vec2(1200.f, 300.f));
-    (void)off;
+    addBox(layer, "off", Vec2(1200.f, 300.f));
+    addBox(layer, "cut by the edge", Vec2(790.f, 300.f));
     const std::vector<Node*> expected = {boxes[0], boxes[3], boxes[4], boxes[5]};
     EXPECT_EQ(nav().candidates(), expected);
     key(KeyCode::KEY_RIGHT_ARROW);
