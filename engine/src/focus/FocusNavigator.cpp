@@ -246,9 +246,14 @@ void FocusNavigator::showRing() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return;
     if (!_ring) _ring = FocusRing::create();
-    if (!_ring || _ring->getParent() == scene) return;
-    _ring->removeFromParent();
-    scene->addChild(_ring.get(), RING_Z);
+    if (!_ring) return;
+    if (_ring->getParent() != scene) {
+        _ring->removeFromParent();
+        scene->addChild(_ring.get(), RING_Z);
+    }
+    // The root clock: a battle's own clock stops while its pause view is up.
+    _ring->setScheduler(Director::getInstance()->getScheduler());
+    _ring->update(0.f);
 }
 
 bool FocusNavigator::move(FocusDirection direction) {
@@ -304,7 +309,10 @@ bool FocusNavigator::back() {
     return true;
 }
 
-void FocusNavigator::hideFocus() { _visible = false; }
+void FocusNavigator::hideFocus() {
+    _visible = false;
+    if (_ring) _ring->clear();
+}
 
 bool FocusNavigator::focus(Node* node) {
     const Walk w = walk();

@@ -36,6 +36,15 @@ protected:
         for (int i = 0; i < tries && nav().getFocused() != node; ++i) key(code);
         return nav().getFocused() == node;
     }
+    // Whether the ring's colour is on its line just left of the node's box, half way up.
+    static bool ringBeside(const std::vector<uint8_t>& picture, engine::Node* node) {
+        const engine::Rect box = nav().worldRect(node);
+        const int x = static_cast<int>(box.getMinX() - 3.f);
+        const int y = 480 - static_cast<int>(box.getMidY());  // rows top first
+        if (picture.empty() || x < 0 || y < 0 || x >= 800 || y >= 480) return false;
+        const uint8_t* p = &picture[(static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4];
+        return p[0] > 230 && p[1] > 190 && p[1] < 240 && p[2] < 110;
+    }
     zol::DungeonPart* tile(int levelId) {
         zol::BattleMenu* page = tabs()->getCurrMenu();
         return page ? page->getTileForLevel(levelId) : nullptr;
@@ -85,20 +94,27 @@ TEST_F(MenuKeys, TheRingIsDrawnRoundTheFocusAndATouchHidesIt) {
     key(KeyCode::KEY_UP_ARROW);
     ASSERT_EQ(nav().getFocused(), tile(8));
     frameStep();
-    const engine::Rect box = nav().worldRect(tile(8));
-    // On the ring's line just left of the tile's box, half way up (rows top first).
-    const int x = static_cast<int>(box.getMinX() - 3.f);
-    const int y = 480 - static_cast<int>(box.getMidY());
-    auto ringAt = [&](const std::vector<uint8_t>& picture) {
-        const uint8_t* p = &picture[(static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4];
-        return p[0] > 230 && p[1] > 190 && p[1] < 240 && p[2] < 110;
-    };
-    const auto shown = renderScene();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_TRUE(ringAt(shown));
+    EXPECT_TRUE(ringBeside(renderScene(), tile(8)));
     tap(1, engine::Vec2(20.f, 470.f));
     EXPECT_FALSE(nav().isFocusVisible());
-    EXPECT_FALSE(ringAt(renderScene()));
+    EXPECT_FALSE(ringBeside(renderScene(), tile(8)));
+}
+
+TEST_F(MenuKeys, TheRingHidesWhileAPanelIsOverTheFocusAndComesBackAfter) {
+    giftOfferedToday();
+    hero().setLevelProgress(7);
+    openMenu();
+    key(KeyCode::KEY_UP_ARROW);
+    ASSERT_EQ(nav().getFocused(), tile(8));
+    zol::GameContext::showInfoPanel(false);
+    ASSERT_NE(zol::GameContext::infoPanel_, nullptr);
+    frameStep();
+    EXPECT_FALSE(ringBeside(renderScene(), tile(8))) << "the level under the card is out of reach";
+    key(KeyCode::KEY_ESCAPE);  // closes the card
+    EXPECT_EQ(zol::GameContext::infoPanel_, nullptr);
+    EXPECT_EQ(quitCalls, 0);
+    frameStep();
+    EXPECT_TRUE(ringBeside(renderScene(), tile(8)));
 }
 
 TEST_F(MenuKeys, TheDailyGiftTakesTheKeysAndEscapeClaimsAndClosesIt) {
