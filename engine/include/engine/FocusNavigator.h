@@ -44,7 +44,7 @@ struct FocusScopeDef {
 // Moves a visible focus among the focusable nodes of the running scene's front-most scope with the
 // arrow keys and d-pad, presses the focused one with Enter, Space or the south face button, and
 // sends Escape, Backspace and the east face button to the scope's back. Focusables are visible
-// (with all their ancestors), enabled and wholly on screen. A real touch hides the focus ring until the
+// (with all their ancestors), enabled and on screen (by the middle of their box). A real touch hides the focus ring until the
 // next key; the ring is drawn over everything of the running scene.
 //
 // Nodes register themselves while on stage (add on enter, remove on exit). Without a scope on the

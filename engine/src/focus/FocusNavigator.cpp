@@ -143,11 +143,8 @@ bool FocusNavigator::usable(Node* node) const {
     auto it = _focusables.find(node);
     if (it == _focusables.end()) return false;
     if (it->second.enabled && !it->second.enabled()) return false;
-    // Only boxes wholly on the screen: one cut by the edge (a neighbouring page) is not there yet.
-    const Rect box = worldRect(node), screen = visibleWorld();
-    constexpr float SLACK = 2.f;
-    return box.getMinX() >= screen.getMinX() - SLACK && box.getMaxX() <= screen.getMaxX() + SLACK &&
-           box.getMinY() >= screen.getMinY() - SLACK && box.getMaxY() <= screen.getMaxY() + SLACK;
+    // A box counts as on the screen by its middle: buttons may stand half over the edge.
+    return visibleWorld().containsPoint(centreOf(worldRect(node)));
 }
 
 void FocusNavigator::collect(Node* node, Node* scope, std::vector<std::pair<Node*, Node*>>& found,

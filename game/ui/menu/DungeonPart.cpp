@@ -8,6 +8,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Director.h"
 #include "engine/Factory.h"
 #include "engine/FocusNavigator.h"
 #include "engine/Label.h"
@@ -227,6 +228,14 @@ void DungeonPart::updateFocus() {
     engine::FocusableDef def;
     def.rect = getHitRect();
     def.priority = selected_ ? 1 : 0;
+    // Only the page in the middle: a neighbouring chapter's tiles show at the screen's edges.
+    def.enabled = [this] {
+        const engine::Node* page = getParent();
+        if (!page) return false;
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+        return screen.containsPoint(page->convertToWorldSpace(engine::Vec2()));
+    };
     engine::FocusNavigator::instance().addFocusable(this, def);
 }
 

@@ -134,7 +134,7 @@ TEST_F(FocusTest, HiddenDisabledAndOffScreenBoxesAreSkipped) {
     c.enabled = [&cEnabled] { return cEnabled; };
     nav().addFocusable(boxes[2], c);
     addBox(layer, "off", Vec2(1200.f, 300.f));
-    addBox(layer, "cut by the edge", Vec2(790.f, 300.f));
+    addBox(layer, "middle off the edge", Vec2(805.f, 300.f));
     const std::vector<Node*> expected = {boxes[0], boxes[3], boxes[4], boxes[5]};
     EXPECT_EQ(nav().candidates(), expected);
     key(KeyCode::KEY_RIGHT_ARROW);

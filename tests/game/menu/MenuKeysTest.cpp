@@ -57,6 +57,12 @@ TEST_F(MenuKeys, TheFirstFocusIsTheHighlightedLevelAndEnterStartsItAsATapDoes) {
     openMenu();
     ASSERT_NE(tile(8), nullptr);
     ASSERT_TRUE(tile(8)->isSelected());
+    // Only the page in the middle: the neighbouring chapters' tiles at the edges are out of reach.
+    for (engine::Node* node : nav().candidates()) {
+        if (auto* part = dynamic_cast<zol::DungeonPart*>(node)) {
+            EXPECT_EQ(part->getParent(), tabs()->getCurrMenu()) << part->getLevelId();
+        }
+    }
     LogLines log;
     key(KeyCode::KEY_RETURN);
     EXPECT_EQ(nav().getFocused(), tile(8));
@@ -115,6 +121,17 @@ TEST_F(MenuKeys, TheRingHidesWhileAPanelIsOverTheFocusAndComesBackAfter) {
     EXPECT_EQ(quitCalls, 0);
     frameStep();
     EXPECT_TRUE(ringBeside(renderScene(), tile(8)));
+}
+
+TEST_F(MenuKeys, OverAPausedBattleTheFirstFocusIsContinueEvenAtTheScreensEdge) {
+    giftOfferedToday();
+    hero().setLevelProgress(7);
+    zol::MenuScene* menu = openMenu();
+    menu->setPauseLayerVisible(true);
+    key(KeyCode::KEY_DPAD_DOWN);
+    EXPECT_EQ(nav().getFocused(), menu->getContinueButton());
+    key(KeyCode::KEY_DPAD_LEFT);
+    EXPECT_NE(nav().getFocused(), menu->getContinueButton());
 }
 
 TEST_F(MenuKeys, TheDailyGiftTakesTheKeysAndEscapeClaimsAndClosesIt) {
