@@ -7,6 +7,7 @@
 #include "ui/menu/DailyGiftPanel.h"
 #include "ui/menu/DungeonPart.h"
 #include "ui/menu/HeroMenus.h"
+#include "ui/menu/RankBattleItem.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/MuiltButton.h"
 
@@ -132,6 +133,13 @@ TEST_F(MenuKeys, OverAPausedBattleTheFirstFocusIsContinueEvenAtTheScreensEdge) {
     EXPECT_EQ(nav().getFocused(), menu->getContinueButton());
     key(KeyCode::KEY_DPAD_LEFT);
     EXPECT_NE(nav().getFocused(), menu->getContinueButton());
+}
+
+TEST_F(MenuKeys, TheRankTiersOfTheMartialWorldTakeTheFocusToo) {
+    ASSERT_NE(openWorld(), nullptr);
+    int tiers = 0;
+    for (engine::Node* node : nav().candidates()) tiers += dynamic_cast<zol::RankBattleItem*>(node) != nullptr;
+    EXPECT_EQ(tiers, 5);
 }
 
 TEST_F(MenuKeys, TheDailyGiftTakesTheKeysAndEscapeClaimsAndClosesIt) {
