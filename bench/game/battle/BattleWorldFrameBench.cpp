@@ -157,20 +157,3 @@ void BM_BattleWorldFramePhases(benchmark::State& state) {
 BENCHMARK(BM_BattleWorldFramePhases)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-#include "engine/RenderTexture.h"
-#include "engine/Image.h"
-namespace {
-void BM_Shot(benchmark::State& state) {
-    BattleWorld world;
-    if (const std::string skip = world.open(); !skip.empty()) { state.SkipWithError(skip.c_str()); return; }
-    for (auto _ : state) { world.pad.pressButton(zol::Joystick::KEY_BUTTON1); world.frame(); world.refill(); }
-    auto* target = engine::RenderTexture::create(800, 480);
-    target->beginWithClear(0.3f, 0.35f, 0.4f, 1.f);
-    target->renderNode(world.stage->scene);
-    target->end();
-    auto px = target->readPixels();
-    engine::Image::savePNG(getenv("ZOL_SHOT"), 800, 480, px.data());
-}
-BENCHMARK(BM_Shot)->Iterations(40);
-}
