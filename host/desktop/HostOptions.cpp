@@ -33,7 +33,7 @@ bool parseTap(const std::string& text, HostTap& tap) {
 const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
            "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S] [--record FILE]]\n"
-           "           [--replay FILE]\n"
+           "           [--replay FILE] [--frame-stats]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
@@ -41,7 +41,9 @@ const char* hostUsage() {
            "                   entered) and prints one JSON line of the result; exit code 0 on victory\n"
            "  --seed S         the battle's random seed (default 1)\n"
            "  --record FILE    write the seed and the controller's inputs of every battle frame\n"
-           "  --replay FILE    play a recorded battle again and print the same JSON line\n";
+           "  --replay FILE    play a recorded battle again and print the same JSON line\n"
+           "  --frame-stats    at exit, one JSON line on stderr: frames, their p50/p99/max in ms and the\n"
+           "                   peak resident memory (always so in a headless --autoplay or --replay)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -90,6 +92,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(options.record) || options.record.empty()) return fail("--record needs a file");
         } else if (arg == "--replay") {
             if (!value(options.replay) || options.replay.empty()) return fail("--replay needs a file");
+        } else if (arg == "--frame-stats") {
+            options.frameStats = true;
         } else {
             return fail("unknown option " + arg);
         }

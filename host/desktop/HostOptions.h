@@ -34,6 +34,10 @@ struct HostOptions {
     uint32_t seed = 1;          // the battle's random seed
     std::string record;         // the controller as the battle read it, frame by frame
     std::string replay;         // plays a recorded battle again (its level and seed come with it)
+    bool frameStats = false;    // one JSON line of frame times and peak memory on stderr at exit
+
+    // Asked for, or a headless self-playing run (whose figures the soak and the measurements read).
+    bool reportsFrameStats() const { return frameStats || (headless && (autoplay || !replay.empty())); }
 };
 
 // Empty (with a message in *error) for an unknown option or a bad value.
