@@ -48,8 +48,9 @@ public:
 private:
     struct Impl;
     explicit Font(std::unique_ptr<Impl> impl);
-    static std::unique_ptr<Font> create(std::vector<uint8_t> data, int pixelSize, int faceIndex,
-                                        const std::string& what);
+    // From data when it holds bytes, otherwise from the file at path.
+    static std::unique_ptr<Font> create(std::vector<uint8_t> data, const std::string& path, int pixelSize,
+                                        int faceIndex, const std::string& what);
 
     std::unique_ptr<Impl> _impl;
     int _pixelSize = 0;

@@ -22,7 +22,8 @@ public:
     // be read (one log line per path; the failure is retried on the next ask).
     std::shared_ptr<FontAtlas> getAtlas(const std::string& path, int faceIndex = 0);
 
-    // Where font bytes come from; by default the file system.
+    // Where font bytes come from; by default (or given null) the file system, read as glyphs are
+    // asked for rather than whole.
     void setLoader(Loader loader);
     // Drops atlases that no label holds any more.
     void removeUnused();

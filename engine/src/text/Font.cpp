@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "engine/Log.h"
 
@@ -14,7 +13,7 @@ namespace engine {
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<uint8_t> data;  // FreeType reads from it for the face's whole life
+    std::vector<uint8_t> data;  // a face opened from memory reads from it for its whole life
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -26,32 +25,22 @@ Font::Font(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::open(const std::string& path, int pixelSize, int faceIndex) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Font: cannot open \"%s\"", path.c_str());
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> data(size > 0 ? static_cast<size_t>(size) : 0);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    if (!in) data.clear();
-    return create(std::move(data), pixelSize, faceIndex, path);
+    // FreeType reads the file as glyphs are asked for: a large CJK font is never held whole.
+    return create({}, path, pixelSize, faceIndex, path);
 }
 
 std::unique_ptr<Font> Font::openMemory(std::vector<uint8_t> data, int pixelSize, int faceIndex) {
-    return create(std::move(data), pixelSize, faceIndex, "<memory>");
-}
-
-std::unique_ptr<Font> Font::create(std::vector<uint8_t> data, int pixelSize, int faceIndex,
-                                   const std::string& what) {
-    if (pixelSize <= 0 || faceIndex < 0) {
-        log("Font: bad size %d or face %d for \"%s\"", pixelSize, faceIndex, what.c_str());
+    if (data.empty()) {
+        log("Font: \"<memory>\" is empty");
         return nullptr;
     }
-    if (data.empty()) {
-        log("Font: \"%s\" is empty", what.c_str());
+    return create(std::move(data), {}, pixelSize, faceIndex, "<memory>");
+}
+
+std::unique_ptr<Font> Font::create(std::vector<uint8_t> data, const std::string& path, int pixelSize,
+                                   int faceIndex, const std::string& what) {
+    if (pixelSize <= 0 || faceIndex < 0) {
+        log("Font: bad size %d or face %d for \"%s\"", pixelSize, faceIndex, what.c_str());
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -60,9 +49,15 @@ std::unique_ptr<Font> Font::create(std::vector<uint8_t> data, int pixelSize, int
         log("Font: FreeType did not start");
         return nullptr;
     }
-    if (FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
-                           faceIndex, &impl->face) != 0) {
-        log("Font: \"%s\" is not a font or has no face %d", what.c_str(), faceIndex);
+    const FT_Error opened =
+        impl->data.empty()
+            ? FT_New_Face(impl->library, path.c_str(), faceIndex, &impl->face)
+            : FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
+                                 faceIndex, &impl->face);
+    if (opened != 0) {
+        log(opened == FT_Err_Cannot_Open_Resource ? "Font: cannot open \"%s\""
+                                                  : "Font: \"%s\" is not a font or has no face %d",
+            what.c_str(), faceIndex);
         return nullptr;
     }
     FT_Face face = impl->face;

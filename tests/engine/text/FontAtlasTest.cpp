@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "TempDir.h"
 #include "TestFonts.h"
 #include "engine/FontAtlasCache.h"
+#include "engine/ResidentMemory.h"
 
 namespace {
 
@@ -136,6 +138,29 @@ TEST(FontAtlasCache, ReadsFontsThroughItsLoader) {
     EXPECT_EQ(asked, (std::vector<std::string>{"fonts/packaged.ttf", test_fonts::LATIN}));
     cache.setLoader(nullptr);  // back to the file system
     EXPECT_TRUE(cache.getAtlas(test_fonts::LATIN));
+    cache.clear();
+}
+
+TEST(FontAtlasCache, ReadsAFontFileAsGlyphsAreAskedForNotWhole) {
+    if (!std::filesystem::exists(test_fonts::LATIN)) GTEST_SKIP() << "no DejaVu font";
+    if (!engine::residentMemory()) GTEST_SKIP() << "no resident memory figures here";
+    // A font as large as a full CJK one: the face's tables, then 48 MiB no glyph lookup reaches.
+    TempDir dir;
+    const std::string big = dir.file("big.ttf");
+    std::filesystem::copy_file(test_fonts::LATIN, big);
+    {
+        std::ofstream out(big, std::ios::binary | std::ios::app);
+        const std::vector<char> block(1 << 20, 0);
+        for (int i = 0; i < 48; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    auto& cache = engine::FontAtlasCache::instance();
+    cache.clear();
+    const int64_t before = engine::residentMemory()->currentKb;
+    auto atlas = cache.getAtlas(big);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->prepare(U"Wu Lin"), 6u);
+    EXPECT_LT(engine::residentMemory()->currentKb - before, 16 * 1024);
+    atlas.reset();
     cache.clear();
 }
 
