@@ -33,7 +33,7 @@ bool parseTap(const std::string& text, HostTap& tap) {
 const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
            "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S] [--record FILE]]\n"
-           "           [--replay FILE]\n"
+           "           [--replay FILE] [--autoplay --campaign [--seed S] [--through N] [--table FILE]]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
@@ -41,7 +41,11 @@ const char* hostUsage() {
            "                   entered) and prints one JSON line of the result; exit code 0 on victory\n"
            "  --seed S         the battle's random seed (default 1)\n"
            "  --record FILE    write the seed and the controller's inputs of every battle frame\n"
-           "  --replay FILE    play a recorded battle again and print the same JSON line\n";
+           "  --replay FILE    play a recorded battle again and print the same JSON line\n"
+           "  --campaign       with --autoplay: play the whole game from the save, battle after battle,\n"
+           "                   spending between them; one JSON line per battle; exit code 0 when all won\n"
+           "  --through N      the campaign ends once level N is won and paid for\n"
+           "  --table FILE     the campaign writes its table of battles there (markdown)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -90,6 +94,13 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(options.record) || options.record.empty()) return fail("--record needs a file");
         } else if (arg == "--replay") {
             if (!value(options.replay) || options.replay.empty()) return fail("--replay needs a file");
+        } else if (arg == "--campaign") {
+            options.campaign = true;
+        } else if (arg == "--through") {
+            if (!value(v) || !parseInt(v, options.through) || options.through <= 0)
+                return fail("--through needs a level id above 0");
+        } else if (arg == "--table") {
+            if (!value(options.table) || options.table.empty()) return fail("--table needs a file");
         } else {
             return fail("unknown option " + arg);
         }
@@ -97,6 +108,11 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
     if (!options.record.empty() && options.level == 0) return fail("--record needs --level N");
     if (!options.replay.empty() && (options.level != 0 || options.autoplay))
         return fail("--replay brings its own level and plays it alone");
+    if (options.campaign && (!options.autoplay || options.level != 0 || !options.replay.empty() ||
+                             !options.record.empty()))
+        return fail("--campaign needs --autoplay and plays from the save, without --level, --record or --replay");
+    if ((options.through != 0 || !options.table.empty()) && !options.campaign)
+        return fail("--through and --table belong to --campaign");
     return options;
 }
 
