@@ -2,6 +2,7 @@
 
 #include "app/CampaignPlan.h"
 #include "app/ScriptedTouch.h"
+#include "engine/Log.h"
 #include "ui/menu/BattleMenu.h"
 #include "ui/menu/DungeonPart.h"
 #include "ui/menu/JianghuMenu.h"
@@ -84,6 +85,7 @@ MenuPilot::Step MenuPilot::enterTile(int levelId, int mode, const std::function<
         return refuse("dungeon " + std::to_string(levelId) + " is still shut");
     }
     if (beforeStart) beforeStart();
+    engine::log("campaign: tapping the %s tile of level %d", tile->isSelected() ? "highlighted" : "open", levelId);
     ScriptedTouch::tap(*tile);
     return Step::DONE;
 }
@@ -94,6 +96,7 @@ MenuPilot::Step MenuPilot::enterRank(int tier, const std::function<void()>& befo
     RankBattleItem* item = menu && tier >= 0 && tier < JianghuMenu::TIERS ? menu->getTier(tier) : nullptr;
     if (!item || !ScriptedTouch::isShown(*item)) return refuse("rank tier " + std::to_string(tier) + " is not shown");
     if (beforeStart) beforeStart();
+    engine::log("campaign: tapping rank tier %d", tier);
     ScriptedTouch::tap(*item);
     return Step::DONE;
 }
