@@ -1,10 +1,13 @@
 #include "battle/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "battle/GameScene.h"
+#include "battle/Player.h"
 #include "battle/Unit.h"
+#include "data/ResourceManager.h"
 
 namespace zol {
 
@@ -25,7 +28,42 @@ const Unit* nearestEnemy(const GameScene& scene, const Unit& hero) {
     return best;
 }
 
+// The SP a chain's skill costs as the hero owns it, or -1 when it cannot be cast now.
+int readyCost(const Player& hero, int chain) {
+    if (!hero.checkHasSkill(chain)) return -1;
+    const int id = hero.getChainSkill(chain);
+    const SkillData* data = ResourceManager::instance().getSkillData(id);
+    if (!data || hero.isSkillCooling(id)) return -1;
+    return data->conSp;
+}
+
 }  // namespace
+
+bool AutoPlayer::castSkill(const GameScene& scene, const Player& hero) {
+    int crowd = 0, inLine = 0;
+    for (const Unit* u : scene.getUnits()) {
+        if (u == &hero || u->getCamp() == hero.getCamp() || !u->isAlive()) continue;
+        const float dx = u->getX() - hero.getX();
+        const float dz = std::fabs(u->getZ() - hero.getZ());
+        if (std::fabs(dx) <= CROWD_RANGE_X && dz <= CROWD_DEPTH) ++crowd;
+        const bool ahead = (dx >= 0.f) == hero.facesRight();
+        if (ahead && std::fabs(dx) <= WAVE_RANGE_X && dz <= DEPTH_ALIGN) ++inLine;
+    }
+    if (crowd == 0 && inLine == 0) return false;
+    const bool low = hero.maxHp > 0 && hero.hp * 100 / hero.maxHp < LOW_HP_PCT;
+    const int whirl = readyCost(hero, Player::CHAIN_SKILL_1);
+    const int wave = readyCost(hero, Player::CHAIN_SKILL_2);
+    const int thunder = readyCost(hero, Player::CHAIN_SKILL_3);
+    auto affords = [&hero](int cost) { return cost >= 0 && hero.sp >= cost; };
+    Joystick::Key key = Joystick::KEY_NONE;
+    if (affords(thunder) && (crowd >= 3 || (low && crowd >= 1))) key = Joystick::KEY_BUTTON4;
+    else if (!hero.canAttack()) return false;
+    else if (affords(whirl) && crowd >= 2) key = Joystick::KEY_BUTTON2;
+    else if (affords(wave) && inLine >= 1 && hero.sp >= wave + std::max(thunder, 0)) key = Joystick::KEY_BUTTON3;
+    if (key == Joystick::KEY_NONE) return false;
+    _joystick.pressButton(key);
+    return true;
+}
 
 void AutoPlayer::hold(Joystick::Key direction, bool on) {
     bool& held = _held[static_cast<size_t>(direction)];
@@ -55,6 +93,7 @@ void AutoPlayer::drive(const GameScene& scene) {
         releaseAll();
         return;
     }
+    if (const auto* player = dynamic_cast<const Player*>(hero); player && castSkill(scene, *player)) return;
     const Unit* enemy = nearestEnemy(scene, *hero);
     if (!enemy) {
         // Nothing to fight here: on to the next section, along the middle of the floor.

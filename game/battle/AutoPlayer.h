@@ -7,12 +7,16 @@
 namespace zol {
 
 class GameScene;
+class Player;
 class Unit;
 
 // Plays the hero the way a player would, through the virtual controller only: walks into the
 // next section when nothing is left to fight, lines up with the nearest enemy in depth, closes to
-// striking range, faces it and attacks, and collects what lies on the floor. It never touches hit
-// points, damage or positions; what it does is what a thumb on the controls could do.
+// striking range, faces it and attacks, and collects what lies on the floor. It casts the skills
+// the HUD shows ready (SP and cooldown): the thunder art when a crowd closes in or the hero is low,
+// the whirlwind among two or more, the qi wave down a line of foes while SP for the thunder art is
+// kept. It never touches hit points, damage or positions; what it does is what a thumb on the
+// controls could do.
 class AutoPlayer {
 public:
     explicit AutoPlayer(Joystick& joystick = Joystick::instance()) : _joystick(joystick) {}
@@ -28,10 +32,18 @@ public:
     static constexpr float STRIKE_RANGE_X = 110.f;
     static constexpr float TOO_CLOSE_X = 25.f;
     static constexpr float DEPTH_ALIGN = 16.f;
+    // Foes this close count as a crowd around the hero (the whirlwind's sweep).
+    static constexpr float CROWD_RANGE_X = 150.f;
+    static constexpr float CROWD_DEPTH = 40.f;
+    // The qi wave's reach ahead along the hero's line.
+    static constexpr float WAVE_RANGE_X = 400.f;
+    static constexpr int LOW_HP_PCT = 40;
 
 private:
     void hold(Joystick::Key direction, bool on);
     void walkToward(const Unit& hero, float x, float z, float rangeX);
+    // Presses the key of a skill when one is worth casting and ready; true when one was pressed.
+    bool castSkill(const GameScene& scene, const Player& hero);
 
     Joystick& _joystick;
     std::array<bool, 4> _held{};
