@@ -156,6 +156,7 @@ void CampaignSession::battleOver() {
     row.moneyAfter = hero.getMoney();
     _table.add(row);
     _bought.clear();
+    _spent = 0;
     _phase = Phase::MENU;
     _idle = 0.f;
     if (report.level != _expectedLevel) {
@@ -192,7 +193,8 @@ void CampaignSession::spent(const UpgradeChoice& choice) {
     const int now = UpgradeItem::currentId(hero, choice.kind, LevelUpMenu::chainOf(choice.kind, choice.index));
     _bought.push_back(std::string(kindWord(choice.kind)) + " " + std::to_string(now));
     engine::log("campaign: bought %s %d for %d money", kindWord(choice.kind), now, choice.money);
-    _table.setSpending(_bought, hero.getMoney());
+    _spent += choice.money;
+    _table.setSpending(_bought, _spent, hero.getMoney());
 }
 
 void CampaignSession::onMenu(MenuScene& menu) {

@@ -76,6 +76,7 @@ private:
     int _moneyBefore = 0;
     std::optional<UpgradeChoice> _buying;  // tapped, waiting for the hero state to show it
     std::vector<std::string> _bought;      // since the last battle
+    int _spent = 0;                        // money, since the last battle
     bool _throughWon = false;
     int _status = 0;
 };

@@ -10,8 +10,8 @@ namespace zol {
 
 const char* CampaignTable::header() {
     return "| level | try | result | grade | time s | hero level | HP left | money before | money after battle | "
-           "upgrades bought | money after upgrades |\n"
-           "|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "gift money | upgrades bought | money after upgrades |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 }
 
 std::string CampaignTable::formatRow(const Row& row) {
@@ -19,10 +19,10 @@ std::string CampaignTable::formatRow(const Row& row) {
     for (size_t i = 0; i < row.upgrades.size(); ++i) upgrades << (i ? ", " : "") << row.upgrades[i];
     if (row.upgrades.empty()) upgrades << '-';
     char head[256];
-    std::snprintf(head, sizeof head, "| %d | %d | %s | %d | %.1f | %d | %d/%d | %d | %d | ", row.report.level,
+    std::snprintf(head, sizeof head, "| %d | %d | %s | %d | %.1f | %d | %d/%d | %d | %d | %d | ", row.report.level,
                   row.attempt, BattleReport::resultName(row.report.result), row.report.grade,
                   static_cast<double>(row.report.battleTime), row.heroLevel, row.report.heroHp, row.report.heroMaxHp,
-                  row.moneyBefore, row.moneyWon);
+                  row.moneyBefore, row.moneyWon, row.giftMoney());
     std::ostringstream line;
     line << head << upgrades.str() << " | " << row.moneyAfter << " |\n";
     return line.str();
@@ -39,9 +39,10 @@ void CampaignTable::add(const Row& row) {
     write();
 }
 
-void CampaignTable::setSpending(const std::vector<std::string>& upgrades, int moneyAfter) {
+void CampaignTable::setSpending(const std::vector<std::string>& upgrades, int moneySpent, int moneyAfter) {
     if (_rows.empty()) return;
     _rows.back().upgrades = upgrades;
+    _rows.back().moneySpent = moneySpent;
     _rows.back().moneyAfter = moneyAfter;
     write();
 }

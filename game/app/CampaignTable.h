@@ -19,14 +19,19 @@ public:
         int moneyBefore = 0;   // when the battle was entered
         int moneyWon = 0;      // when the battle was left, before spending
         int moneyAfter = 0;    // after the upgrades bought
+        int moneySpent = 0;    // on them
         std::vector<std::string> upgrades;  // what was bought after the battle, in order
+
+        // What the menu gave besides the battle (the daily gift): the money not explained by
+        // the battle and the upgrades.
+        int giftMoney() const { return moneyAfter + moneySpent - moneyWon; }
     };
 
     explicit CampaignTable(std::string path) : _path(std::move(path)) {}
 
     void add(const Row& row);
     // The last row's spending, as the menu went on after it.
-    void setSpending(const std::vector<std::string>& upgrades, int moneyAfter);
+    void setSpending(const std::vector<std::string>& upgrades, int moneySpent, int moneyAfter);
     const std::vector<Row>& rows() const { return _rows; }
 
     std::string markdown() const;

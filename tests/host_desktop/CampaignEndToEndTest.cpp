@@ -83,10 +83,13 @@ TEST_F(CampaignEndToEndTest, AWinAnUpgradeAndTheNextRunEntersLevelTwoByItsHighli
     left.Parse(hero("end").c_str());
     ASSERT_TRUE(found.IsObject() && left.IsObject()) << log();
     EXPECT_EQ(found["levelProgress"].GetInt(), 0);
-    EXPECT_EQ(found["fashions"][0].GetInt(), 92001);
-    EXPECT_GT(left["fashions"][0].GetInt(), 92001) << log();
     EXPECT_EQ(left["levelProgress"].GetInt(), 1);
-    EXPECT_NE(log().find("[campaign] bought costume 92002"), std::string::npos) << log();
+    // Some chain stands higher than at the start, as the log says it was bought.
+    int stepsBought = 0;
+    for (const char* kind : {"weapons", "skills", "fashions"})
+        for (rapidjson::SizeType i = 0; i < 3; ++i) stepsBought += left[kind][i].GetInt() - found[kind][i].GetInt();
+    EXPECT_GT(stepsBought, 0) << log();
+    EXPECT_NE(log().find("[campaign] bought "), std::string::npos) << log();
     const std::string afterRun1 = hero("end");
 
     // The upgrade and the money left are in the save as the game's store keeps them.
@@ -115,7 +118,7 @@ TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
     int heroLevel = 1, money = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        ASSERT_EQ(row.size(), 11u);
+        ASSERT_EQ(row.size(), 12u);
         EXPECT_EQ(row[0], std::to_string(i + 1));  // level
         EXPECT_EQ(row[1], "1");                    // first try
         EXPECT_EQ(row[2], "victory");
@@ -123,13 +126,16 @@ TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
         EXPECT_GE(std::stoi(row[5]), heroLevel);  // the hero level only grows
         heroLevel = std::stoi(row[5]);
         EXPECT_EQ(row[6], std::to_string(played[i]["hp"].GetInt()) + "/" + std::to_string(played[i]["maxHp"].GetInt()));
-        // Money before the battle is what the last spending left; the battle only adds; the
-        // upgrades only take.
-        EXPECT_EQ(std::stoi(row[7]), money) << i;
-        EXPECT_GT(std::stoi(row[8]), std::stoi(row[7])) << i;
-        EXPECT_LE(std::stoi(row[10]), std::stoi(row[8])) << i;
-        EXPECT_EQ(row[9] == "-", std::stoi(row[10]) == std::stoi(row[8])) << i;
-        money = std::stoi(row[10]);
+        // Money before the battle is what the last spending left; the battle only adds; a daily
+        // gift may add in the menu (the first one is money); the upgrades only take.
+        const int before = std::stoi(row[7]), won = std::stoi(row[8]), gift = std::stoi(row[9]),
+                  after = std::stoi(row[11]);
+        EXPECT_EQ(before, money) << i;
+        EXPECT_GT(won, before) << i;
+        EXPECT_GE(gift, 0) << i;
+        EXPECT_LE(after, won + gift) << i;
+        EXPECT_EQ(row[10] == "-", after == won + gift) << i;
+        money = after;
     }
     EXPECT_EQ(storedHero()["money"].GetInt(), money);
 }

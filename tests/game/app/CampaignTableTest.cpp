@@ -36,26 +36,32 @@ std::string readAll(const std::filesystem::path& path) {
 
 TEST(CampaignTableTest, ARowShowsTheBattleTheHeroAndTheSpending) {
     CampaignTable::Row row = wonLevel(2);
-    EXPECT_EQ(CampaignTable::formatRow(row), "| 2 | 1 | victory | 1 | 95.2 | 3 | 300/480 | 120 | 600 | - | 600 |\n");
+    EXPECT_EQ(CampaignTable::formatRow(row),
+              "| 2 | 1 | victory | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | - | 600 |\n");
     row.attempt = 2;
     row.report.result = BattleReport::Result::TIME_OUT;
     row.upgrades = {"weapon 8000001", "skill 10101"};
+    row.moneySpent = 550;
     row.moneyAfter = 50;
     EXPECT_EQ(CampaignTable::formatRow(row),
-              "| 2 | 2 | time-out | 1 | 95.2 | 3 | 300/480 | 120 | 600 | weapon 8000001, skill 10101 | 50 |\n");
+              "| 2 | 2 | time-out | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | weapon 8000001, skill 10101 | 50 |\n");
+    // A daily gift of 500 claimed before the same spending.
+    row.moneyAfter = 550;
+    EXPECT_EQ(row.giftMoney(), 500);
 }
 
 TEST(CampaignTableTest, TheFileHoldsEveryRowSoFarAndTheSpendingGoesToTheLastRow) {
     TempDir dir;
     const std::filesystem::path path = dir.path() / "table.md";
     CampaignTable table(path.string());
-    table.setSpending({"ignored"}, 1);  // no row yet: nothing to change
+    table.setSpending({"ignored"}, 1, 1);  // no row yet: nothing to change
     table.add(wonLevel(1));
     EXPECT_EQ(readAll(path), std::string(CampaignTable::header()) + CampaignTable::formatRow(wonLevel(1)));
     table.add(wonLevel(2));
-    table.setSpending({"costume 92002"}, 300);
+    table.setSpending({"costume 92002"}, 300, 300);
     CampaignTable::Row spent = wonLevel(2);
     spent.upgrades = {"costume 92002"};
+    spent.moneySpent = 300;
     spent.moneyAfter = 300;
     EXPECT_EQ(readAll(path), std::string(CampaignTable::header()) + CampaignTable::formatRow(wonLevel(1)) +
                                  CampaignTable::formatRow(spent));
