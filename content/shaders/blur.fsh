@@ -1,6 +1,9 @@
-// Blur for the paused battle still: a Gaussian-weighted grid of sampleNum x sampleNum taps
-// spread over blurRadius pixels, with resolution the picture's size in pixels.
-// GLSL ES 1.00: loops need constant bounds, so the grid is capped and cut short by sampleNum.
+// Blur for the paused battle still: a Gaussian-weighted grid of taps spread over blurRadius pixels,
+// with resolution the picture's size in pixels. sampleNum is the least number of taps per axis;
+// more are taken when fewer would leave gaps: taps two texels apart, each set between texels so
+// linear filtering averages a 2x2 block, cover every texel, where sparser taps print the picture
+// several times over as a faint grid of ghosts.
+// GLSL ES 1.00: loops need constant bounds, so the grid is capped and cut short.
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -16,12 +19,12 @@ uniform float sampleNum;
 const int MAX_SAMPLES = 15;
 
 vec4 blurred(vec2 uv) {
-    float n = clamp(floor(sampleNum + 0.5), 1.0, float(MAX_SAMPLES));
+    float n = clamp(max(floor(sampleNum + 0.5), ceil(blurRadius)), 1.0, float(MAX_SAMPLES));
     if (blurRadius <= 0.0 || n < 2.0) {
         return texture2D(u_texture, uv);
     }
     vec2 texel = 1.0 / max(resolution, vec2(1.0));
-    float spacing = 2.0 * blurRadius / (n - 1.0);
+    float spacing = 2.0 * blurRadius / n;
     // Sigma of half the radius: the outer taps still count, the centre dominates.
     float falloff = 2.0 / (blurRadius * blurRadius);
     vec4 sum = vec4(0.0);
@@ -34,7 +37,7 @@ vec4 blurred(vec2 uv) {
             if (float(j) >= n) {
                 break;
             }
-            vec2 offset = vec2(float(i), float(j)) * spacing - vec2(blurRadius);
+            vec2 offset = vec2(float(i), float(j)) * spacing - vec2(blurRadius - 0.5);
             float weight = exp(-dot(offset, offset) * falloff);
             sum += texture2D(u_texture, uv + offset * texel) * weight;
             total += weight;

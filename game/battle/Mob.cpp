@@ -81,6 +81,8 @@ bool Mob::init(ResourceManager& tables) {
     else
         hitAnims = {UnitSprite::ANIM_NAME_HIT_0, UnitSprite::ANIM_NAME_HIT_1};
     if (isRooted()) walkAnim = idleAnim = riseAnim = jumpUpAnim = landAnim = UnitSprite::ANIM_NAME_IDLE;
+    // Mobs dropping in from above without a jump of their own fall in their idle pose, not the setup pose.
+    if (!spriteHas(UnitSprite::ANIM_NAME_JUMP_UP)) jumpUpAnim = UnitSprite::ANIM_NAME_IDLE;
     if (!d.walk.empty()) walkAnim = d.walk;
     return true;
 }

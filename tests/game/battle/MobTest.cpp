@@ -230,6 +230,19 @@ TEST_F(MobTest, SpawnPointsGivePlaceAndHeight) {
     EXPECT_FLOAT_EQ(floor->getY(), 0.f);
 }
 
+TEST_F(MobTest, AMobDroppingInWithoutAJumpFallsInItsIdlePose) {
+    MobArena& a = open();
+    a.step(1);
+    test_support::LogCapture log;
+    Mob* jumper = a.scene->genMob(10101, 0, true, 0.f, 0);
+    ASSERT_TRUE(jumper);
+    ASSERT_FALSE(jumper->getSprite()->hasAnimation(UnitSprite::ANIM_NAME_JUMP_UP));
+    a.step(5);
+    ASSERT_GT(jumper->getY(), 0.f);
+    EXPECT_EQ(jumper->getSprite()->getStateAnim(), UnitSprite::ANIM_NAME_IDLE);
+    EXPECT_EQ(log.count(), 0u) << log.text();
+}
+
 TEST_F(MobTest, EveryMobProvokesTogetherAndIsVisitedInEntryOrder) {
     MobArena& a = open();
     Mob* first = a.spawn(10101, 400.f, 300.f);

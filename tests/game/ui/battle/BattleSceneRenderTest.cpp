@@ -55,6 +55,24 @@ long edgeEnergy(const std::vector<uint8_t>& frame, int width, int rowFrom, int r
     return sum;
 }
 
+// Turns of the green channel per row (a rise followed by a fall or back): a blur that prints the
+// picture several times over, a few pixels apart, ripples where a sound one is smooth.
+double turnsPerRow(const std::vector<uint8_t>& frame, int width, int rowFrom, int rowTo) {
+    long turns = 0;
+    for (int y = rowFrom; y < rowTo; ++y) {
+        int lastSign = 0;
+        for (int x = 0; x + 1 < width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 1;
+            const int step = int(frame[i + 4]) - int(frame[i]);
+            const int sign = (step > 0) - (step < 0);
+            if (sign == 0) continue;
+            if (lastSign != 0 && sign != lastSign) ++turns;
+            lastSign = sign;
+        }
+    }
+    return static_cast<double>(turns) / (rowTo - rowFrom);
+}
+
 // Pixels within tolerance of a colour in a frame-pixel box (y up).
 template <typename Test>
 int countNear(const Test& t, const std::vector<uint8_t>& frame, int x0, int y0, int x1, int y1, int r, int g,
@@ -189,6 +207,7 @@ TEST_F(BattleSceneTest, PauseWithBlurTwiceMakesOneBlurredStillAndResumeRemovesIt
     const long blurredEdges = edgeEnergy(blurred, 800, 40, 440);
     EXPECT_LT(blurredEdges, sharpEdges * 3 / 4);
     EXPECT_GT(blurredEdges, 0);
+    EXPECT_LT(turnsPerRow(blurred, 800, 40, 440), 120.0) << "the still shows ghosts of the picture";
     long difference = 0;
     for (size_t i = 0; i < sharp.size(); i += 4) difference += std::abs(int(sharp[i]) - int(blurred[i]));
     EXPECT_LT(difference / long(800 * 480), 20) << "the still shows the world where it was";
