@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battle/GameScene.h"
+#include "battle/PickupObj.h"
 #include "battle/Player.h"
 #include "battle/Unit.h"
 #include "data/ResourceManager.h"
@@ -37,7 +38,41 @@ int readyCost(const Player& hero, int chain) {
     return data->conSp;
 }
 
+constexpr int HP_POTION = 2200;
+
+float floorDistance(const Object& a, const Object& b) { return std::hypot(a.getX() - b.getX(), a.getZ() - b.getZ()); }
+
 }  // namespace
+
+const PickupObj* AutoPlayer::itemToCollect(const GameScene& scene, const Unit& hero, const Unit* enemy) {
+    const bool low = hero.maxHp > 0 && hero.hp * 100 / hero.maxHp < LOW_HP_PCT;
+    const bool safe = !enemy || floorDistance(*enemy, hero) > SAFE_DISTANCE;
+    float maxX = 0.f, minX = 0.f;
+    scene.getCurrentBoundary(&maxX, &minX);
+    const PickupObj* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const PickupObj* item : scene.getPickups()) {
+        if (item->getPickState() > PickupObj::PICK_RESTING || _leftItems.count(item->getId())) continue;
+        if (!safe && !(low && item->getItemId() == HP_POTION)) continue;
+        if (item->getX() < minX || item->getX() > maxX || item->getZ() < scene.minZ() || item->getZ() > scene.maxZ())
+            continue;
+        const float d = floorDistance(*item, hero);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = item;
+        }
+    }
+    if (!best) return nullptr;
+    if (best->getId() != _chasedItem) {
+        _chasedItem = best->getId();
+        _chaseFrames = 0;
+    }
+    if (++_chaseFrames > PICKUP_PATIENCE) {
+        _leftItems.insert(best->getId());
+        return nullptr;
+    }
+    return best;
+}
 
 bool AutoPlayer::castSkill(const GameScene& scene, const Player& hero) {
     int crowd = 0, inLine = 0;
@@ -55,11 +90,14 @@ bool AutoPlayer::castSkill(const GameScene& scene, const Player& hero) {
     const int wave = readyCost(hero, Player::CHAIN_SKILL_2);
     const int thunder = readyCost(hero, Player::CHAIN_SKILL_3);
     auto affords = [&hero](int cost) { return cost >= 0 && hero.sp >= cost; };
+    // SP kept for the thunder art while it is ready, unless the bar is full and would waste its refill.
+    const bool full = hero.sp >= hero.maxSp;
+    auto spares = [&](int cost) { return affords(cost) && (full || hero.sp - cost >= std::max(thunder, 0)); };
     Joystick::Key key = Joystick::KEY_NONE;
-    if (affords(thunder) && (crowd >= 3 || (low && crowd >= 1))) key = Joystick::KEY_BUTTON4;
+    if (affords(thunder) && (crowd >= 3 || (low && crowd >= 1) || (full && crowd >= 2))) key = Joystick::KEY_BUTTON4;
     else if (!hero.canAttack()) return false;
-    else if (affords(whirl) && crowd >= 2) key = Joystick::KEY_BUTTON2;
-    else if (affords(wave) && inLine >= 1 && hero.sp >= wave + std::max(thunder, 0)) key = Joystick::KEY_BUTTON3;
+    else if (affords(whirl) && (crowd >= 2 || (crowd >= 1 && spares(whirl)))) key = Joystick::KEY_BUTTON2;
+    else if (inLine >= 1 && spares(wave)) key = Joystick::KEY_BUTTON3;
     if (key == Joystick::KEY_NONE) return false;
     _joystick.pressButton(key);
     return true;
@@ -95,6 +133,10 @@ void AutoPlayer::drive(const GameScene& scene) {
     }
     if (const auto* player = dynamic_cast<const Player*>(hero); player && castSkill(scene, *player)) return;
     const Unit* enemy = nearestEnemy(scene, *hero);
+    if (const PickupObj* item = itemToCollect(scene, *hero, enemy)) {
+        walkToward(*hero, item->getX(), item->getZ(), PICKUP_RANGE_X);
+        return;
+    }
     if (!enemy) {
         // Nothing to fight here: on to the next section, along the middle of the floor.
         float maxX = 0.f, minX = 0.f;

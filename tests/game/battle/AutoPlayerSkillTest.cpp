@@ -45,7 +45,8 @@ protected:
         hero->setFacing(Object::FACING_RIGHT);
         scene->update(0.f);
         hero->maxHp = hero->hp = 1000;
-        hero->maxSp = hero->sp = 200;
+        hero->maxSp = 300;
+        hero->sp = 200;
         joystick.getEvents().clear();
     }
     void TearDown() override {
@@ -112,6 +113,16 @@ TEST_F(AutoPlayerSkillTest, ALowHeroCastsTheThunderArtForOneFoeButNotWhileItCool
     hero->sp = 200;
     const Keys keys = skillKeys();
     EXPECT_TRUE(std::find(keys.begin(), keys.end(), Joystick::KEY_BUTTON4) == keys.end());
+}
+
+TEST_F(AutoPlayerSkillTest, OneFoeGetsTheSpAboveTheThunderArtsShareOrAFullBar) {
+    addMob(380.f, 300.f);  // one foe within the sweep, in line ahead
+    hero->sp = 120;        // a whirlwind or a qi wave would cut into the thunder art's 100
+    EXPECT_TRUE(skillKeys().empty());
+    hero->sp = 130;
+    EXPECT_EQ(skillKeys(), Keys{Joystick::KEY_BUTTON2});
+    hero->maxSp = hero->sp = 120;  // full: the refill would be wasted
+    EXPECT_EQ(skillKeys(), Keys{Joystick::KEY_BUTTON2});
 }
 
 }  // namespace
