@@ -75,16 +75,17 @@ const PickupObj* AutoPlayer::itemToCollect(const GameScene& scene, const Unit& h
 }
 
 bool AutoPlayer::castSkill(const GameScene& scene, const Player& hero) {
-    int crowd = 0, inLine = 0;
+    int crowd = 0, inLine = 0, onScreen = 0;
     for (const Unit* u : scene.getUnits()) {
         if (u == &hero || u->getCamp() == hero.getCamp() || !u->isAlive()) continue;
         const float dx = u->getX() - hero.getX();
         const float dz = std::fabs(u->getZ() - hero.getZ());
+        if (std::fabs(dx) <= SCREEN_HALF_X) ++onScreen;
         if (std::fabs(dx) <= CROWD_RANGE_X && dz <= CROWD_DEPTH) ++crowd;
         const bool ahead = (dx >= 0.f) == hero.facesRight();
         if (ahead && std::fabs(dx) <= WAVE_RANGE_X && dz <= DEPTH_ALIGN) ++inLine;
     }
-    if (crowd == 0 && inLine == 0) return false;
+    if (onScreen == 0) return false;
     const bool low = hero.maxHp > 0 && hero.hp * 100 / hero.maxHp < LOW_HP_PCT;
     const int whirl = readyCost(hero, Player::CHAIN_SKILL_1);
     const int wave = readyCost(hero, Player::CHAIN_SKILL_2);
@@ -93,8 +94,12 @@ bool AutoPlayer::castSkill(const GameScene& scene, const Player& hero) {
     // SP kept for the thunder art while it is ready, unless the bar is full and would waste its refill.
     const bool full = hero.sp >= hero.maxSp;
     auto spares = [&](int cost) { return affords(cost) && (full || hero.sp - cost >= std::max(thunder, 0)); };
+    // The thunder art strikes the whole screen and breaks out of a hit: for a crowd, for many on
+    // the screen, for a hero low or held in hits (knives and arrows from afar) with the bar full.
+    const bool held = !hero.canAttack() && hero.getBattleState() == BATTLE_HURT;
+    const bool thunderNow = crowd >= 3 || onScreen >= 4 || low || (full && (crowd >= 2 || held));
     Joystick::Key key = Joystick::KEY_NONE;
-    if (affords(thunder) && (crowd >= 3 || (low && crowd >= 1) || (full && crowd >= 2))) key = Joystick::KEY_BUTTON4;
+    if (affords(thunder) && thunderNow) key = Joystick::KEY_BUTTON4;
     else if (!hero.canAttack()) return false;
     else if (affords(whirl) && (crowd >= 2 || (crowd >= 1 && spares(whirl)))) key = Joystick::KEY_BUTTON2;
     else if (inLine >= 1 && spares(wave)) key = Joystick::KEY_BUTTON3;

@@ -18,8 +18,9 @@ class Unit;
 // striking range, faces it and attacks. With no foe close it walks over what lies on the floor
 // (a potion even with foes close when the hero is low); an item it cannot reach in a few seconds
 // is left. It casts the skills the HUD shows ready (SP and cooldown): the thunder art when a crowd
-// closes in or the hero is low, the whirlwind among two or more, the qi wave down a line of foes,
-// keeping SP for the thunder art unless the bar is full anyway. It never touches hit points,
+// closes in, many foes are on the screen, the hero is low or held in hits with a full bar; the
+// whirlwind among two or more, the qi wave down a line of foes, keeping SP for the thunder art
+// unless the bar is full anyway. It never touches hit points,
 // damage or positions; what it does is what a thumb on the controls could do.
 class AutoPlayer {
 public:
@@ -42,6 +43,8 @@ public:
     // The qi wave's reach ahead along the hero's line.
     static constexpr float WAVE_RANGE_X = 400.f;
     static constexpr int LOW_HP_PCT = 40;
+    // Foes this far along x are on the screen (the thunder art's reach).
+    static constexpr float SCREEN_HALF_X = 400.f;
     // Items are collected while no foe is nearer than this.
     static constexpr float SAFE_DISTANCE = 260.f;
     static constexpr float PICKUP_RANGE_X = 8.f;

@@ -125,5 +125,20 @@ TEST_F(AutoPlayerSkillTest, OneFoeGetsTheSpAboveTheThunderArtsShareOrAFullBar) {
     EXPECT_EQ(skillKeys(), Keys{Joystick::KEY_BUTTON2});
 }
 
+TEST_F(AutoPlayerSkillTest, AHeroHeldInHitsBreaksOutWithTheThunderArtOnlyOnAFullBar) {
+    addMob(650.f, 420.f);  // a knife thrower far off, out of line
+    hero->setBattleState(BATTLE_HURT);
+    hero->setFlag(Unit::ACT_BUSY);
+    hero->sp = 150;
+    EXPECT_TRUE(skillKeys().empty());
+    hero->sp = hero->maxSp;
+    EXPECT_EQ(skillKeys(), Keys{Joystick::KEY_BUTTON4});
+}
+
+TEST_F(AutoPlayerSkillTest, ManyFoesOnTheScreenDrawTheThunderArtWhereverTheyStand) {
+    for (float x : {550.f, 600.f, 650.f, 100.f}) addMob(x, 450.f);
+    EXPECT_EQ(skillKeys(), Keys{Joystick::KEY_BUTTON4});
+}
+
 }  // namespace
 }  // namespace zol
