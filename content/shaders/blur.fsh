@@ -1,8 +1,8 @@
 // Blur for the paused battle still: a Gaussian-weighted grid of taps spread over blurRadius pixels,
-// with resolution the picture's size in pixels. sampleNum is the least number of taps per axis;
-// more are taken when fewer would leave gaps: taps two texels apart, each set between texels so
-// linear filtering averages a 2x2 block, cover every texel, where sparser taps print the picture
-// several times over as a faint grid of ghosts.
+// with resolution the picture's size in pixels. sampleNum is the least number of taps per axis
+// (below two, no blur); more are taken when fewer would leave gaps: taps two texels apart, each set
+// between texels so linear filtering averages a 2x2 block, cover every texel, where sparser taps
+// print the picture several times over as a faint grid of ghosts.
 // GLSL ES 1.00: loops need constant bounds, so the grid is capped and cut short.
 #ifdef GL_ES
 precision mediump float;
@@ -19,10 +19,11 @@ uniform float sampleNum;
 const int MAX_SAMPLES = 15;
 
 vec4 blurred(vec2 uv) {
-    float n = clamp(max(floor(sampleNum + 0.5), ceil(blurRadius)), 1.0, float(MAX_SAMPLES));
-    if (blurRadius <= 0.0 || n < 2.0) {
+    float asked = floor(sampleNum + 0.5);
+    if (blurRadius <= 0.0 || asked < 2.0) {
         return texture2D(u_texture, uv);
     }
+    float n = min(max(asked, ceil(blurRadius)), float(MAX_SAMPLES));
     vec2 texel = 1.0 / max(resolution, vec2(1.0));
     float spacing = 2.0 * blurRadius / n;
     // Sigma of half the radius: the outer taps still count, the centre dominates.

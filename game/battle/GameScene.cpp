@@ -7,6 +7,7 @@
 #include "app/Audio.h"
 #include "app/GameContext.h"
 #include "app/VisibleRect.h"
+#include "battle/BattleCounters.h"
 #include "battle/Level.h"
 #include "battle/LevelFactory.h"
 #include "battle/LevelManager.h"
@@ -62,7 +63,6 @@ std::vector<T*> withoutRepeats(const std::vector<T*>& list) {
 }  // namespace
 
 float GameScene::s_countDown = 0.f;
-uint32_t GameScene::s_nextMobId = 1;
 BattleScreen GameScene::s_blankScreen;
 
 GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float timeLimit, BattleScreen* screen,
@@ -73,6 +73,8 @@ GameScene::GameScene(int levelId, std::unique_ptr<Map> map, Level* level, float 
       _screen(screen ? screen : &s_blankScreen),
       _camera(cameraSeed),
       _timeLimit(timeLimit) {
+    // A new battle numbers its objects from the start, whatever battles came before.
+    BattleCounters::reset();
     _camera.updateViewport(minX(), maxX());
     GameContext::gameScene = this;
 }
@@ -284,7 +286,7 @@ void GameScene::enterAt(Unit* unit, const WorldPos& pos) {
 // --- mobs ---------------------------------------------------------------------------------------
 
 Mob* GameScene::genMob(int dataId, float x, float mapY, float height, float delay, int smoke) {
-    auto* mob = new Mob(static_cast<uint32_t>(dataId), s_nextMobId++);
+    auto* mob = new Mob(static_cast<uint32_t>(dataId), BattleCounters::next(BattleCounters::MOB));
     if (!mob->init()) {
         delete mob;
         return nullptr;

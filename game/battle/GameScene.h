@@ -311,7 +311,6 @@ private:
     float _timeLimit;
     bool _timedOut = false;
     float _mobHpTimer = 0.f;
-    static uint32_t s_nextMobId;
     static float s_countDown;
     std::function<void()> _frameStartHook;
     uint64_t _frameCount = 0;

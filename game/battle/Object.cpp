@@ -3,16 +3,16 @@
 #include <cassert>
 #include <cmath>
 
+#include "battle/BattleCounters.h"
 #include "battle/BattleWorld.h"
 #include "battle/Camp.h"
 
 namespace zol {
 namespace {
 
-// Every object starts its strikes at a number no other object started at.
+// Every object of a battle starts its strikes at a number no other object started at.
 uint32_t nextCreationSeqno() {
-    static uint32_t counter = 0;
-    return ++counter;
+    return BattleCounters::next(BattleCounters::STRIKE);
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/BattleCounters.h"
 #include "battle/PickupObj.h"
 
 namespace zol {
 namespace {
 
 uint32_t nextPickupId() {
-    static uint32_t counter = 0;
-    return ++counter;
+    return BattleCounters::next(BattleCounters::PICKUP);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleCounters.h"
 #include "battle/BattleWorld.h"
 #include "battle/BoundingBox.h"
 #include "battle/ObjectType.h"
@@ -19,8 +20,7 @@ namespace {
 
 // Projectiles count apart from the other kinds, so each one has its own identity in hit records.
 uint32_t nextProjectileId() {
-    static uint32_t counter = 0;
-    return ++counter;
+    return BattleCounters::next(BattleCounters::PROJECTILE);
 }
 
 // The hit spark's turn uses this first (ignored) argument for projectiles.

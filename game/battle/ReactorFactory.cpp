@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/BattleCounters.h"
 #include "battle/Reactor.h"
 #include "battle/SceneObj.h"
 #include "data/ResourceManager.h"
@@ -11,8 +12,7 @@ namespace zol {
 namespace {
 
 uint32_t nextReactorId() {
-    static uint32_t counter = 0;
-    return ++counter;
+    return BattleCounters::next(BattleCounters::REACTOR);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include "data/BattleRecords.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 
 namespace zol {
 
 bool StraightProjectile::init(Unit* caster, float x, float y, float z) {
     if (!Projectile::init(caster, x, y, z)) return false;
-    engine::Sprite* image = engine::Sprite::create(IMAGE_FOLDER + data->sprite + ".png");
+    // From the shared atlas, so it batches with the skeletons it flies among.
+    engine::Sprite* image = engine::Sprite::createWithSpriteFrame(
+        engine::TextureCache::instance().addImagePacked(IMAGE_FOLDER + data->sprite + ".png"));
     if (!image) return false;
     node = image;
     const engine::Rect extent = image->getBoundingBox();

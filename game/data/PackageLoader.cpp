@@ -39,16 +39,23 @@ std::optional<std::string> requiredText(const engine::PackageArchive& package, c
     return PackageLoader::readText(package, entry);
 }
 
+// Decodes a PNG entry; false when any step fails.
+bool readPackedImage(const engine::PackageArchive& package, const std::string& packageName,
+                     const std::string& entry, engine::Image& image) {
+    auto bytes = package.readAll(entry);
+    if (!bytes) return false;
+    if (!image.initWithData(bytes->data(), bytes->size())) {
+        engine::log("data: %s in %s is not a readable PNG", entry.c_str(), packageName.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Decodes a PNG entry and puts it in the texture cache under key; null when any step fails.
 engine::Texture2D* addPackedImage(const engine::PackageArchive& package, const std::string& packageName,
                                   const std::string& entry, const std::string& key) {
-    auto bytes = package.readAll(entry);
-    if (!bytes) return nullptr;
     engine::Image image;
-    if (!image.initWithData(bytes->data(), bytes->size())) {
-        engine::log("data: %s in %s is not a readable PNG", entry.c_str(), packageName.c_str());
-        return nullptr;
-    }
+    if (!readPackedImage(package, packageName, entry, image)) return nullptr;
     return engine::TextureCache::instance().addImage(image, key);
 }
 
@@ -161,13 +168,22 @@ bool PackageLoader::genSkelPackage(const std::string& name, ResourceManager& man
     if (!package) return false;
     auto atlasText = requiredText(*package, packageName, name + ".atlas");
     if (!atlasText) return false;
-    for (const std::string& page : skel::Atlas::listPageNames(*atlasText, 256, 255))
-        addPackedImage(*package, packageName, page, page);
+    const std::vector<std::string> pages = skel::Atlas::listPageNames(*atlasText, 256, 255);
+    std::vector<engine::Image> images(pages.size());
+    std::vector<const engine::Image*> decoded(pages.size(), nullptr);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (readPackedImage(*package, packageName, pages[i], images[i])) decoded[i] = &images[i];
 
-    // The atlas takes its page textures from the cache; a page that did not load fails it (and the
-    // atlas and skeleton readers name what was wrong).
+    // The atlas takes its page textures from the shared atlas or the cache; a page that did not load
+    // fails it (and the atlas and skeleton readers name what was wrong).
     auto asset = std::make_unique<SkeletonAsset>();
-    asset->atlas = skel::Atlas::create(*atlasText);
+    if (_packSkeletonPages) {
+        asset->atlas = skel::Atlas::createPacked(*atlasText, decoded, engine::TextureCache::instance().sharedAtlas());
+    } else {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (decoded[i]) engine::TextureCache::instance().addImage(images[i], pages[i]);
+        asset->atlas = skel::Atlas::create(*atlasText);
+    }
     if (!asset->atlas) return false;
     auto json = requiredText(*package, packageName, name + ".json");
     package->close();

@@ -40,6 +40,10 @@ public:
     // Loads one skeleton package into the skeleton cache unless it is there; true when it is cached
     // afterwards.
     bool genSkelPackage(const std::string& name, ResourceManager& manager = defaultManager());
+    // Skeleton pages loaded from now on go into the texture cache's shared atlas (the default), so
+    // skeletons of different packages draw in one batch; off, each page is a texture of its own.
+    void setPackSkeletonPages(bool on) { _packSkeletonPages = on; }
+    bool packsSkeletonPages() const { return _packSkeletonPages; }
     // The player's, the barrel's, and every effect (entry 1) or mob (entry 2) skeleton: true when all
     // of them are cached afterwards.
     bool loadPlayerPackage(ResourceManager& manager = defaultManager());
@@ -62,6 +66,8 @@ private:
         bool complete = false;
     };
     SheetCount loadSheets(const std::string& name);
+
+    bool _packSkeletonPages = true;
 };
 
 }  // namespace zol

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RuntimeAtlas.h"
 #include "engine/TextureCache.h"
 
 namespace skel {
@@ -195,18 +197,63 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text) {
     return atlas;
 }
 
-std::unique_ptr<Atlas> Atlas::create(std::string_view text) {
-    auto atlas = parse(text);
-    if (!atlas) return nullptr;
-    for (AtlasPage& page : atlas->_pages) {
+bool Atlas::resolvePages() {
+    for (AtlasPage& page : _pages) {
+        if (page.texture) continue;  // packed
         page.texture = engine::TextureCache::instance().getTextureForKey(page.name);
         if (!page.texture) {
             engine::log("atlas: page %s is not in the texture cache", page.name.c_str());
-            return nullptr;
+            return false;
         }
         page.texture->setAntiAlias(page.linearFilter);
         if (page.repeatX || page.repeatY) page.texture->setRepeat(true);
     }
+    return true;
+}
+
+std::unique_ptr<Atlas> Atlas::create(std::string_view text) {
+    auto atlas = parse(text);
+    if (!atlas || !atlas->resolvePages()) return nullptr;
+    return atlas;
+}
+
+bool Atlas::packPage(size_t index, const engine::Image& image, engine::RuntimeAtlas& shared) {
+    AtlasPage& page = _pages[index];
+    // Repeating wraps the whole texture; regions of another size than the image's are not where
+    // the text says.
+    if (page.repeatX || page.repeatY || image.width() != page.width || image.height() != page.height)
+        return false;
+    std::vector<AtlasRegion*> regions;
+    std::vector<engine::RuntimeAtlas::Rect> rects;
+    for (AtlasRegion& r : _regions) {
+        if (r.page != static_cast<int>(index)) continue;
+        const bool sideways = r.degrees == 90 || r.degrees == 270;
+        regions.push_back(&r);
+        rects.push_back({r.x, r.y, sideways ? r.height : r.width, sideways ? r.width : r.height});
+    }
+    if (rects.empty()) return false;
+    auto placement = shared.add(image, rects, page.linearFilter);
+    if (!placement) return false;
+    page.texture = placement->texture;
+    page.width = page.texture->getPixelsWide();
+    page.height = page.texture->getPixelsHigh();
+    for (size_t i = 0; i < regions.size(); ++i) {
+        regions[i]->x = placement->spots[i].x;
+        regions[i]->y = placement->spots[i].y;
+        finishRegion(*regions[i], page);
+    }
+    return true;
+}
+
+std::unique_ptr<Atlas> Atlas::createPacked(std::string_view text, const std::vector<const engine::Image*>& images,
+                                           engine::RuntimeAtlas& shared) {
+    auto atlas = parse(text);
+    if (!atlas) return nullptr;
+    for (size_t i = 0; i < atlas->_pages.size() && i < images.size(); ++i) {
+        if (!images[i] || atlas->packPage(i, *images[i], shared)) continue;
+        engine::TextureCache::instance().addImage(*images[i], atlas->_pages[i].name);
+    }
+    if (!atlas->resolvePages()) return nullptr;
     return atlas;
 }
 

@@ -8,8 +8,11 @@
 #include "SkeletonTestUtil.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/RenderTexture.h"
+#include "engine/RuntimeAtlas.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
+#include "skel/Atlas.h"
+#include "skel/SkeletonJson.h"
 #include "skel/SkeletonNode.h"
 
 using engine::Color4B;
@@ -493,4 +496,53 @@ TEST_F(SkeletonNodeRender, TwoColorTimelineMovesTheDarkColour) {
             engine::Image::savePNG(SKEL_TINT_SCREENSHOT, W, H, rgba.data());
         }
     }
+}
+
+// The fighter from a page packed into a shared atlas (behind another picture, so its regions move)
+// draws the same pixels as from its own page, in the same batches.
+TEST_F(SkeletonNodeRender, PackedPagesDrawTheSamePixels) {
+    RefPtr<SkeletonNode> own = fighter(300, 100);
+    ASSERT_TRUE(own);
+    frame(own.get());
+    const auto want = engine::GLContext::readPixels(0, 0, W, H);
+    const uint32_t draws = renderer->stats().drawCalls;
+
+    engine::Image page, other;
+    ASSERT_TRUE(page.initWithFile(std::string(SKEL_TEST_DATA) + "/fighter.png"));
+    ASSERT_TRUE(other.initWithRGBA(40, 30, std::vector<uint8_t>(40 * 30 * 4, 200)));
+    engine::RuntimeAtlas shared(1024, 2);
+    ASSERT_TRUE(shared.add(other, {{0, 0, 40, 30}}, true));
+    auto packed = skel::Atlas::createPacked(atlas, {&page}, shared);
+    ASSERT_TRUE(packed);
+    const skel::AtlasPage& p = packed->pages()[0];
+    EXPECT_EQ(p.width, 1024);
+    EXPECT_EQ(shared.pageCount(), 1u);
+    skel::SkeletonJson reader(packed.get());
+    std::shared_ptr<const skel::SkeletonData> data = reader.readSkeletonData(json);
+    ASSERT_TRUE(data);
+    RefPtr<SkeletonNode> node(SkeletonNode::createWithData(data));
+    ASSERT_TRUE(node);
+    node->setPosition(300, 100);
+    frame(node.get());
+    const auto got = engine::GLContext::readPixels(0, 0, W, H);
+    ASSERT_EQ(got.size(), want.size());
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const int d = std::abs(int(got[i]) - int(want[i]));
+        worst = std::max(worst, d);
+        differing += d > 2 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 2) << differing << " channels differ";
+    EXPECT_EQ(renderer->stats().drawCalls, draws);
+
+    // A repeating page keeps a texture of its own, under its name.
+    std::string repeating = atlas;
+    const size_t at = repeating.find("repeat: none");
+    ASSERT_NE(at, std::string::npos);
+    repeating.replace(at, 12, "repeat: xy");
+    engine::TextureCache::instance().removeTextureForKey("fighter.png");
+    auto own2 = skel::Atlas::createPacked(repeating, {&page}, shared);
+    ASSERT_TRUE(own2);
+    EXPECT_EQ(own2->pages()[0].texture.get(), engine::TextureCache::instance().getTextureForKey("fighter.png"));
+    EXPECT_EQ(own2->pages()[0].width, page.width());
 }

@@ -37,28 +37,23 @@
 #include "progress/DataCenter.h"
 #include "progress/HeroInfo.h"
 #include "tmx/TMXMapParser.h"
+#include "ui/battle/BattleLayer.h"
 #include "ui/battle/Joystick.h"
 
 namespace zol::bench {
 
-// Sprites and their shadows stand in the stage's layer, as the battle screen stands them.
+// The world stands in a battle layer on the stage, as the battle screen stands it: sprites by depth,
+// their shadows on the floor under them.
 class WorldScreen : public BattleScreen {
 public:
-    explicit WorldScreen(engine::Node* layer) : _layer(layer) {}
-    engine::Node* battleLayer() override { return _layer; }
-    void addUnitSprite(UnitSprite* sprite) override {
-        if (!sprite) return;
-        _layer->addChild(sprite);
-        if (engine::Node* shadow = sprite->getShadowNode()) _layer->addChild(shadow);
-    }
-    void removeUnitSprite(UnitSprite* sprite) override {
-        if (!sprite) return;
-        sprite->removeFromParent();
-        if (engine::Node* shadow = sprite->getShadowNode()) shadow->removeFromParent();
-    }
+    explicit WorldScreen(engine::Node* stage) : _layer(BattleLayer::create()) { stage->addChild(_layer.get()); }
+    engine::Node* battleLayer() override { return _layer.get(); }
+    BattleLayer* layer() const { return _layer.get(); }
+    void addUnitSprite(UnitSprite* sprite) override { _layer->addUnitSprite(sprite); }
+    void removeUnitSprite(UnitSprite* sprite) override { _layer->removeUnitSprite(sprite); }
 
 private:
-    engine::Node* _layer;
+    engine::RefPtr<BattleLayer> _layer;
 };
 
 // A controller of the benchmark's own.

@@ -22,6 +22,13 @@ void report(benchmark::State& state, const BattleWorld& world, double draws) {
     state.counters["mobs"] = static_cast<double>(world.mobs.size());
     state.counters["projectiles"] = static_cast<double>(world.projectileCount());
     state.counters["props"] = static_cast<double>(world.scene->getReactors().size());
+    // Why each draw call of the last frame began.
+    using B = engine::Renderer::BatchBreak;
+    const engine::Renderer::Stats& last = world.sceneRenderer->lastFrameStats();
+    const std::pair<const char*, B> reasons[] = {{"brk_texture", B::TEXTURE}, {"brk_program", B::PROGRAM},
+                                                 {"brk_blend", B::BLEND},     {"brk_layout", B::LAYOUT},
+                                                 {"brk_command", B::COMMAND}, {"brk_full", B::FULL}};
+    for (const auto& [name, reason] : reasons) state.counters[name] = static_cast<double>(last.breaksFor(reason));
 }
 
 void BM_BattleWorldFrame(benchmark::State& state) {
@@ -145,7 +152,7 @@ void BM_BattleWorldFramePhases(benchmark::State& state) {
     for (engine::Node* shadow : shadows) shadow->setVisible(false);
     state.counters["draws_noShadows"] = drawOnce();
     for (engine::Node* shadow : shadows) shadow->setVisible(true);
-    state.counters["layerChildren"] = static_cast<double>(world.stage->layer->getChildren().size());
+    state.counters["layerChildren"] = static_cast<double>(world.screen->layer()->getChildren().size());
 }
 BENCHMARK(BM_BattleWorldFramePhases)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -57,10 +58,16 @@ struct GlyphStyle {
 // drawing into themselves).
 class Renderer {
 public:
+    // Why a draw call could not join the one before it: the first draw of a flush, or what
+    // differed from the previous batch.
+    enum class BatchBreak : uint8_t { FLUSH, TEXTURE, PROGRAM, BLEND, LAYOUT, COMMAND, FULL, COUNT };
     struct Stats {
         uint32_t drawCalls = 0;
         uint32_t vertices = 0;
         uint32_t flushes = 0;
+        // One count per draw call, by the reason it began: they sum to drawCalls.
+        std::array<uint32_t, size_t(BatchBreak::COUNT)> breaks{};
+        uint32_t breaksFor(BatchBreak reason) const { return breaks[size_t(reason)]; }
     };
 
     // Needs a current GL context. The first renderer made becomes the active one.
@@ -132,6 +139,7 @@ private:
         int command = -1;  // index into _commands for custom records
         bool twoColor = false;  // vertices in _twoColorVertices
         bool glyphs = false;    // vertices in _glyphVertices
+        BatchBreak reason = BatchBreak::FLUSH;
     };
     struct GlyphVertex {
         Vec3 vertices;

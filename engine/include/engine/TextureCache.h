@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/RefPtr.h"
+#include "engine/RuntimeAtlas.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -21,16 +23,26 @@ public:
     // Uploads an already decoded image under key (replacing an earlier entry); null when empty.
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
+    // The named PNG copied into the shared atlas (linear filtering), as a frame of a shared page,
+    // kept by name: small pictures drawn among skeletons then batch with them. One too big for a
+    // page is a frame of the whole of a texture of its own. Null (one log line) as addImage.
+    SpriteFrame* addImagePacked(const std::string& filename);
     // The key of a cached texture, or "".
     std::string getKeyForTexture(const Texture2D* texture) const;
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
+    // Also clears the shared atlas.
     void removeAllTextures();
+    // The shared pages small images are packed into at load (see RuntimeAtlas); they go with the
+    // cache's textures, as they belong to the same context.
+    RuntimeAtlas& sharedAtlas() { return _shared; }
     size_t count() const { return _textures.size(); }
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    RuntimeAtlas _shared;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> _packedFrames;
 };
 
 }  // namespace engine

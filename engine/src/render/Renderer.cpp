@@ -85,14 +85,24 @@ uint32_t Renderer::whiteTexture() {
 
 Renderer::Record& Renderer::batchFor(uint32_t texture, GLProgram* program, const BlendFunc& blend,
                                      size_t vertexCount, bool twoColor, bool glyphs) {
+    Record record;
     if (!_records.empty()) {
         Record& last = _records.back();
-        if (last.command < 0 && last.texture == texture && last.program == program && last.blend == blend &&
-            last.twoColor == twoColor && last.glyphs == glyphs &&
-            last.vertexCount + vertexCount <= kMaxBatchVertices)
+        if (last.command >= 0)
+            record.reason = BatchBreak::COMMAND;
+        else if (last.texture != texture)
+            record.reason = BatchBreak::TEXTURE;
+        else if (last.twoColor != twoColor || last.glyphs != glyphs)
+            record.reason = BatchBreak::LAYOUT;  // comes with its own program
+        else if (last.program != program)
+            record.reason = BatchBreak::PROGRAM;
+        else if (!(last.blend == blend))
+            record.reason = BatchBreak::BLEND;
+        else if (last.vertexCount + vertexCount > kMaxBatchVertices)
+            record.reason = BatchBreak::FULL;
+        else
             return last;
     }
-    Record record;
     record.texture = texture;
     record.program = program;
     record.blend = blend;
@@ -405,6 +415,7 @@ void Renderer::flush() {
     BlendFunc currentBlend{~0u, ~0u};
     bool darkArray = false;
     bool glyphArrays = false;
+    bool firstDraw = true;
     // Commands run flush-time GL code; they must not submit work (the buffers are in use).
     std::vector<Record> records;
     records.swap(_records);
@@ -439,6 +450,9 @@ void Renderer::flush() {
                        reinterpret_cast<const void*>(size_t(record.indexStart) * sizeof(uint16_t)));
         ++_stats.drawCalls;
         _stats.vertices += record.vertexCount;
+        // The first draw of a flush follows no draw, whatever came before it.
+        ++_stats.breaks[size_t(firstDraw ? BatchBreak::FLUSH : record.reason)];
+        firstDraw = false;
     }
     if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
     if (glyphArrays) {

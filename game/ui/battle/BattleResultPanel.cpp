@@ -345,6 +345,7 @@ void BattleResultPanel::showLeaveButton() {
     leaveButton_->setPosition(engine::Vec2(-295.f, -80.f));
     leaveButton_->askFirst = false;
     leaveButton_->setTouchEndListener([this](engine::Touch*, engine::Event*, Joystick::Key) { leave(); });
+    leaveButton_->focusPriority = 1;  // the keys' first focus
     addChild(leaveButton_.get(), 0);
 }
 

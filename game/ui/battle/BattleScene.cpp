@@ -137,19 +137,15 @@ engine::Node* BattleScene::battleLayer() {
 }
 
 void BattleScene::addUnitSprite(UnitSprite* sprite) {
-    if (!sprite) return;
-    if (engine::Node* shadow = sprite->getShadowNode()) battleLayer_->addChild(shadow, 0);
-    battleLayer_->addChild(sprite, 0);
+    battleLayer_->addUnitSprite(sprite);
 }
 
 void BattleScene::removeUnitSprite(UnitSprite* sprite) {
-    if (!sprite) return;
-    if (engine::Node* shadow = sprite->getShadowNode()) battleLayer_->removeChild(shadow, true);
-    battleLayer_->removeChild(sprite, true);
+    battleLayer_->removeUnitSprite(sprite);
 }
 
 void BattleScene::setMap(engine::Node* mapNode) {
-    if (mapNode && !mapNode->getParent()) battleLayer_->addChild(mapNode);
+    if (mapNode && !mapNode->getParent()) battleLayer_->addChild(mapNode, BattleLayer::Z_MAP);
 }
 
 void BattleScene::playSkeletonAnim(skel::SkeletonNode* anim, const std::string& name, int) {

@@ -9,11 +9,13 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "ui/battle/BattleResultPanel.h"
 #include "ui/battle/CutScenePanel.h"
 #include "ui/menu/DailyGiftPanel.h"
+#include "ui/widgets/Button.h"
 #include "ui/widgets/GameFont.h"
 #include "ui/widgets/ScrollDailog.h"
 
@@ -88,6 +90,7 @@ void ShadowLayer::onEnter() {
         runAction(engine::Sequence::create(engine::FadeTo::create(FADE_TIME, alpha),
                                            engine::CallFunc::create([this] { shadowContentEnter(); })));
     }
+    addFocusScope();
     if (listener_) return;
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -99,11 +102,43 @@ void ShadowLayer::onEnter() {
 }
 
 void ShadowLayer::onExit() {
+    engine::FocusNavigator::instance().removeScope(this);
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_.get());
         listener_ = nullptr;
     }
     LayerColor::onExit();
+}
+
+// The overlay is modal for the keys too. Confirm presses its panel's focused button, or where a
+// finger would tap when it holds none (a line of dialogue, the guide's lit target); back claims
+// the gift, leaves the result or skips the line, as the panel's own way out does.
+void ShadowLayer::addFocusScope() {
+    engine::FocusScopeDef scope;
+    scope.tapPoint = [this](engine::Vec2& point) {
+        if (shadowType_ == SHADOW_GUIDE && guideData) {
+            point = convertToWorldSpace(guideTarget());
+            return true;
+        }
+        if (shadowType_ == SHADOW_DIALOG && cutScenePanel_) {
+            const engine::Size size = getContentSize();
+            point = convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+            return true;
+        }
+        return false;
+    };
+    scope.back = [this] {
+        if (giftPanel_ && giftPanel_->getClaimButton()) {
+            giftPanel_->getClaimButton()->pressByKey();
+        } else if (resultPanel_) {
+            Button* out = resultPanel_->getLeaveButton();
+            if (!out || !out->isRunning()) out = resultPanel_->getCloseButton();
+            if (out && out->isRunning()) out->pressByKey();
+        } else if (cutScenePanel_) {
+            cutScenePanel_->onSkipClick();
+        }
+    };
+    engine::FocusNavigator::instance().addScope(this, scope);
 }
 
 void ShadowLayer::removeLater() {

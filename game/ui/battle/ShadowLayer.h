@@ -101,6 +101,7 @@ private:
     engine::Size addGuideCharacter();
     void addGuideDialog(const engine::Size& character);
     bool onGuideTouch(engine::Touch* touch);
+    void addFocusScope();
     // Leaves the parent once the current frame's walk is over.
     void removeLater();
 

@@ -8,7 +8,9 @@
 #include "engine/ActionInterval.h"
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Director.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "ui/menu/BattleMenu.h"
@@ -102,6 +104,7 @@ void DungeonPart::setListeners(Callback began, Callback moved, Callback ended) {
 
 void DungeonPart::onEnter() {
     Node::onEnter();
+    updateFocus();
     if (listener_) return;
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -128,6 +131,7 @@ void DungeonPart::onEnter() {
 }
 
 void DungeonPart::onExit() {
+    engine::FocusNavigator::instance().removeFocusable(this);
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_.get());
         listener_ = nullptr;
@@ -218,9 +222,27 @@ void DungeonPart::clearSelection() {
     }
 }
 
+// Level tiles take the keys' focus, the highlighted one first; the decorations do not.
+void DungeonPart::updateFocus() {
+    if (!isRunning() || content_ < 0) return;
+    engine::FocusableDef def;
+    def.rect = getHitRect();
+    def.priority = selected_ ? 1 : 0;
+    // Only the page in the middle: a neighbouring chapter's tiles show at the screen's edges.
+    def.enabled = [this] {
+        const engine::Node* page = getParent();
+        if (!page) return false;
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+        return screen.containsPoint(page->convertToWorldSpace(engine::Vec2()));
+    };
+    engine::FocusNavigator::instance().addFocusable(this, def);
+}
+
 void DungeonPart::setSelected(bool on) {
     starting_ = false;
     selected_ = on;
+    updateFocus();
     clearSelection();
     if (!on) return;
     frame_ = MultiSprite::createWithContent(FRAME_SELECT_FRONT, FRAME_SELECT_BACK);

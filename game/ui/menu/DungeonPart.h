@@ -72,6 +72,7 @@ protected:
     bool initWithContent(int content, int mode);
 
 private:
+    void updateFocus();
     static engine::Sprite* darkSprite(engine::RefPtr<engine::RenderTexture>& target, int w, int h,
                                       float alpha);
     void showVeil();

@@ -1,5 +1,7 @@
 #include "ui/menu/InfoPanel.h"
 
+#include "engine/FocusNavigator.h"
+
 #include "app/Audio.h"
 #include "app/Consts.h"
 #include "app/GameContext.h"
@@ -107,6 +109,20 @@ bool InfoPanel::initHelp() {
 
 void InfoPanel::initInfo() {
     addLines(this, INFO_LINES);
+}
+
+void InfoPanel::onEnter() {
+    Node::onEnter();
+    engine::FocusScopeDef scope;
+    scope.back = [this] {
+        if (close_) close_->pressByKey();
+    };
+    engine::FocusNavigator::instance().addScope(this, scope);
+}
+
+void InfoPanel::onExit() {
+    engine::FocusNavigator::instance().removeScope(this);
+    Node::onExit();
 }
 
 }  // namespace zol

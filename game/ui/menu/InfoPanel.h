@@ -28,6 +28,10 @@ public:
     Button* getSoundButton() const { return sound_; }
     engine::Sprite* getSoundMark() const { return soundMark_; }
 
+    // A modal card for the keys: the back key closes it as its close button does.
+    void onEnter() override;
+    void onExit() override;
+
 protected:
     InfoPanel() = default;
     bool initType(int type);

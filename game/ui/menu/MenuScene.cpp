@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "ui/menu/MenuUILayer.h"
@@ -119,6 +120,7 @@ void MenuScene::buildPauseLayer() {
     continueButton_ = Button::create(FRAME_CONTINUE, Button::BM_PRESS, -100.f, 0.f, 0.f, 0.f, true);
     if (continueButton_) {
         continueButton_->setPositionX(110.f);
+        continueButton_->focusPriority = 2;  // over a paused battle the keys start on continue
         continueButton_->setTouchEndListener(
             [](engine::Touch*, engine::Event*, Joystick::Key) { GameContext::closePauseView(); });
     }
@@ -218,7 +220,44 @@ void MenuScene::reenter() {
     entered();
 }
 
+void MenuScene::onExit() {
+    engine::FocusNavigator::instance().removeScope(this);
+    Scene::onExit();
+}
+
+void MenuScene::back() {
+    if (isPauseLayerVisible() && continueButton_) {
+        continueButton_->pressByKey();
+    } else if (tabLayer_ && tabLayer_->getCurrTab() != MenuUILayer::TAB_BATTLE &&
+               tabLayer_->getCurrTab() != MenuUILayer::TAB_NONE && !isPauseLayerVisible()) {
+        tabLayer_->switchMenu(MenuUILayer::TAB_BATTLE, false);
+    } else {
+        PlatformInterface::quitRequest();
+    }
+}
+
+// Keys past the last tile of a chapter page turn the page, as a swipe does.
+void MenuScene::addFocusScope() {
+    engine::FocusScopeDef scope;
+    scope.back = [this] { back(); };
+    scope.edge = [this](engine::FocusDirection direction) {
+        const bool sideways =
+            direction == engine::FocusDirection::LEFT || direction == engine::FocusDirection::RIGHT;
+        if (!sideways || !tabLayer_ || tabLayer_->getCurrTab() != MenuUILayer::TAB_BATTLE ||
+            tabLayer_->isMoving())
+            return false;
+        if (tabLayer_->getBattleType() != BattleMenu::BATTLE_STORY) return false;
+        const bool toRight = direction == engine::FocusDirection::LEFT;  // the previous chapter comes in
+        if (!(toRight ? tabLayer_->getPrevMenu() : tabLayer_->getNextMenu())) return false;
+        tabLayer_->enterMoveBattleMenu(toRight);
+        engine::FocusNavigator::instance().hideFocus();
+        return true;
+    };
+    engine::FocusNavigator::instance().addScope(this, scope);
+}
+
 void MenuScene::entered() {
+    addFocusScope();
     if (!GameContext::checkDailyGift()) GameContext::checkGuide();
     GameContext::releaseWelecomeScene();
 }

@@ -56,7 +56,11 @@ public:
     void reenter();
 
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
+    // The back keys: the pause view's continue, else from another tab back to the battle tab,
+    // else the device's back (the host's quit dialog).
+    void back();
 
 protected:
     MenuScene() = default;
@@ -64,6 +68,7 @@ protected:
 
 private:
     void entered();
+    void addFocusScope();
     void buildPauseLayer();
     void buildHelpPanel();
     engine::Node* pauseGroup(int textId, bool captionLeft, Button* button);

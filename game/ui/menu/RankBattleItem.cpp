@@ -7,6 +7,7 @@
 #include "engine/ActionInterval.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -63,6 +64,9 @@ void RankBattleItem::enableFlash(bool on) {
 
 void RankBattleItem::onEnter() {
     Node::onEnter();
+    engine::FocusableDef focus;  // keys press it as a tap on its hit rectangle
+    focus.rect = getHitRect();
+    engine::FocusNavigator::instance().addFocusable(this, focus);
     if (listener_) return;
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -71,6 +75,7 @@ void RankBattleItem::onEnter() {
 }
 
 void RankBattleItem::onExit() {
+    engine::FocusNavigator::instance().removeFocusable(this);
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_.get());
         listener_ = nullptr;

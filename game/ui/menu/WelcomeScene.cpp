@@ -6,6 +6,7 @@
 #include "engine/Event.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "ui/menu/WelcomeLayer.h"
 
 namespace zol {
@@ -30,6 +31,18 @@ bool WelcomeScene::init() {
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     return true;
+}
+
+void WelcomeScene::onEnter() {
+    Scene::onEnter();
+    engine::FocusScopeDef scope;
+    scope.back = [] { PlatformInterface::quitRequest(); };
+    engine::FocusNavigator::instance().addScope(this, scope);
+}
+
+void WelcomeScene::onExit() {
+    engine::FocusNavigator::instance().removeScope(this);
+    Scene::onExit();
 }
 
 void WelcomeScene::cleanup() {

@@ -26,6 +26,9 @@ public:
     // A cleaned-up welcome scene cannot show again (its actions are gone): the game context lets
     // go of it, so it dies with the director's hold, while the GL context is still there.
     void cleanup() override;
+    // Modal for the keys: its start button takes them; back is the device's back.
+    void onEnter() override;
+    void onExit() override;
     WelcomeLayer* getLayer() const { return layer_; }
 
 protected:

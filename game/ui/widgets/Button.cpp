@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Factory.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "ui/widgets/BlendSprite.h"
@@ -182,6 +183,14 @@ void Button::tuneSpriteScale(float sx, float sy) {
 
 void Button::onEnter() {
     Node::onEnter();
+    if (focusable) {
+        // Keys press it as a finger would: through its own touch listener.
+        engine::FocusableDef def;
+        def.rect = touchRect_;
+        def.priority = focusPriority;
+        def.enabled = [this] { return listener_ && listener_->isEnabled(); };
+        engine::FocusNavigator::instance().addFocusable(this, def);
+    }
     if (listener_) return;
     listener_ = engine::EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -194,7 +203,13 @@ void Button::onEnter() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
 }
 
+void Button::pressByKey() {
+    const engine::Vec2 middle(touchRect_.getMidX(), touchRect_.getMidY());
+    engine::FocusNavigator::instance().tapAt(convertToWorldSpace(middle));
+}
+
 void Button::onExit() {
+    engine::FocusNavigator::instance().removeFocusable(this);
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_.get());
         listener_ = nullptr;

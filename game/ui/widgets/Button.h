@@ -72,9 +72,15 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // A tap on the middle of its hit rectangle, for the back keys of the screen holding it.
+    void pressByKey();
 
     Joystick::Key key = Joystick::KEY_NONE;
     bool askFirst = false;
+    // Keyboard and controller focus, read when the button enters the stage: whether the keys can
+    // reach it and how likely it is the one a screen's first focus goes to.
+    bool focusable = true;
+    int focusPriority = 0;
 
 protected:
     Button() = default;

@@ -1,5 +1,7 @@
 #include "ui/widgets/ConfirmPanel.h"
 
+#include "engine/FocusNavigator.h"
+
 #include "app/Consts.h"
 #include "engine/Factory.h"
 #include "engine/Label.h"
@@ -56,6 +58,21 @@ bool ConfirmPanel::initPanel(const std::string& message, const std::string& left
     addChild(left_);
     addChild(right_);
     return true;
+}
+
+void ConfirmPanel::onEnter() {
+    Node::onEnter();
+    if (left_) left_->focusPriority = 1;
+    engine::FocusScopeDef scope;
+    scope.back = [this] {
+        if (left_) left_->pressByKey();
+    };
+    engine::FocusNavigator::instance().addScope(this, scope);
+}
+
+void ConfirmPanel::onExit() {
+    engine::FocusNavigator::instance().removeScope(this);
+    Node::onExit();
 }
 
 }  // namespace zol

@@ -32,6 +32,11 @@ public:
     Button* getRightButton() const { return right_; }
     engine::Label* getMessage() const { return message_; }
 
+    // A modal panel for the keys: the left answer (the one that changes nothing) is the back key's
+    // and the first focus.
+    void onEnter() override;
+    void onExit() override;
+
 protected:
     ConfirmPanel() = default;
     bool initPanel(const std::string& message, const std::string& leftText, const std::string& rightText);

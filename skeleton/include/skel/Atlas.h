@@ -8,11 +8,16 @@
 #include "engine/RefPtr.h"
 #include "engine/Texture2D.h"
 
+namespace engine {
+class Image;
+class RuntimeAtlas;
+}  // namespace engine
+
 namespace skel {
 
 struct AtlasPage {
     std::string name;  // the page image's file name, also its key in the texture cache
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // of the texture the regions are in (a shared page when packed)
     bool pma = false;  // colours in the image are premultiplied by alpha
     bool linearFilter = false;
     bool repeatX = false, repeatY = false;
@@ -46,6 +51,12 @@ public:
     // (the package loader puts the page images there first). Null, with one log line, when a
     // page has no texture: a skeleton drawn with holes is worse than none.
     static std::unique_ptr<Atlas> create(std::string_view text);
+    // The same with the page images at hand (in page order; null where a page is to come from the
+    // cache): the regions of each image go into the shared atlas, all of a page onto one shared
+    // page, and their coordinates follow. A page that repeats or does not fit there takes its own
+    // texture in the cache under its name, as create() would find it.
+    static std::unique_ptr<Atlas> createPacked(std::string_view text, const std::vector<const engine::Image*>& images,
+                                               engine::RuntimeAtlas& shared);
     // The page image names in order, without building anything.
     static std::vector<std::string> listPageNames(std::string_view text, size_t maxNames = 256,
                                                   size_t maxLength = 255);
@@ -55,6 +66,10 @@ public:
     const AtlasRegion* findRegion(std::string_view name) const;
 
 private:
+    // Page textures from the cache, their filter and wrap set; false (one log line) when one is missing.
+    bool resolvePages();
+    bool packPage(size_t index, const engine::Image& image, engine::RuntimeAtlas& shared);
+
     std::vector<AtlasPage> _pages;
     std::vector<AtlasRegion> _regions;
 };

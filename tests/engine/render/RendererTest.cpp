@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <GLES2/gl2.h>
 
 #include "RenderFixture.h"
@@ -80,6 +83,80 @@ TEST_F(RendererTest, BatchesSameStateAndSplitsOnTextureBlendAndCommands) {
         EXPECT_EQ(ran, c.steps.size() == 3 && c.steps[1].command ? 1 : 0);
         EXPECT_EQ(renderer->pendingCommands(), 0u);
     }
+}
+
+namespace {
+
+struct TwoColorQuad {
+    V3F_C4B_C4B_T2F v[4];
+    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+};
+
+TwoColorQuad twoColorQuad(float x, float y, float w, float h, Color4B light, Color4B dark) {
+    TwoColorQuad q;
+    q.v[0] = {{x, y + h, 0}, light, dark, {0, 0}};
+    q.v[1] = {{x, y, 0}, light, dark, {0, 1}};
+    q.v[2] = {{x + w, y + h, 0}, light, dark, {1, 0}};
+    q.v[3] = {{x + w, y, 0}, light, dark, {1, 1}};
+    return q;
+}
+
+}  // namespace
+
+// Every draw call is counted once, under what kept it from joining the draw before it.
+TEST_F(RendererTest, CountsWhyEachDrawCallBegan) {
+    using B = Renderer::BatchBreak;
+    RefPtr<Texture2D> a = solidTexture({255, 0, 0, 255});
+    RefPtr<Texture2D> b = solidTexture({0, 255, 0, 255});
+    RefPtr<GLProgram> other =
+        GLProgram::createWithSources(GLProgram::standardVertexSource(true), GLProgram::standardFragmentSource());
+    ASSERT_TRUE(other);
+    const auto q = quad(0, 0, 10, 10);
+    const BlendFunc normal = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    const auto two = twoColorQuad(0, 0, 10, 10, Color4B::WHITE, {0, 0, 0, 0});
+    enum Kind { SAME, TEXTURE_B, PROGRAM, ADDITIVE, TWO_COLOR, COMMAND };
+    struct Case {
+        const char* name;
+        std::vector<Kind> steps;  // after one quad of a, standard program and blend; ADDITIVE stays on
+        std::vector<std::pair<B, uint32_t>> want;
+    } cases[] = {
+        {"one batch", {SAME, SAME}, {{B::FLUSH, 1}}},
+        {"texture", {TEXTURE_B, SAME, TEXTURE_B}, {{B::FLUSH, 1}, {B::TEXTURE, 3}}},
+        {"program", {PROGRAM}, {{B::FLUSH, 1}, {B::PROGRAM, 1}}},
+        {"blend", {ADDITIVE, SAME}, {{B::FLUSH, 1}, {B::BLEND, 1}}},
+        {"vertex layout", {TWO_COLOR}, {{B::FLUSH, 1}, {B::LAYOUT, 1}}},
+        {"command", {COMMAND, SAME}, {{B::FLUSH, 1}, {B::COMMAND, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->resetStats();
+        renderer->addQuads(a.get(), nullptr, normal, &q, 1, Mat4::IDENTITY);
+        BlendFunc blend = normal;
+        for (Kind k : c.steps) {
+            if (k == ADDITIVE) blend = BlendFunc::ADDITIVE;
+            if (k == COMMAND)
+                renderer->addCommand([] {});
+            else if (k == TWO_COLOR)
+                renderer->addTwoColorTriangles(a.get(), nullptr, blend, two.v, 4, two.indices, 6, Mat4::IDENTITY);
+            else
+                renderer->addQuads(k == TEXTURE_B ? b.get() : a.get(), k == PROGRAM ? other.get() : nullptr,
+                                   blend, &q, 1, Mat4::IDENTITY);
+        }
+        renderer->flush();
+        std::array<uint32_t, size_t(B::COUNT)> want{};
+        uint32_t total = 0;
+        for (auto [reason, n] : c.want) want[size_t(reason)] = n, total += n;
+        EXPECT_EQ(renderer->stats().breaks, want);
+        EXPECT_EQ(renderer->stats().drawCalls, total);
+    }
+
+    // A batch past the index range starts another of the same state.
+    renderer->resetStats();
+    std::vector<V3F_C4B_T2F_Quad> many(16384 + 1, q);
+    renderer->addQuads(a.get(), nullptr, normal, many.data(), many.size(), Mat4::IDENTITY);
+    renderer->flush();
+    EXPECT_EQ(renderer->stats().breaksFor(B::FULL), 1u);
+    EXPECT_EQ(renderer->stats().breaksFor(B::FLUSH), 1u);
 }
 
 TEST_F(RendererTest, DrawOrderIsSubmissionOrderAcrossBatches) {
@@ -183,23 +260,6 @@ void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * texture2D(u_mask
     EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 255})) << pixel(25, 25);
 }
 
-namespace {
-
-struct TwoColorQuad {
-    V3F_C4B_C4B_T2F v[4];
-    static constexpr uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-};
-
-TwoColorQuad twoColorQuad(float x, float y, float w, float h, Color4B light, Color4B dark) {
-    TwoColorQuad q;
-    q.v[0] = {{x, y + h, 0}, light, dark, {0, 0}};
-    q.v[1] = {{x, y, 0}, light, dark, {0, 1}};
-    q.v[2] = {{x + w, y + h, 0}, light, dark, {1, 0}};
-    q.v[3] = {{x + w, y, 0}, light, dark, {1, 1}};
-    return q;
-}
-
-}  // namespace
 
 // The texture's white takes the light colour, its black the dark one, greys a mix; premultiplied
 // textures (dark alpha 255) measure black against their own alpha, so transparent texels stay empty.

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "AssetDir.h"
 #include "RenderFixture.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/TextureCache.h"
 
 using namespace engine;
@@ -110,6 +112,52 @@ TEST_F(TextureCacheTest, DecodedImagesGoUnderAKeyAndReplaceEarlierOnes) {
     EXPECT_EQ(cache.count(), 1u);
     EXPECT_FALSE(cache.addImage(Image(), "empty")) << "an empty image adds nothing";
     EXPECT_FALSE(cache.getTextureForKey("empty"));
+}
+
+// Packed files share the atlas's pages; a sprite of one draws what a sprite of the file's own
+// texture draws.
+TEST_F(TextureCacheTest, PackedFilesAreFramesOfASharedPageKeptByName) {
+    TextureCache& cache = TextureCache::instance();
+    // Left half red, right half translucent green: the edge and the border filter as in its own.
+    std::vector<uint8_t> px(6 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            uint8_t* p = &px[size_t(y * 6 + x) * 4];
+            const bool left = x < 3;
+            p[0] = left ? 255 : 0, p[1] = left ? 0 : 255, p[2] = 0, p[3] = left ? 255 : 128;
+        }
+    Image picture;
+    ASSERT_TRUE(picture.initWithRGBA(6, 4, std::move(px)));
+    ASSERT_TRUE(picture.saveToFile(assets.path("halves.png")));
+    SpriteFrame* frame = cache.addImagePacked("halves.png");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(cache.addImagePacked("halves.png"), frame) << "kept by name";
+    EXPECT_EQ(frame->getRect().size, Size(6, 4));
+    EXPECT_TRUE(cache.sharedAtlas().holds(frame->getTexture()));
+    SpriteFrame* other = cache.addImagePacked("good.png");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->getTexture(), frame->getTexture()) << "one page for both";
+    EXPECT_FALSE(cache.getTextureForKey("halves.png")) << "no texture of its own";
+
+    RefPtr<Sprite> own = Sprite::create("halves.png");
+    RefPtr<Sprite> packed = Sprite::createWithSpriteFrame(frame);
+    ASSERT_TRUE(own && packed);
+    std::vector<std::vector<uint8_t>> shots;
+    for (Sprite* sprite : {own.get(), packed.get()}) {
+        renderer->clear(Color4F(0.f, 0.f, 0.3f, 1.f));
+        sprite->setScale(20.f);
+        sprite->setPosition(200, 200);
+        draw(sprite);
+        shots.push_back(GLContext::readPixels(120, 150, 160, 100));
+    }
+    int worst = 0;
+    for (size_t i = 0; i < shots[0].size(); ++i) worst = std::max(worst, std::abs(int(shots[0][i]) - int(shots[1][i])));
+    EXPECT_LE(worst, 2);
+    EXPECT_TRUE(near(pixel(150, 200), {255, 0, 0, 255})) << pixel(150, 200);
+
+    EXPECT_FALSE(cache.addImagePacked("missing.png"));
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.sharedAtlas().pageCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, MissingAndCorruptFilesGiveNull) {

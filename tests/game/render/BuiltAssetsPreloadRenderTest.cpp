@@ -140,8 +140,8 @@ TEST_F(BuiltAssetsPreloadTest, BattleSkeletonsComeFromTheirPackages) {
         EXPECT_FALSE(asset->data->bones.empty());
         ASSERT_FALSE(asset->atlas->pages().empty());
         for (const auto& page : asset->atlas->pages()) {
-            EXPECT_EQ(page.texture.get(), engine::TextureCache::instance().getTextureForKey(page.name))
-                << page.name;
+            // Packed into the shared atlas at load.
+            EXPECT_TRUE(engine::TextureCache::instance().sharedAtlas().holds(page.texture.get())) << page.name;
             EXPECT_FALSE(isLooseFile(page.name)) << page.name << " must come from the package";
         }
     }

@@ -134,6 +134,12 @@ TEST_F(PackagePreloadRenderTest, MenuPackagesComeFromPreloadEntryThree) {
 }
 
 TEST_F(PackagePreloadRenderTest, SkeletonPackageIsReadOnce) {
+    // Pages of their own, so a second read would show in the texture cache.
+    loader.setPackSkeletonPages(false);
+    struct Repack {
+        PackageLoader& loader;
+        ~Repack() { loader.setPackSkeletonPages(true); }
+    } repack{loader};
     ASSERT_TRUE(writeSkeletonPackage("hero"));
     ResourceManager& rm = manager();
     EXPECT_TRUE(loader.genSkelPackage("hero", rm));
