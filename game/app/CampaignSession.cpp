@@ -164,10 +164,7 @@ void CampaignSession::battleOver() {
                     std::to_string(_expectedLevel));
         return;
     }
-    if (report.result == BattleReport::Result::VICTORY) {
-        if (report.level == _options.through) _throughWon = true;
-        return;
-    }
+    if (report.result == BattleReport::Result::VICTORY) return;
     if (++_tries[report.level] >= MAX_TRIES)
         stop(1, "level " + std::to_string(report.level) + " lost " + std::to_string(MAX_TRIES) + " times");
 }
@@ -221,7 +218,8 @@ void CampaignSession::onMenu(MenuScene& menu) {
         else if (_idle > STUCK_AFTER) stop(1, "the upgrade menu does not come");
         return;
     }
-    if (_throughWon) {
+    // Also for a save that had it won already.
+    if (_options.through > 0 && hero.getLevelRecord(_options.through)) {
         stop(0, "level " + std::to_string(_options.through) + " won");
         return;
     }

@@ -77,7 +77,6 @@ private:
     std::optional<UpgradeChoice> _buying;  // tapped, waiting for the hero state to show it
     std::vector<std::string> _bought;      // since the last battle
     int _spent = 0;                        // money, since the last battle
-    bool _throughWon = false;
     int _status = 0;
 };
 

@@ -106,6 +106,12 @@ TEST_F(CampaignEndToEndTest, AWinAnUpgradeAndTheNextRunEntersLevelTwoByItsHighli
     EXPECT_EQ(second[0]["level"].GetInt(), 2);
     EXPECT_STREQ(second[0]["result"].GetString(), "victory");
     EXPECT_EQ(storedHero()["levelProgress"].GetInt(), 2);
+
+    // A level the save has won already ends the sweep at once, with nothing played.
+    const std::string afterRun2 = hero("end");
+    ASSERT_EQ(campaign("--through 1"), 0) << log();
+    EXPECT_TRUE(reports().empty()) << log();
+    EXPECT_EQ(hero("end"), afterRun2) << log();
 }
 
 TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
