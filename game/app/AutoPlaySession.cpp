@@ -48,6 +48,7 @@ int AutoPlaySession::exitStatus() const {
 void AutoPlaySession::attach(GameScene& scene) {
     _attached = &scene;
     _frame = 0;
+    engine::Director::getInstance()->getFrameTimeStats().reset();  // the report times this battle alone
     scene.setFrameStartHook([this, &scene] { onBattleFrame(scene); });
 }
 

@@ -10,8 +10,8 @@ namespace zol {
 
 const char* CampaignTable::header() {
     return "| level | try | result | grade | time s | hero level | HP left | money before | money after battle | "
-           "gift money | upgrades bought | money after upgrades |\n"
-           "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "gift money | upgrades bought | money after upgrades | frame p50 ms | frame p99 ms | frame max ms |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
 }
 
 std::string CampaignTable::formatRow(const Row& row) {
@@ -24,7 +24,10 @@ std::string CampaignTable::formatRow(const Row& row) {
                   static_cast<double>(row.report.battleTime), row.heroLevel, row.report.heroHp, row.report.heroMaxHp,
                   row.moneyBefore, row.moneyWon, row.giftMoney());
     std::ostringstream line;
-    line << head << upgrades.str() << " | " << row.moneyAfter << " |\n";
+    char frames[96];
+    std::snprintf(frames, sizeof frames, " | %.2f | %.2f | %.2f |\n", row.report.frameP50Ms, row.report.frameP99Ms,
+                  row.report.frameMaxMs);
+    line << head << upgrades.str() << " | " << row.moneyAfter << frames;
     return line.str();
 }
 

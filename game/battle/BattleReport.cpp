@@ -8,8 +8,13 @@
 #include "battle/GameScene.h"
 #include "battle/LevelManager.h"
 #include "battle/Unit.h"
+#include "engine/Director.h"
 
 namespace zol {
+
+namespace {
+double roundedToMicroseconds(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+}  // namespace
 
 const char* BattleReport::resultName(Result result) {
     switch (result) {
@@ -41,6 +46,11 @@ BattleReport BattleReport::of(const GameScene& scene, int level, Result result) 
     r.soul2 = scene.getBonusSoul2();
     r.iron1 = scene.getBonusIron1();
     r.iron2 = scene.getBonusIron2();
+    const engine::FrameTimeStats& frameTimes = engine::Director::getInstance()->getFrameTimeStats();
+    r.frames = frameTimes.count();
+    r.frameP50Ms = frameTimes.p50();
+    r.frameP99Ms = frameTimes.p99();
+    r.frameMaxMs = frameTimes.max();
     return r;
 }
 
@@ -85,6 +95,17 @@ std::string BattleReport::toJson() const {
     w.Int(iron1);
     w.Key("iron2");
     w.Int(iron2);
+    w.EndObject();
+    w.Key("frameTimes");
+    w.StartObject();
+    w.Key("frames");
+    w.Uint64(frames);
+    w.Key("p50Ms");
+    w.Double(roundedToMicroseconds(frameP50Ms));
+    w.Key("p99Ms");
+    w.Double(roundedToMicroseconds(frameP99Ms));
+    w.Key("maxMs");
+    w.Double(roundedToMicroseconds(frameMaxMs));
     w.EndObject();
     w.EndObject();
     return buffer.GetString();

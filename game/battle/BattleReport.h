@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zol {
@@ -23,9 +24,16 @@ struct BattleReport {
     int heroMaxHp = 0;
     int deaths = 0;
     int money = 0, soul1 = 0, soul2 = 0, iron1 = 0, iron2 = 0;
+    // The frames the host ran since the director's frame times were last reset (at the battle's
+    // start), in milliseconds. They differ from run to run; the rest of the line does not.
+    uint64_t frames = 0;
+    double frameP50Ms = 0.0, frameP99Ms = 0.0, frameMaxMs = 0.0;
 
-    // What the scene knows at the end; the hero's hit points from its hero, 0 without one.
+    // What the scene knows at the end; the hero's hit points from its hero, 0 without one; the frame
+    // times from the director.
     static BattleReport of(const GameScene& scene, int level, Result result);
+    // The frame times go last, in an object of their own ("frameTimes"), so that comparisons of
+    // battles can leave them out.
     std::string toJson() const;
     static const char* resultName(Result result);
 };

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "FramePacer.h"
+#include "FrameStatsLine.h"
 #include "HeadlessSurface.h"
 #include "QuitConfirmation.h"
 #include "WindowSurface.h"
@@ -19,6 +21,7 @@
 #include "engine/HostBridge.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ResidentMemory.h"
 #include "engine/SceneRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -114,6 +117,8 @@ int HostApp::run() {
     if (ok) {
         runFrames(*surface, ok);
         _lifecycle.end();
+        if (_options.reportsFrameStats())
+            std::fprintf(stderr, "%s\n", frameStatsLine(_runFrameTimes, engine::residentMemory()).c_str());
     } else {
         engine::log("host: the game did not start");
     }
@@ -135,6 +140,7 @@ void HostApp::runFrames(Surface& surface, bool& ok) {
     engine::FrameClock clock;
     int frame = 0;
     while (!_lifecycle.isEnded() && !g_interrupted) {
+        const auto frameStart = Clock::now();
         if (!surface.pollEvents()) break;
         surface.beginFrame();
         float dt = float(director->getAnimationInterval());
@@ -151,7 +157,10 @@ void HostApp::runFrames(Surface& surface, bool& ok) {
             return;
         }
         surface.present();
-        if (!_options.headless) std::this_thread::sleep_until(pacer.framePresented(Clock::now()));
+        // Headless presenting waits for the frame to be drawn, so the rasteriser's time counts.
+        const auto presented = Clock::now();
+        recordFrameTime(presented - frameStart);
+        if (!_options.headless) std::this_thread::sleep_until(pacer.framePresented(presented));
     }
     if (_options.frames == 0 && !_options.screenshot.empty()) {
         // A window's back buffer is undefined once presented: draw the last state again to read it.
@@ -170,6 +179,12 @@ std::string HostApp::windowSettingsPath() {
 void HostApp::deliverTaps(int framesDrawn, const Surface& surface) {
     for (const HostTap& tap : _options.taps)
         if (tap.frame == framesDrawn) _scriptedInput.click(tap.x, tap.y, surface.width(), surface.height());
+}
+
+void HostApp::recordFrameTime(std::chrono::steady_clock::duration took) {
+    const double ms = std::chrono::duration<double, std::milli>(took).count();
+    _runFrameTimes.record(ms);
+    engine::Director::getInstance()->getFrameTimeStats().record(ms);
 }
 
 void HostApp::shutdown() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "InputRouter.h"
 #include "Surface.h"
 #include "engine/Application.h"
+#include "engine/FrameTimeStats.h"
 
 namespace zolhost {
 
@@ -29,6 +31,7 @@ private:
     bool saveScreenshot(const Surface& surface) const;
     void shutdown();
     void deliverTaps(int framesDrawn, const Surface& surface);
+    void recordFrameTime(std::chrono::steady_clock::duration took);
     static std::string windowSettingsPath();
 
     HostOptions _options;
@@ -36,6 +39,7 @@ private:
     bool _sdlVideo = false;
     WindowSurface* _window = nullptr;  // the surface, when it is a window
     InputRouter _scriptedInput;  // the --tap clicks
+    engine::FrameTimeStats _runFrameTimes;  // every frame of the run; the director's may be reset by the game
 };
 
 }  // namespace zolhost

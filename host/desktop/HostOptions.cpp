@@ -33,7 +33,8 @@ bool parseTap(const std::string& text, HostTap& tap) {
 const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
            "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S] [--record FILE]]\n"
-           "           [--replay FILE] [--autoplay --campaign [--seed S] [--through N] [--table FILE]]\n"
+           "           [--replay FILE] [--frame-stats]\n"
+           "           [--autoplay --campaign [--seed S] [--through N] [--table FILE]]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
@@ -45,7 +46,9 @@ const char* hostUsage() {
            "  --campaign       with --autoplay: play the whole game from the save, battle after battle,\n"
            "                   spending between them; one JSON line per battle; exit code 0 when all won\n"
            "  --through N      the campaign ends once level N is won and paid for\n"
-           "  --table FILE     the campaign writes its table of battles there (markdown)\n";
+           "  --table FILE     the campaign writes its table of battles there (markdown)\n"
+           "  --frame-stats    at exit, one JSON line on stderr: frames, their p50/p99/max in ms and the\n"
+           "                   peak resident memory (always so in a headless --autoplay or --replay)\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -101,6 +104,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
                 return fail("--through needs a level id above 0");
         } else if (arg == "--table") {
             if (!value(options.table) || options.table.empty()) return fail("--table needs a file");
+        } else if (arg == "--frame-stats") {
+            options.frameStats = true;
         } else {
             return fail("unknown option " + arg);
         }

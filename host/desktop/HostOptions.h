@@ -37,6 +37,10 @@ struct HostOptions {
     bool campaign = false;      // the autoplayer plays the whole game from the save (needs --autoplay)
     int through = 0;            // the campaign ends after this level is won (0: after everything)
     std::string table;          // the campaign's table of battles
+    bool frameStats = false;    // one JSON line of frame times and peak memory on stderr at exit
+
+    // Asked for, or a headless self-playing run (whose figures the soak and the measurements read).
+    bool reportsFrameStats() const { return frameStats || (headless && (autoplay || !replay.empty())); }
 };
 
 // Empty (with a message in *error) for an unknown option or a bad value.

@@ -25,7 +25,29 @@ protected:
         doc.Parse(reportLine().c_str());
         return doc;
     }
+    // The host's closing line of frame times and memory.
+    rapidjson::Document hostFrameStats() const {
+        std::istringstream in(log());
+        std::string line, found;
+        while (std::getline(in, line))
+            if (line.rfind("{\"frames\":", 0) == 0) found = line;
+        rapidjson::Document doc;
+        doc.Parse(found.c_str());
+        return doc;
+    }
 };
+
+// Frame times of a run: some frames, ordered percentiles, as long as a frame can sensibly take.
+void expectFrameTimes(const rapidjson::Value& t, const std::string& line) {
+    ASSERT_TRUE(t.IsObject() && t.HasMember("frames") && t.HasMember("p50Ms") && t.HasMember("p99Ms") &&
+                t.HasMember("maxMs"))
+        << line;
+    EXPECT_GT(t["frames"].GetUint64(), 600u) << line;  // a battle of more than ten seconds at 60 a second
+    EXPECT_GT(t["p50Ms"].GetDouble(), 0.0) << line;
+    EXPECT_LE(t["p50Ms"].GetDouble(), t["p99Ms"].GetDouble()) << line;
+    EXPECT_LE(t["p99Ms"].GetDouble(), t["maxMs"].GetDouble()) << line;
+    EXPECT_LT(t["maxMs"].GetDouble(), 60000.0) << line;
+}
 
 TEST_F(AutoPlayEndToEndTest, TheAutoplayerWinsLevelOneFromAFreshSaveAndTheRecordIsKept) {
     REQUIRE_BUILT_ASSETS();
@@ -44,6 +66,16 @@ TEST_F(AutoPlayEndToEndTest, TheAutoplayerWinsLevelOneFromAFreshSaveAndTheRecord
     EXPECT_LE(r["spawns"].GetInt(), r["mobs"].GetInt()) << reportLine();
     EXPECT_GT(r["hp"].GetInt(), 0);
     EXPECT_GT(r["time"].GetDouble(), 10.0);
+    ASSERT_TRUE(r.HasMember("frameTimes")) << reportLine();
+    expectFrameTimes(r["frameTimes"], reportLine());
+    // The host timed the whole run, the battle's frames among them, and tells its peak memory.
+    const rapidjson::Document host = hostFrameStats();
+    ASSERT_TRUE(!host.HasParseError() && host.IsObject()) << log();
+    expectFrameTimes(host, log());
+    EXPECT_GE(host["frames"].GetUint64(), r["frameTimes"]["frames"].GetUint64());
+    EXPECT_GE(host["maxMs"].GetDouble(), r["frameTimes"]["maxMs"].GetDouble());
+    ASSERT_TRUE(host.HasMember("peakRssKb")) << log();
+    EXPECT_GT(host["peakRssKb"].GetInt64(), 10 * 1024);
 
     // The won level is in the save: its record with the grade the report gives.
     auto store = engine::KeyValueStore::open((dir / "saves" / "zol.db").string());
@@ -90,7 +122,15 @@ TEST_F(AutoPlayEndToEndTest, AReplayOfARecordedBattleEndsWithTheSameLine) {
     // A fresh save, as the recording had: the same battle, frame for frame.
     std::filesystem::remove_all(dir / "saves");
     ASSERT_EQ(run("--headless --size 800x480 --replay '" + tape + "'"), 0) << log();
-    EXPECT_EQ(reportLine(), recorded);
+    // Everything but the frame times, which are the machine's and not the battle's.
+    const std::string replayed = reportLine();
+    rapidjson::Document first, second;
+    first.Parse(recorded.c_str());
+    second.Parse(replayed.c_str());
+    ASSERT_TRUE(first.IsObject() && second.IsObject()) << recorded << "\n" << replayed;
+    ASSERT_TRUE(first.RemoveMember("frameTimes") && second.RemoveMember("frameTimes")) << recorded << "\n" << replayed;
+    EXPECT_GT(first.MemberCount(), 10u) << recorded;
+    EXPECT_TRUE(first == second) << recorded << "\n" << replayed;
 }
 
 TEST_F(AutoPlayEndToEndTest, LevelsOneAndTwoAreWonInTurnOnOneSave) {

@@ -124,7 +124,7 @@ TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
     int heroLevel = 1, money = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        ASSERT_EQ(row.size(), 12u);
+        ASSERT_EQ(row.size(), 15u);
         EXPECT_EQ(row[0], std::to_string(i + 1));  // level
         EXPECT_EQ(row[1], "1");                    // first try
         EXPECT_EQ(row[2], "victory");
@@ -142,6 +142,11 @@ TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
         EXPECT_LE(after, won + gift) << i;
         EXPECT_EQ(row[10] == "-", after == won + gift) << i;
         money = after;
+        // The battle's own frame times, in order.
+        const double p50 = std::stod(row[12]), p99 = std::stod(row[13]), worst = std::stod(row[14]);
+        EXPECT_GT(p50, 0.0) << i;
+        EXPECT_LE(p50, p99) << i;
+        EXPECT_LE(p99, worst) << i;
     }
     EXPECT_EQ(storedHero()["money"].GetInt(), money);
 }

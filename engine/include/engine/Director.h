@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FrameTimeStats.h"
 #include "engine/Geometry.h"
 #include "engine/Mat4.h"
 #include "engine/RefPtr.h"
@@ -124,6 +125,10 @@ public:
     float getContentScaleFactor() const { return _contentScaleFactor; }
     void setDisplayStats(bool show) { _displayStats = show; }
     bool isDisplayStats() const { return _displayStats; }
+    // The durations of the frames the host ran, as it measured them (events, update, draw and
+    // present); anyone may reset them to time a stretch of play, e.g. one battle.
+    FrameTimeStats& getFrameTimeStats() { return _frameTimes; }
+    const FrameTimeStats& getFrameTimeStats() const { return _frameTimes; }
 
 private:
     Director();
@@ -159,6 +164,7 @@ private:
     float _scaleY = 1.f;
     float _contentScaleFactor = 1.f;
     bool _displayStats = false;
+    FrameTimeStats _frameTimes;
 };
 
 }  // namespace engine

@@ -184,6 +184,7 @@ void Director::reset() {
     _policy = ResolutionPolicy::SHOW_ALL;
     _contentScaleFactor = 1.f;
     _displayStats = false;
+    _frameTimes.reset();
     updateDesignResolution();
 }
 

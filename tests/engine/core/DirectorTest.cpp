@@ -410,3 +410,13 @@ TEST_F(DirectorTest, OnlyTheSceneOnTopHearsKeysAndTouches) {
     keyAndTouch();
     EXPECT_EQ(journal.lines, (Lines{"battle key", "battle touch"}));
 }
+
+TEST_F(DirectorTest, TheFrameTimesTheHostRecordsAreForgottenByAReset) {
+    director->getFrameTimeStats().record(12.0);
+    director->getFrameTimeStats().record(20.0);
+    EXPECT_EQ(director->getFrameTimeStats().count(), 2u);
+    EXPECT_DOUBLE_EQ(director->getFrameTimeStats().max(), 20.0);
+    director->reset();
+    EXPECT_EQ(director->getFrameTimeStats().count(), 0u);
+    EXPECT_EQ(director->getFrameTimeStats().max(), 0.0);
+}

@@ -26,6 +26,9 @@ CampaignTable::Row wonLevel(int level) {
     row.moneyBefore = 120;
     row.moneyWon = 600;
     row.moneyAfter = 600;
+    row.report.frameP50Ms = 16.25;
+    row.report.frameP99Ms = 21.5;
+    row.report.frameMaxMs = 40.0;
     return row;
 }
 
@@ -37,14 +40,15 @@ std::string readAll(const std::filesystem::path& path) {
 TEST(CampaignTableTest, ARowShowsTheBattleTheHeroAndTheSpending) {
     CampaignTable::Row row = wonLevel(2);
     EXPECT_EQ(CampaignTable::formatRow(row),
-              "| 2 | 1 | victory | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | - | 600 |\n");
+              "| 2 | 1 | victory | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | - | 600 | 16.25 | 21.50 | 40.00 |\n");
     row.attempt = 2;
     row.report.result = BattleReport::Result::TIME_OUT;
     row.upgrades = {"weapon 8000001", "skill 10101"};
     row.moneySpent = 550;
     row.moneyAfter = 50;
     EXPECT_EQ(CampaignTable::formatRow(row),
-              "| 2 | 2 | time-out | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | weapon 8000001, skill 10101 | 50 |\n");
+              "| 2 | 2 | time-out | 1 | 95.2 | 3 | 300/480 | 120 | 600 | 0 | weapon 8000001, skill 10101 | 50 | 16.25 | "
+              "21.50 | 40.00 |\n");
     // A daily gift of 500 claimed before the same spending.
     row.moneyAfter = 550;
     EXPECT_EQ(row.giftMoney(), 500);

@@ -14,6 +14,7 @@
 #include "battle/GameScene.h"
 #include "battle/Map.h"
 #include "battle/PickupObj.h"
+#include "engine/Director.h"
 #include "tmx/TMXMapParser.h"
 
 namespace zol {
@@ -143,11 +144,17 @@ TEST_F(AutoPlayerTest, TheReportLineTellsHowTheBattleEnded) {
     hero->hp = 640;
     scene->addReward(2000, 120);
     scene->addReward(2101, 2);
+    // The frames the host timed since the battle began, as the director holds them.
+    engine::FrameTimeStats& frameTimes = engine::Director::getInstance()->getFrameTimeStats();
+    frameTimes.reset();
+    for (double ms : {4.0, 4.0, 5.5, 12.3456}) frameTimes.record(ms);
     BattleReport report = BattleReport::of(*scene, 3, BattleReport::Result::VICTORY);
+    frameTimes.reset();
     report.battleTime = 83.4567f;
     EXPECT_EQ(report.toJson(),
               R"({"level":3,"result":"victory","grade":3,"time":83.457,"kills":0,"mobs":0,"spawns":0,"felledAtEnd":0,"bestCombo":0,"deaths":0,)"
-              R"("hp":640,"maxHp":1000,"rewards":{"money":120,"soul1":0,"soul2":2,"iron1":0,"iron2":0}})");
+              R"("hp":640,"maxHp":1000,"rewards":{"money":120,"soul1":0,"soul2":2,"iron1":0,"iron2":0},)"
+              R"("frameTimes":{"frames":4,"p50Ms":4.0,"p99Ms":12.346,"maxMs":12.346}})");
     EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::TIME_OUT), "time-out");
     EXPECT_STREQ(BattleReport::resultName(BattleReport::Result::FAILURE), "failure");
 }
