@@ -50,7 +50,12 @@ bool AppDelegate::launch() {
     registerHeroMenus();
     // A scripted or recorded run watches its battle; it starts in it unless the welcome screen's
     // start leads there.
-    if (_options.isScripted() || !_options.recordPath.empty()) {
+    if (_options.campaign) {
+        // The sweep starts where a player does: at the welcome screen.
+        _campaign = CampaignSession::create(_options);
+        _campaign->start(GameContext::rootScheduler ? *GameContext::rootScheduler
+                                                    : *engine::Director::getInstance()->getScheduler());
+    } else if (_options.isScripted() || !_options.recordPath.empty()) {
         if (!startSession()) return false;
         if (_options.startsInBattle()) return true;
     }
@@ -75,6 +80,7 @@ bool AppDelegate::startSession() {
 }
 
 int AppDelegate::exitStatus() const {
+    if (_campaign) return _campaign->exitStatus();
     return _session && _options.isScripted() ? _session->exitStatus() : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoPlaySession.h"
+#include "app/CampaignSession.h"
 #include "app/LaunchOptions.h"
 #include "engine/Application.h"
 #include "engine/RefPtr.h"
@@ -38,6 +39,7 @@ public:
     // Before the launch: straight into a level, played by the autoplayer, recorded or replayed.
     void setLaunchOptions(const LaunchOptions& options) { _options = options; }
     AutoPlaySession* getSession() const { return _session.get(); }
+    CampaignSession* getCampaign() const { return _campaign.get(); }
 
 private:
     bool loadTables();
@@ -46,6 +48,7 @@ private:
     ResourceManager& _tables;
     LaunchOptions _options;
     engine::RefPtr<AutoPlaySession> _session;
+    engine::RefPtr<CampaignSession> _campaign;
 };
 
 }  // namespace zol

@@ -4,12 +4,11 @@
 #include <cstdlib>
 
 #include "app/GameContext.h"
+#include "app/ScriptedTouch.h"
 #include "app/VisibleRect.h"
 #include "battle/GameScene.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "ui/battle/BattleResultPanel.h"
 #include "ui/battle/ShadowLayer.h"
@@ -17,24 +16,6 @@
 
 namespace zol {
 
-namespace {
-
-// The overlay in front: the one added last at the highest z among the running scene's children.
-ShadowLayer* frontOverlay() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    ShadowLayer* front = nullptr;
-    for (const auto& child : scene->getChildren()) {
-        auto* overlay = dynamic_cast<ShadowLayer*>(child.get());
-        if (overlay && overlay->isVisible() && (!front || overlay->getLocalZOrder() >= front->getLocalZOrder()))
-            front = overlay;
-    }
-    return front;
-}
-
-engine::Vec2 worldCentre(const engine::Node& node) { return node.convertToWorldSpace(engine::Vec2::ZERO); }
-
-}  // namespace
 
 AutoPlaySession* AutoPlaySession::create(const LaunchOptions& options) {
     auto* session = new AutoPlaySession(options);
@@ -83,13 +64,25 @@ void AutoPlaySession::onBattleFrame(GameScene& scene) {
 }
 
 void AutoPlaySession::update(float dt) {
-    if (_report) return;
     GameScene* scene = GameContext::gameScene;
+    if (_report) {
+        // Only a campaign's session stays after its report, to see the battle left.
+        if (!scene) {
+            _left = true;
+            if (_scheduler) _scheduler->unscheduleUpdate(this);
+            return;
+        }
+        if (ShadowLayer* overlay = ScriptedTouch::frontOverlay()) handleOverlay(*overlay, dt);
+        return;
+    }
     if (!scene) return;
     if (scene != _attached) attach(*scene);
     _sinceStart += dt;
-    if (ShadowLayer* overlay = frontOverlay()) handleOverlay(*overlay, dt);
-    if (!_report && _sinceStart > GIVE_UP_AFTER) finish(BattleReport::Result::TIME_OUT);
+    if (ShadowLayer* overlay = ScriptedTouch::frontOverlay()) handleOverlay(*overlay, dt);
+    if (!_report && _sinceStart > GIVE_UP_AFTER) {
+        _gaveUp = true;
+        finish(BattleReport::Result::TIME_OUT);
+    }
 }
 
 void AutoPlaySession::handleOverlay(ShadowLayer& overlay, float dt) {
@@ -104,45 +97,58 @@ void AutoPlaySession::handleOverlay(ShadowLayer& overlay, float dt) {
     BattleResultPanel* panel = overlay.getResultPanel();
     switch (overlay.getShadowType()) {
         case ShadowLayer::SHADOW_DIALOG:
-            if (mayTap) tap(VisibleRect::center().x, VisibleRect::center().y);
+            if (mayTap) ScriptedTouch::tap(VisibleRect::center());
             break;
         case ShadowLayer::SHADOW_GUIDE:
-            if (mayTap) {
-                const engine::Vec2 at = overlay.convertToWorldSpace(overlay.guideTarget());
-                tap(at.x, at.y);
-            }
+            if (mayTap) ScriptedTouch::tap(overlay.convertToWorldSpace(overlay.guideTarget()));
             break;
         case ShadowLayer::SHADOW_SUCCESS:
             if (!panel || panel->isCounting() || !mayTap) break;
-            // The chest a player opens before leaving; then the battle's account is complete.
-            if (!_chestTaken && panel->getChest(0)) {
-                _chestTaken = true;
-                const engine::Vec2 at = worldCentre(*panel->getChest(0));
-                tap(at.x, at.y);
+            if (_report) {
+                leaveResult(overlay.getShadowType(), *panel);
                 break;
             }
+            // The chests a player opens before leaving; then the battle's account is complete.
+            if (takeChest(*panel)) break;
             finish(BattleReport::Result::VICTORY);
             break;
         case ShadowLayer::SHADOW_FAILED:
             if (!panel || !mayTap) break;
+            if (_report) {
+                leaveResult(overlay.getShadowType(), *panel);
+                break;
+            }
             // A first run offers to rise again, and a player takes it.
             if (Button* revive = panel->getReviveButton(); revive && revive->isVisible()) {
-                const engine::Vec2 at = worldCentre(*revive);
-                tap(at.x, at.y);
+                ScriptedTouch::tap(*revive);
                 break;
             }
             finish(BattleReport::Result::FAILURE);
             break;
-        case ShadowLayer::SHADOW_TIMEOUT: finish(BattleReport::Result::TIME_OUT); break;
+        case ShadowLayer::SHADOW_TIMEOUT:
+            if (!_report) finish(BattleReport::Result::TIME_OUT);
+            else if (panel && mayTap) leaveResult(overlay.getShadowType(), *panel);
+            break;
         default: break;
     }
 }
 
-void AutoPlaySession::tap(float x, float y) {
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    if (!dispatcher) return;
-    dispatcher->handleTouchBegan(TAP_TOUCH_ID, engine::Vec2(x, y));
-    dispatcher->handleTouchEnded(TAP_TOUCH_ID, engine::Vec2(x, y));
+bool AutoPlaySession::takeChest(BattleResultPanel& panel) {
+    if (panel.getLottoChances() < 1 || _chestsTaken >= 4) return false;
+    Button* chest = panel.getChest(_chestsTaken);
+    if (!chest) return false;
+    ++_chestsTaken;
+    ScriptedTouch::tap(*chest);
+    return true;
+}
+
+void AutoPlaySession::leaveResult(ShadowLayer::SHADOW_TYPE type, BattleResultPanel& panel) {
+    if (_leaveTapped) return;
+    // A rank battle's victory has no button: it returns to the menu by itself.
+    Button* out = type == ShadowLayer::SHADOW_SUCCESS ? panel.getLeaveButton() : panel.getRestartButton();
+    if (!out || !ScriptedTouch::isShown(*out)) return;
+    _leaveTapped = true;
+    ScriptedTouch::tap(*out);
 }
 
 void AutoPlaySession::finish(BattleReport::Result result) {
@@ -155,6 +161,8 @@ void AutoPlaySession::finish(BattleReport::Result result) {
         engine::log("replay: the recording is lost");
     scene->setFrameStartHook(nullptr);
     _attached = nullptr;
+    _pilot.releaseAll();
+    if (_options.campaign) return;
     if (_scheduler) _scheduler->unscheduleUpdate(this);
     if (_options.isScripted()) engine::Director::getInstance()->end();
 }

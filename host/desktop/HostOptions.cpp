@@ -34,6 +34,7 @@ const char* hostUsage() {
     return "usage: zol [--headless] [--frames N] [--screenshot FILE.png] [--size WxH] [--assets DIR]\n"
            "           [--tap X,Y@FRAME]... [--level N [--autoplay] [--seed S] [--record FILE]]\n"
            "           [--replay FILE] [--frame-stats]\n"
+           "           [--autoplay --campaign [--seed S] [--through N] [--table FILE]]\n"
            "  --tap X,Y@FRAME  click the window pixel X,Y (from the top left) once FRAME frames are drawn;\n"
            "                   repeatable\n"
            "  --level N        start in level N instead of the welcome screen\n"
@@ -42,6 +43,10 @@ const char* hostUsage() {
            "  --seed S         the battle's random seed (default 1)\n"
            "  --record FILE    write the seed and the controller's inputs of every battle frame\n"
            "  --replay FILE    play a recorded battle again and print the same JSON line\n"
+           "  --campaign       with --autoplay: play the whole game from the save, battle after battle,\n"
+           "                   spending between them; one JSON line per battle; exit code 0 when all won\n"
+           "  --through N      the campaign ends once level N is won and paid for\n"
+           "  --table FILE     the campaign writes its table of battles there (markdown)\n"
            "  --frame-stats    at exit, one JSON line on stderr: frames, their p50/p99/max in ms and the\n"
            "                   peak resident memory (always so in a headless --autoplay or --replay)\n";
 }
@@ -92,6 +97,13 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             if (!value(options.record) || options.record.empty()) return fail("--record needs a file");
         } else if (arg == "--replay") {
             if (!value(options.replay) || options.replay.empty()) return fail("--replay needs a file");
+        } else if (arg == "--campaign") {
+            options.campaign = true;
+        } else if (arg == "--through") {
+            if (!value(v) || !parseInt(v, options.through) || options.through <= 0)
+                return fail("--through needs a level id above 0");
+        } else if (arg == "--table") {
+            if (!value(options.table) || options.table.empty()) return fail("--table needs a file");
         } else if (arg == "--frame-stats") {
             options.frameStats = true;
         } else {
@@ -101,6 +113,11 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
     if (!options.record.empty() && options.level == 0) return fail("--record needs --level N");
     if (!options.replay.empty() && (options.level != 0 || options.autoplay))
         return fail("--replay brings its own level and plays it alone");
+    if (options.campaign && (!options.autoplay || options.level != 0 || !options.replay.empty() ||
+                             !options.record.empty()))
+        return fail("--campaign needs --autoplay and plays from the save, without --level, --record or --replay");
+    if ((options.through != 0 || !options.table.empty()) && !options.campaign)
+        return fail("--through and --table belong to --campaign");
     return options;
 }
 

@@ -34,6 +34,9 @@ struct HostOptions {
     uint32_t seed = 1;          // the battle's random seed
     std::string record;         // the controller as the battle read it, frame by frame
     std::string replay;         // plays a recorded battle again (its level and seed come with it)
+    bool campaign = false;      // the autoplayer plays the whole game from the save (needs --autoplay)
+    int through = 0;            // the campaign ends after this level is won (0: after everything)
+    std::string table;          // the campaign's table of battles
     bool frameStats = false;    // one JSON line of frame times and peak memory on stderr at exit
 
     // Asked for, or a headless self-playing run (whose figures the soak and the measurements read).

@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
     launch.seed = options->seed;
     launch.recordPath = options->record;
     launch.replayPath = options->replay;
+    launch.campaign = options->campaign;
+    launch.through = options->through;
+    launch.tablePath = options->table;
     game.setLaunchOptions(launch);
     return zolhost::HostApp(*options, game).run();
 }

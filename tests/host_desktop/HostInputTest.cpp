@@ -74,6 +74,32 @@ TEST(HostOptionsTest, CommandLinesAndTheirErrors) {
     EXPECT_EQ(parseHostOptions({}, nullptr)->seed, 1u);
 }
 
+TEST(HostOptionsTest, TheCampaignNeedsTheAutoplayerAndTheSaveAlone) {
+    const auto campaign =
+        parseHostOptions({"--headless", "--autoplay", "--campaign", "--through", "7", "--table", "t.md"}, nullptr);
+    ASSERT_TRUE(campaign.has_value());
+    EXPECT_TRUE(campaign->campaign);
+    EXPECT_EQ(campaign->through, 7);
+    EXPECT_EQ(campaign->table, "t.md");
+    EXPECT_EQ(parseHostOptions({"--autoplay", "--campaign"}, nullptr)->through, 0);
+    const std::vector<std::vector<std::string>> refused = {
+        {"--campaign"},
+        {"--autoplay", "--campaign", "--level", "3"},
+        {"--autoplay", "--campaign", "--replay", "r.tape"},
+        {"--autoplay", "--campaign", "--through", "0"},
+        {"--autoplay", "--campaign", "--through"},
+        {"--autoplay", "--campaign", "--table"},
+        {"--autoplay", "--through", "3"},
+        {"--level", "2", "--autoplay", "--table", "t.md"},
+    };
+    for (const auto& args : refused) {
+        std::string error, line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_FALSE(parseHostOptions(args, &error).has_value()) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+}
+
 TEST(HostOptionsTest, TapsAreKeptInTheirOrderAndBadOnesRefused) {
     const auto options = parseHostOptions({"--tap", "700,380@300", "--frames", "9", "--tap", "0,0@0"}, nullptr);
     ASSERT_TRUE(options);

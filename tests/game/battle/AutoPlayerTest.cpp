@@ -13,6 +13,7 @@
 #include "battle/CombatWorld.h"
 #include "battle/GameScene.h"
 #include "battle/Map.h"
+#include "battle/PickupObj.h"
 #include "engine/Director.h"
 #include "tmx/TMXMapParser.h"
 
@@ -91,6 +92,34 @@ TEST_F(AutoPlayerTest, LinesUpWithTheNearestEnemyClosesInAndStrikesFacingIt) {
     player.drive(*scene);
     EXPECT_FALSE(joystick.left);
     EXPECT_TRUE(attacked());
+}
+
+TEST_F(AutoPlayerTest, WalksOverItemsWhenNoFoeIsCloseAndLeavesOnesItCannotReach) {
+    // An item lying behind the hero, iconless (it only has to lie there).
+    auto* item = new PickupObj(500);
+    item->setPos({200.f, 0.f, 360.f});
+    scene->enter(item);
+    scene->update(0.f);
+    addMob(800.f, 300.f);  // 500 away: far enough
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.left);
+    EXPECT_TRUE(joystick.up);
+    EXPECT_FALSE(attacked());
+
+    // A foe close by comes first.
+    test::CombatTestUnit* near = addMob(450.f, 300.f);
+    player.drive(*scene);
+    EXPECT_TRUE(joystick.right);
+    EXPECT_FALSE(joystick.left);
+    near->setLiveState(LIVE_CORPSE);
+
+    // The hero never gets there (it is held in place here): after a few seconds of walking to
+    // it (the first frame above counted) the item is left.
+    for (int frame = 1; frame < AutoPlayer::PICKUP_PATIENCE; ++frame) player.drive(*scene);
+    EXPECT_TRUE(joystick.left);
+    player.drive(*scene);
+    EXPECT_FALSE(joystick.left);
+    EXPECT_TRUE(joystick.right);  // on toward the foe far off
 }
 
 TEST_F(AutoPlayerTest, IgnoresTheDeadAndLetsGoWhenTheHeroFalls) {
