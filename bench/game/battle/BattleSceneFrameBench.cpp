@@ -31,6 +31,7 @@
 #include "engine/Scheduler.h"
 #include "progress/GuideManager.h"
 #include "progress/HeroInfo.h"
+#include "ui/battle/BattleScene.h"
 #include "ui/battle/Joystick.h"
 
 namespace {
@@ -137,7 +138,7 @@ LaunchedGame& game() {
     return *launched;
 }
 
-void battleFrames(benchmark::State& state, bool raster) {
+void battleFrames(benchmark::State& state, bool raster, bool pausedWithBlur = false) {
     LaunchedGame& g = game();
     if (!g.skip.empty()) {
         state.SkipWithError(g.skip.c_str());
@@ -151,6 +152,7 @@ void battleFrames(benchmark::State& state, bool raster) {
     for (; lead < MAX_FRAMES && LaunchedGame::units() < g.busiestUnits && !LaunchedGame::battleOver(); ++lead)
         director()->mainLoop(FRAME);
     const size_t unitsAtStart = LaunchedGame::units();
+    if (pausedWithBlur && zol::GameContext::battleScene) zol::GameContext::battleScene->battlePause(true);
     double draws = 0.;
     size_t unitsMax = 0;
     for (auto _ : state) {
@@ -173,5 +175,9 @@ BENCHMARK(BM_BattleSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(TIMED_
 
 void BM_BattleSceneFrameRaster(benchmark::State& state) { battleFrames(state, true); }
 BENCHMARK(BM_BattleSceneFrameRaster)->Unit(benchmark::kMicrosecond)->Iterations(TIMED_FRAMES)->UseRealTime();
+
+// The battle halted behind its blurred still, as under the pause, failure and time-out views.
+void BM_BattleScenePausedFrameRaster(benchmark::State& state) { battleFrames(state, true, true); }
+BENCHMARK(BM_BattleScenePausedFrameRaster)->Unit(benchmark::kMicrosecond)->Iterations(TIMED_FRAMES)->UseRealTime();
 
 }  // namespace
