@@ -21,6 +21,7 @@ const ResourceManager& LevelManager::tables() const {
 
 bool LevelManager::createLevel(int levelId) {
     _level.reset();
+    _spawned = 0;
     const LevelData* record = tables().getLevelData(levelId);
     if (!record) {
         engine::log("level: level %d is in neither level.json nor dungeon.json", levelId);

@@ -129,6 +129,8 @@ TEST_F(CampaignEndToEndTest, TheSweepOfLevelsOneAndTwoWritesARowForEach) {
         EXPECT_EQ(row[1], "1");                    // first try
         EXPECT_EQ(row[2], "victory");
         EXPECT_EQ(row[3], std::to_string(played[i]["grade"].GetInt()));
+        // Every mob that entered was spawned in this battle: the count starts again each level.
+        EXPECT_EQ(played[i]["spawns"].GetInt(), played[i]["mobs"].GetInt()) << i;
         EXPECT_GE(std::stoi(row[5]), heroLevel);  // the hero level only grows
         heroLevel = std::stoi(row[5]);
         EXPECT_EQ(row[6], std::to_string(played[i]["hp"].GetInt()) + "/" + std::to_string(played[i]["maxHp"].GetInt()));
