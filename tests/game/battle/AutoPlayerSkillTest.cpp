@@ -9,6 +9,7 @@
 
 #include "ProgressTables.h"
 #include "TempSaveStore.h"
+#include "app/GameContext.h"
 #include "battle/ActAreaMap.h"
 #include "battle/AutoPlayer.h"
 #include "battle/Camp.h"
@@ -17,6 +18,8 @@
 #include "battle/Map.h"
 #include "battle/Player.h"
 #include "data/ResourceManager.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Scheduler.h"
 #include "progress/HeroInfo.h"
 
 namespace zol {
@@ -25,6 +28,8 @@ namespace {
 class AutoPlayerSkillTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The hero's nodes run on the battle's scheduler, as in a launched game.
+        GameContext::gameScheduler = engine::Scheduler::create();
         ResourceManager& tables = ResourceManager::instance();
         // The three chains' first steps with the game's costs (whirlwind 30, qi wave 45, thunder
         // 100 SP) and cooldowns; the first record of an id stays, so they go in before the chains.
@@ -54,6 +59,8 @@ protected:
         joystick.getEvents().clear();
         scene.reset();
         test_support::forgetProgressTables();
+        engine::AutoreleasePool::instance().clear();
+        GameContext::gameScheduler = nullptr;
     }
     void addMob(float x, float z) {
         auto* mob = new test::CombatTestUnit(OBJECT_MOB, nextMobId++, CAMP_MOB);
