@@ -103,15 +103,5 @@ protected:
     void tapUpgrade(int finger = 80) { tap(finger, centre(upgradeMenu()->getUpgradeButton())); }
 
     static engine::Vec2 centre(const engine::Node* node) { return node->convertToWorldSpace(engine::Vec2()); }
-    static std::string lang(int id) { return zol::ResourceManager::instance().getLangData(id); }
 
-    // Every prompt label on the running scene, oldest first.
-    static std::vector<std::string> prompts() {
-        std::vector<std::string> texts;
-        for (const auto& child : director()->getRunningScene()->getChildren())
-            if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
-                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
-                    texts.push_back(label->getString());
-        return texts;
-    }
 };

@@ -26,15 +26,6 @@ Vec2 centreOf(const engine::Node* node) {
     return node->convertToWorldSpace(Vec2());
 }
 
-// Every prompt label on the scene, oldest first.
-std::vector<std::string> prompts(engine::Node* scene) {
-    std::vector<std::string> texts;
-    for (const auto& child : scene->getChildren())
-        if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
-            if (auto* label = dynamic_cast<engine::Label*>(child.get())) texts.push_back(label->getString());
-    return texts;
-}
-
 class LevelSelect : public LevelSelectTest {
 protected:
     BattleMenu* page() { return tabs()->getCurrMenu(); }
@@ -173,7 +164,7 @@ TEST_F(LevelSelect, AVeiledStoryLevelIsRefusedWithThePrompt) {
     tap(1, at(10));
     EXPECT_FALSE(tile(10)->isSelected()) << "a veiled level takes no highlight";
     EXPECT_TRUE(tile(8)->isSelected());
-    EXPECT_EQ(prompts(director()->getRunningScene()),
+    EXPECT_EQ(prompts(),
               std::vector<std::string>{zol::ResourceManager::instance().getLangData(49)});
     EXPECT_TRUE(log.lines.empty());
     // The next level is highlighted already: one tap starts it.
@@ -213,7 +204,7 @@ TEST_F(LevelSelect, ATapOnAVeiledDungeonNamesTheChapterThatOpensIt) {
     tap(1, at(1003));
     std::string expected = zol::ResourceManager::instance().getLangData(52);
     zol::strreplace(expected, "|0|", "4");
-    EXPECT_EQ(prompts(director()->getRunningScene()), std::vector<std::string>{expected});
+    EXPECT_EQ(prompts(), std::vector<std::string>{expected});
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -242,7 +233,7 @@ TEST_F(LevelSelect, TheDeveloperOptionStartsAVeiledDungeonAtOnce) {
     LogLines log;
     tap(3, at(1003));
     EXPECT_EQ(log.count("menu|start level 1003"), 1);
-    EXPECT_TRUE(prompts(director()->getRunningScene()).empty());
+    EXPECT_TRUE(prompts().empty());
 }
 
 TEST_F(LevelSelect, DecorationsIgnoreTaps) {

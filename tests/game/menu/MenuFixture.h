@@ -26,6 +26,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FontAtlasCache.h"
 #include "engine/HostBridge.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
@@ -149,6 +150,16 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher* touches() { return director()->getEventDispatcher(); }
     static void frameStep() { director()->mainLoop(STEP); }
+    static std::string lang(int id) { return zol::ResourceManager::instance().getLangData(id); }
+    // Every prompt label on the running scene, oldest first.
+    static std::vector<std::string> prompts() {
+        std::vector<std::string> texts;
+        for (const auto& child : director()->getRunningScene()->getChildren())
+            if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
+                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
+                    texts.push_back(label->getString());
+        return texts;
+    }
     static void advance(float seconds) {
         const int frames = static_cast<int>(seconds / STEP + 0.5f);
         for (int i = 0; i < frames; ++i) frameStep();

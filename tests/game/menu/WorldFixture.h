@@ -49,14 +49,4 @@ protected:
         return dynamic_cast<zol::JianghuMenu*>(tabs()->getContent());
     }
 
-    // Every prompt label on the running scene, oldest first.
-    static std::vector<std::string> prompts() {
-        std::vector<std::string> texts;
-        for (const auto& child : director()->getRunningScene()->getChildren())
-            if (child->getLocalZOrder() == zol::ActionCaster::PROMPT_Z)
-                if (auto* label = dynamic_cast<engine::Label*>(child.get()))
-                    texts.push_back(label->getString());
-        return texts;
-    }
-    static std::string lang(int id) { return zol::ResourceManager::instance().getLangData(id); }
 };
