@@ -31,7 +31,7 @@ def lotto_rows():
     # Dungeon drops (mobs inside dungeons drop only from pools 7010..7100).
     for i in range(5):
         m = grunt_money(i + 2)
-        rows.append(pool(7010 + i, 0, [(MONEY, m, 50), (IRON1, 1, 15), (SOUL1, 1, 15),
+        rows.append(pool(7010 + i, 0, [(MONEY, m, 50), (IRON1, 1, 20), (SOUL1, 1, 20),
                                        (HP_POTION, 1, 8)]))
         rows.append(pool(7020 + i, 0, [(MONEY, 8 * m, 100), (IRON2, 2 + i, 80),
                                        (SOUL2, 2 + i, 80), (HP_POTION, 1, 100)]))
@@ -41,18 +41,18 @@ def lotto_rows():
                                        (SP_POTION, 1, 10), (SOUL1, 1, 10)]))
     # Props: barrels with coins, with materials, with a potion.
     rows.append(pool(7201, 0, [(MONEY, 40, 95), (HP_POTION, 1, 30), (SP_POTION, 1, 20)]))
-    rows.append(pool(7202, 0, [(MONEY, 80, 95), (IRON1, 2, 60), (SOUL1, 2, 60)]))
+    rows.append(pool(7202, 0, [(MONEY, 80, 95), (IRON1, 3, 60), (SOUL1, 3, 60)]))
     rows.append(pool(7203, 0, [(HP_POTION, 1, 100), (SP_POTION, 1, 60), (MONEY, 30, 80)]))
     # Story mob drops by chapter: grunt 1, elite 2. Bosses and leaders drop nothing (their fall
     # ends the level), and chapter 1's elite is of grunt stock, so its chapter has no elite pool.
     for c in range(1, 6):
         m = grunt_money(c)
         rows.append(pool(7300 + 10 * c + 1, 0, [(MONEY, m, 56), (HP_POTION, 1, 6),
-                                                 (IRON1, 1, 10), (SOUL1, 1, 10)]))
+                                                 (IRON1, 1, 15), (SOUL1, 1, 20)]))
         if c > 1:
             rows.append(pool(7300 + 10 * c + 2, 0, [(MONEY, 3 * m, 91), (IRON1, 2, 40),
-                                                     (SOUL1, 2, 40),
-                                                     (IRON2 if c % 2 else SOUL2, 1, 30)]))
+                                                     (SOUL1, 2, 40), (IRON2, 1, 40),
+                                                     (SOUL2, 1, 40)]))
     # Chests of the result panel: one prize each. 74xx: every story win, 75xx: the best grade's
     # second chest on a first win. The levels that borrow a bonus dungeon draw its pools instead.
     for n in range(1, 26):
@@ -60,7 +60,7 @@ def lotto_rows():
             continue
         rare = IRON2 if n % 2 else SOUL2
         rows.append(pool(7400 + n, 1, [(MONEY, chest_money(n), 40), (IRON1, 3 + n // 3, 15),
-                                       (SOUL1, 3 + n // 3, 15), (rare, 1 + n // 6, 30)]))
+                                       (SOUL1, 4 + n // 2, 15), (rare, 1 + n // 6, 30)]))
         rows.append(pool(7500 + n, 1, [(MONEY, 2 * chest_money(n), 40), (IRON2, 2 + n // 6, 20),
                                        (SOUL2, 2 + n // 6, 20), (SOUL1, 6 + n // 2, 20)]))
     # Dungeons: one chest per win (a dungeon never gives the second); hard 7600.., nightmare 7610...
@@ -68,7 +68,7 @@ def lotto_rows():
     for i in range(5):
         n = 5 * (i + 1) + 3
         rows.append(pool(7600 + i, 1, [(MONEY, 2 * chest_money(n), 40), (IRON1, 8 + 3 * i, 20),
-                                       (SOUL1, 8 + 3 * i, 20), (IRON2, 2 + i, 20)]))
+                                       (SOUL1, 8 + 3 * i, 20), (IRON2, 2 + i, 30)]))
         rows.append(pool(7610 + i, 1, [(IRON2, 4 + 2 * i, 35), (SOUL2, 4 + 2 * i, 35),
                                        (MONEY, 4 * chest_money(n), 30)]))
     # Bonus dungeons, played through story levels 4, 13 and 22: 7620.. and, for the best grade,

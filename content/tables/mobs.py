@@ -8,15 +8,27 @@ from common import bits
 from hero import act, skill_row
 
 
+def story_mob_level(n):
+    """Mob level of story level n: 1.25 a level through chapter 3, then 1 a level, so that the
+    hero's upgrades keep pace where the rare materials start to limit them (26: past the end)."""
+    steep = min(n, 16) - 1
+    return int(round(1 + 1.25 * steep + max(0, n - 16)))
+
+
+def side_mob_level(slot):
+    """Dungeons and duels of row i open with chapter i + 2 and start near the mob level of its
+    first story level: hard dungeons one below (their waves are the challenge), nightmare
+    bosses and rank duelists one above."""
+    kind, i = divmod(slot, 10)
+    opening = story_mob_level(5 * i + 6)
+    return opening - 1 if kind == 3 else opening + 1
+
+
 def mob_level(slot):
     if 1 <= slot <= 25:
-        return int(round(1 + 1.25 * (slot - 1)))
-    if 30 <= slot <= 34:
-        return [9, 16, 23, 30, 37][slot - 30]
-    if 40 <= slot <= 44:
-        return [12, 19, 26, 33, 40][slot - 40]
-    if 50 <= slot <= 54:
-        return [8, 15, 24, 33, 42][slot - 50]
+        return story_mob_level(slot)
+    if 30 <= slot <= 34 or 40 <= slot <= 44 or 50 <= slot <= 54:
+        return side_mob_level(slot)
     if 60 <= slot <= 64:
         return [4, 16, 27, 30, 32][slot - 60]
     raise ValueError("slot %d has no level" % slot)
