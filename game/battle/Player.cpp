@@ -86,23 +86,19 @@ bool Player::init(HeroInfo* heroInfo) {
     level = std::min(heroInfo->getLevel(), MAX_LEVEL);
     exp = heroInfo->getExp();
 
-    int weaponId = heroInfo->getWeaponId();
-    const bool ownsWeapon =
-        heroInfo->hasWeapon(weaponId) && heroInfo->getCurWeaponIdInChain(weaponId) == weaponId;
-    if (weaponId == 0 || !ownsWeapon || !tables().getWeaponData(weaponId)) {
-        weaponId = DEFAULT_WEAPON;
-        heroInfo->setWeaponId(weaponId);
-    }
+    // Upgrading in the menus moves the chain on but leaves the stored equipment at the step it was
+    // chosen at, so an owned chain brings its current step; a step above it was never owned.
+    const int storedWeapon = heroInfo->getWeaponId();
+    int weaponId = heroInfo->hasWeapon(storedWeapon) ? heroInfo->getCurWeaponIdInChain(storedWeapon) : 0;
+    if (weaponId < storedWeapon || !tables().getWeaponData(weaponId)) weaponId = DEFAULT_WEAPON;
+    if (weaponId != storedWeapon) heroInfo->setWeaponId(weaponId);
     _weaponIndex = _prevWeaponIndex = std::max(weaponSlotOf(weaponId), 0);
     swapWeaponById(weaponId);
 
-    int fashionId = heroInfo->getFashionId();
-    const bool ownsFashion =
-        heroInfo->hasFashion(fashionId) && heroInfo->getCurFashionIdInChain(fashionId) == fashionId;
-    if (!ownsFashion || !tables().getFashionData(fashionId)) {
-        fashionId = DEFAULT_FASHION;
-        heroInfo->swapFashion(fashionId);
-    }
+    const int storedFashion = heroInfo->getFashionId();
+    int fashionId = heroInfo->hasFashion(storedFashion) ? heroInfo->getCurFashionIdInChain(storedFashion) : 0;
+    if (fashionId < storedFashion || !tables().getFashionData(fashionId)) fashionId = DEFAULT_FASHION;
+    if (fashionId != storedFashion) heroInfo->swapFashion(fashionId);
     swapFashionById(fashionId);
 
     // The hero state keeps one entry per chain, so the highest entry of a chain is the one it holds.

@@ -281,6 +281,35 @@ TEST_F(PlayerTest, AnOwnedWeaponOfTheSecondChainStartsInItsSlot) {
     EXPECT_EQ(p.getPrevWeaponIndex(), 1);
 }
 
+// The menus move a chain on without touching the stored equipment; the next battle must bring the
+// steps bought, of the chain worn (not the default's).
+TEST_F(PlayerTest, ChainsUpgradedInTheMenusBringTheirCurrentStepsIntoBattle) {
+    info().addMoney(100000);
+    info().addIron1(100);
+    info().addIron2(100);
+    info().addSoul2(100);
+    info().setWeaponId(8000200);
+    ASSERT_TRUE(info().swapFashion(90001));
+    for (int step = 0; step < 3; ++step) {
+        info().upgradeWeapon(8000200 + step);
+        info().upgradeFashion(90001 + step);
+    }
+    ASSERT_EQ(info().getCurWeaponIdInChain(8000200), 8000203);
+    ASSERT_EQ(info().getCurFashionIdInChain(90001), 90004);
+
+    Player& p = start();
+    EXPECT_EQ(p.getWeaponId(), 8000203);
+    EXPECT_EQ(p.getWeaponIndex(), 2);
+    EXPECT_EQ(info().getWeaponId(), 8000203);
+    ASSERT_TRUE(p.getFashionData());
+    EXPECT_EQ(p.getFashionData()->id, 90004);
+    EXPECT_EQ(info().getFashionId(), 90004);
+    const PlayerPropData* props = ResourceManager::instance().getPlayerPropData(p.level);
+    ASSERT_TRUE(props);
+    EXPECT_EQ(p.attack, 2 * props->attack + ResourceManager::instance().getFashionData(90004)->attack +
+                            ResourceManager::instance().getWeaponData(8000203)->attack);
+}
+
 // The attack key within 400 ms of battle time after a strike became cancellable goes on with the
 // combo; later it starts over.
 TEST_F(PlayerTest, ComboGoesOnWithin400MsOfStunEndAndRestartsAfter) {
