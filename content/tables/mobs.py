@@ -157,7 +157,7 @@ KINDS = {
     "talisman": dict(family=114, name="纸符童", template=5, ai=1, avatar="paper", skin="talisman",
                      skills="20061", hp=0.4, atk=0.8, exp=0.5, speed=90, scale=0.9),
     "guard": dict(family=115, name="金甲卫", template=1, ai=1, avatar="bandit", skin="guard",
-                  skills="20020,20022", hp=1.3, atk=1.3, exp=1.5, speed=80, scale=1.1),
+                  skills="20020,20022", hp=1.2, atk=1.2, exp=1.5, speed=80, scale=1.1),
     # Rank duel opponents: they fight with the hero's own arts.
     "duel0": dict(family=116, name="论剑客", template=10, ai=1, avatar="main", skin="cloth2",
                   weapon="80001", skills="10100,10200", hp=6.0, atk=0.9, exp=4.0, speed=120,
@@ -191,7 +191,7 @@ KINDS = {
                        skills="20050,20051", hp=3.5, atk=1.5, exp=4.0, speed=85, scale=1.2,
                        flags=bits(1)),
     "guardcaptain": dict(family=117, name="金甲统领", template=1, ai=1, avatar="bandit",
-                         skin="guard", skills="20020,20022", hp=5.0, atk=1.5, exp=4.0, speed=85,
+                         skin="guard", skills="20020,20022", hp=4.5, atk=1.4, exp=4.0, speed=85,
                          scale=1.35, flags=bits(1)),
     # Chapter bosses.
     "wolfking": dict(family=112, name="狼王", template=6, ai=2, avatar="cyanwolf", skin="king",
@@ -207,7 +207,7 @@ KINDS = {
                     skills="20040,20042,20257", hp=14.0, atk=1.8, exp=10.0, speed=110, scale=1.6,
                     flags=bits(1)),
     "blooddemon": dict(family=112, name="血魔", template=10, ai=3, avatar="main", skin="shadow",
-                       weapon="80002", skills="10104,10204,10304", hp=16.0, atk=1.0, exp=12.0,
+                       weapon="80002", skills="10104,10204,10304", hp=12.0, atk=1.0, exp=12.0,
                        speed=140, scale=1.2, flags=bits(1)),
 }
 
