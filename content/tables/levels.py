@@ -11,7 +11,7 @@ CHAPTERS = {
     2: dict(grunts=["bandit", "jiangshi", "cyanwolf"], elite="swordsman", turret="scarecrow"),
     3: dict(grunts=["imp", "witch", "whitejiangshi"], elite="blademaster", turret="scarecrow"),
     4: dict(grunts=["snowwolf", "imp", "cyanwolf"], elite="elderwolf", turret="firecrow"),
-    5: dict(grunts=["guard", "witch", "elderwolf"], elite="blademaster", turret="firecrow"),
+    5: dict(grunts=["guard", "witch", "cyanwolf"], elite="blademaster", turret="firecrow"),
 }
 
 # Story levels: name, leader (the mob whose fall ends the level), options.

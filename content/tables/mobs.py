@@ -166,13 +166,13 @@ KINDS = {
                   weapon="80000", skills="10101,10201", hp=6.5, atk=0.9, exp=4.0, speed=120,
                   scale=1.0),
     "duel2": dict(family=116, name="论剑客", template=10, ai=3, avatar="main", skin="cloth1",
-                  weapon="80002", skills="10102,10202,10302", hp=7.0, atk=1.0, exp=4.0, speed=125,
+                  weapon="80002", skills="10102,10202,10302", hp=6.0, atk=0.7, exp=4.0, speed=125,
                   scale=1.0),
     "duel3": dict(family=116, name="论剑客", template=10, ai=3, avatar="main", skin="cloth3",
-                  weapon="80002", skills="10103,10203,10303", hp=7.5, atk=1.0, exp=4.0, speed=130,
+                  weapon="80002", skills="10103,10203,10303", hp=6.5, atk=0.75, exp=4.0, speed=130,
                   scale=1.0),
     "duel4": dict(family=116, name="论剑客", template=10, ai=3, avatar="main", skin="shadow",
-                  weapon="80002", skills="10104,10204,10304", hp=8.0, atk=1.05, exp=4.0, speed=135,
+                  weapon="80002", skills="10104,10204,10304", hp=7.0, atk=0.75, exp=4.0, speed=135,
                   scale=1.05),
     # Leaders: the mob whose fall ends a story level that has no chapter boss.
     "jiangshilord": dict(family=117, name="尸王", template=1, ai=1, avatar="jiangshi", skin="white",
@@ -207,7 +207,7 @@ KINDS = {
                     skills="20040,20042,20257", hp=14.0, atk=1.8, exp=10.0, speed=110, scale=1.6,
                     flags=bits(1)),
     "blooddemon": dict(family=112, name="血魔", template=10, ai=3, avatar="main", skin="shadow",
-                       weapon="80002", skills="10104,10204,10304", hp=12.0, atk=1.0, exp=12.0,
+                       weapon="80002", skills="10104,10204,10304", hp=10.0, atk=0.85, exp=12.0,
                        speed=140, scale=1.2, flags=bits(1)),
 }
 
