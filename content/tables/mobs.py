@@ -207,7 +207,7 @@ KINDS = {
                     skills="20040,20042,20257", hp=14.0, atk=1.8, exp=10.0, speed=110, scale=1.6,
                     flags=bits(1)),
     "blooddemon": dict(family=112, name="血魔", template=10, ai=3, avatar="main", skin="shadow",
-                       weapon="80002", skills="10104,10204,10304", hp=10.0, atk=0.85, exp=12.0,
+                       weapon="80002", skills="10104,10204,10304", hp=7.5, atk=0.85, exp=12.0,
                        speed=140, scale=1.2, flags=bits(1)),
 }
 
