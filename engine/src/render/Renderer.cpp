@@ -416,6 +416,7 @@ void Renderer::flush() {
     bool darkArray = false;
     bool glyphArrays = false;
     bool firstDraw = true;
+    bool blendOff = false;
     // Commands run flush-time GL code; they must not submit work (the buffers are in use).
     std::vector<Record> records;
     records.swap(_records);
@@ -443,7 +444,16 @@ void Renderer::flush() {
             currentBlend = record.blend;
             // Alpha accumulates as "over" so render textures keep a usable alpha channel.
             const GLenum srcAlpha = currentBlend.src == GL_SRC_ALPHA ? GL_ONE : currentBlend.src;
-            glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
+            // Replacing draws go with blending off: a software rasteriser then neither reads the
+            // target nor keeps what lies under an opaque cover.
+            if (currentBlend == BlendFunc::DISABLE) {
+                glDisable(GL_BLEND);
+                blendOff = true;
+            } else {
+                if (blendOff) glEnable(GL_BLEND);
+                blendOff = false;
+                glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
+            }
         }
         bindVertices(record, darkArray, glyphArrays);
         glDrawElements(GL_TRIANGLES, GLsizei(record.indexCount), GL_UNSIGNED_SHORT,
@@ -454,6 +464,7 @@ void Renderer::flush() {
         ++_stats.breaks[size_t(firstDraw ? BatchBreak::FLUSH : record.reason)];
         firstDraw = false;
     }
+    if (blendOff) glEnable(GL_BLEND);  // as the rest of the frame's GL code expects
     if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
     if (glyphArrays) {
         glDisableVertexAttribArray(GLProgram::ATTRIB_OUTLINE_COLOR);

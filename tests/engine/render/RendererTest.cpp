@@ -217,6 +217,23 @@ TEST_F(RendererTest, BlendFunctionsCombineWithTheFramebuffer) {
     EXPECT_TRUE(near(replaced, {255, 0, 0, 128}, 4)) << replaced;
 }
 
+TEST_F(RendererTest, ReplacingDrawsRunWithBlendingOffAndTheNextBlendedDrawTurnsItOn) {
+    // A software rasteriser skips reading the target (and what an opaque cover hides) only with
+    // blending off; the same factors with blending on give the same pixels at full cost.
+    std::vector<GLboolean> blending;
+    auto q = quad(0, 0, 50, 50, {255, 0, 0, 128});
+    const auto note = [&] { blending.push_back(glIsEnabled(GL_BLEND)); };
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, &q, 1, Mat4::IDENTITY);
+    renderer->addCommand(note);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(100, 0));
+    renderer->addCommand(note);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, &q, 1, Mat4::translation(200, 0));
+    renderer->flush();
+    note();
+    EXPECT_EQ(blending, (std::vector<GLboolean>{GL_FALSE, GL_TRUE, GL_TRUE})) << "and on again after the flush";
+    EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 128}, 4)) << pixel(25, 25);
+}
+
 TEST_F(RendererTest, CustomProgramUniformsTakeEffect) {
     const char* fragment = R"(
 precision mediump float;
