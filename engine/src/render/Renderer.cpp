@@ -2,11 +2,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/GLProgram.h"
 #include "engine/GLProgramCache.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -217,6 +220,38 @@ void Renderer::addGlyphQuads(Texture2D* texture, GLProgram* program, const Blend
         }
         batch.vertexCount += 4;
     }
+}
+
+Rect Renderer::measure(Node& node, const Mat4& transform) {
+    // Visit, read the bounds of what arrived, then put the queue back as it was: the visit may
+    // have grown the batch that was last before it.
+    const size_t records = _records.size(), commands = _commands.size(), indices = _indices.size();
+    const size_t vertices = _vertices.size(), twoColor = _twoColorVertices.size(), glyphs = _glyphVertices.size();
+    const uint32_t lastVertices = records ? _records.back().vertexCount : 0;
+    const uint32_t lastIndices = records ? _records.back().indexCount : 0;
+    GLProgram* const override = _override;
+    node.visit(*this, transform, FLAGS_TRANSFORM_DIRTY);
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    const auto take = [&](const Vec3& p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    };
+    for (size_t i = vertices; i < _vertices.size(); ++i) take(_vertices[i].vertices);
+    for (size_t i = twoColor; i < _twoColorVertices.size(); ++i) take(_twoColorVertices[i].vertices);
+    for (size_t i = glyphs; i < _glyphVertices.size(); ++i) take(_glyphVertices[i].vertices);
+    _records.resize(records);
+    if (records) {
+        _records.back().vertexCount = lastVertices;
+        _records.back().indexCount = lastIndices;
+    }
+    _commands.resize(commands);
+    _indices.resize(indices);
+    _vertices.resize(vertices);
+    _twoColorVertices.resize(twoColor);
+    _glyphVertices.resize(glyphs);
+    _override = override;
+    if (minX > maxX || minY > maxY) return Rect();
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void Renderer::addCommand(std::function<void()> command) {
