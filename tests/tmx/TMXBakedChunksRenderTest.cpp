@@ -86,6 +86,11 @@ TEST_F(TMXBakedChunks, DrawTheSamePictureAsTileByTileWhereverTheViewIs) {
     EXPECT_EQ(map->getBakedChunkCount(), 4u);
     EXPECT_EQ(_gl->renderer->stats().drawCalls, 5u) << "two quads per run and the object";
     EXPECT_EQ(map->getQuadCount(), 1u) << "only the object's quad is kept as geometry";
+
+    // Out of view: the textures go, as the geometry does drawn tile by tile.
+    map->setPosition({0.f, 500.f});
+    render(*map, 96, 64);
+    EXPECT_EQ(map->getBakedChunkCount(), 0u);
 }
 
 TEST_F(TMXBakedChunks, OpaqueChunksDrawWithoutBlendingAndTransparentOnesBlend) {

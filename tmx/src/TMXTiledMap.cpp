@@ -417,13 +417,15 @@ void TMXTiledMap::drawBakedRun(size_t first, size_t end, const engine::Rect& vie
     // a chunk's edge does not draw them again and again.
     std::erase_if(_baked, [&](const auto& entry) {
         if (entry.first.first != first) return false;
+        if (!any) return true;
         const int cx = entry.first.second % range.across, cy = entry.first.second / range.across;
-        return !any || cx < range.x0 - 1 || cx > range.x1 + 1 || cy < range.y0 - 1 || cy > range.y1 + 1;
+        return cx < range.x0 - 1 || cx > range.x1 + 1 || cy < range.y0 - 1 || cy > range.y1 + 1;
     });
     for (size_t i = first; i < end; ++i)
         std::erase_if(_layers[i].chunks, [&](const auto& entry) {
+            if (!any) return true;
             const int cx = entry.first % range.across, cy = entry.first / range.across;
-            return !any || cx < range.x0 || cx > range.x1 || cy < range.y0 || cy > range.y1;
+            return cx < range.x0 || cx > range.x1 || cy < range.y0 || cy > range.y1;
         });
     if (!any) return;
     for (int cy = range.y0; cy <= range.y1; ++cy)
