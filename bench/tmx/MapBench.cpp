@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <GLES2/gl2.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -111,5 +113,30 @@ void BM_ScrollDenseMapView(benchmark::State& state) {
         double(scene.renderer->stats().drawCalls) / double(state.iterations());
 }
 BENCHMARK(BM_ScrollDenseMapView)->Unit(benchmark::kMicrosecond);
+
+// Whole frames of the map scrolling 6 px a frame, drawn to the end (glFinish: the rasteriser's time
+// counts), tile by tile (0) or from chunk textures (1). The software rasteriser's cost here is per
+// triangle as much as per pixel, which is what the chunk textures save.
+void BM_DrawDenseMapFrame(benchmark::State& state) {
+    Scene scene;
+    engine::RefPtr<tmx::TMXTiledMap> map(scene.renderer ? tmx::TMXTiledMap::create("maps/dense.tmx") : nullptr);
+    if (!map) {
+        state.SkipWithError("no headless GL context or the map did not load");
+        return;
+    }
+    map->setBakesChunks(state.range(0) != 0);
+    const float scroll = map->getContentSize().width - VIEW_W;
+    float x = 0;
+    for (auto _ : state) {
+        x = x + 6 > scroll ? 0 : x + 6;
+        map->setPosition({-x, 0});
+        scene.renderer->clear(engine::Color4F(0, 0, 0, 1));
+        map->visit(*scene.renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        scene.renderer->flush();
+        glFinish();
+    }
+    state.counters["chunk_textures"] = double(map->getBakedChunkCount());
+}
+BENCHMARK(BM_DrawDenseMapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

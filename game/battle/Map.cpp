@@ -18,6 +18,8 @@ engine::Vec2 pointOf(const tmx::TMXObjectInfo& object) {
 
 Map::Map(int mapId) : _tmxMap(tmx::TMXTiledMap::create(fileName(mapId))) {
     if (_tmxMap) readObjects(_tmxMap->getMapInfo());
+    // The battle map's layers never change while it shows: draw them from chunk pictures.
+    if (_tmxMap) _tmxMap->setBakesChunks(true);
 }
 
 Map::Map(const tmx::TMXMapInfo& info) {

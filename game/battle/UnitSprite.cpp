@@ -398,15 +398,25 @@ void UnitSprite::triggerAfterImage() {
     if (!layer || !renderer) return;
     auto* director = engine::Director::getInstance();
     const engine::Size size = director->getVisibleSize();
-    engine::RenderTexture* target = engine::RenderTexture::create(static_cast<int>(std::lround(size.width)),
-                                                                  static_cast<int>(std::lround(size.height)));
-    if (!target) return;
-    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
-    // The skeleton where it stands on screen: the texture covers the visible rectangle.
+    // The skeleton where it stands on screen, in the visible rectangle's pixels.
     engine::Mat4 transform = getNodeToWorldTransform();
     const engine::Vec2 origin = director->getVisibleOrigin();
     transform = engine::Mat4::translation(-origin.x, -origin.y, 0.f) * transform;
-    skeleton->visit(*renderer, transform, engine::FLAGS_TRANSFORM_DIRTY);
+    // The texture covers only the part of the visible rectangle the skeleton draws on (whole
+    // pixels, and a clear border so filtering at its edges fades out as before): several of these
+    // fade at once, and each screen-sized one cost a screen of blending.
+    const engine::Rect drawn = renderer->measure(*skeleton, transform);
+    constexpr float BORDER = 2.f;
+    const float x0 = std::max(0.f, std::floor(drawn.getMinX()) - BORDER);
+    const float y0 = std::max(0.f, std::floor(drawn.getMinY()) - BORDER);
+    const float x1 = std::min(std::round(size.width), std::ceil(drawn.getMaxX()) + BORDER);
+    const float y1 = std::min(std::round(size.height), std::ceil(drawn.getMaxY()) + BORDER);
+    if (drawn.size.width <= 0.f || drawn.size.height <= 0.f || x1 <= x0 || y1 <= y0) return;
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+    if (!target) return;
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    skeleton->visit(*renderer, engine::Mat4::translation(-x0, -y0, 0.f) * transform, engine::FLAGS_TRANSFORM_DIRTY);
     target->end();
 
     engine::Sprite* image = engine::Sprite::createWithTexture(target->getTexture());
@@ -414,7 +424,7 @@ void UnitSprite::triggerAfterImage() {
     image->setColor(AFTER_IMAGE_TINT);
     image->setOpacity(AFTER_IMAGE_OPACITY);
     image->setScaleY(-1.f);  // render textures come out upside down
-    const engine::Vec2 centre(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
+    const engine::Vec2 centre(origin.x + (x0 + x1) * 0.5f, origin.y + (y0 + y1) * 0.5f);
     image->setPosition(centre.x - layer->getPositionX(), centre.y - layer->getPositionY());
     layer->addChild(image, getLocalZOrder() - 1);
     image->runAction(

@@ -94,6 +94,7 @@ TMXTileImages::Prepared TMXTileImages::prepareStill(const TMXTilesetInfo& tilese
     if (!still(tileset, gid, source)) return Prepared::NO_TILE;
     const float size = std::max(source.rect.size.width, source.rect.size.height);
     _reach = std::max(_reach, size + std::abs(tileset.tileOffset.x) + std::abs(tileset.tileOffset.y));
+    if (tileset.tileOffset.x != 0.f || tileset.tileOffset.y != 0.f) _offsetTiles = true;
     return Prepared::OK;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,6 +40,11 @@ public:
     bool advance(float seconds);
     // How far a tile may reach past its cell: the largest tile shown plus its tileset's offset.
     float reach() const { return _reach; }
+    // Whether every tile prepared so far lies inside its cell of that grid: no larger tile and no
+    // tileset offset (a square grid lets diagonal flips stay inside too).
+    bool fitsCells(const engine::Size& grid) const {
+        return !_offsetTiles && _reach <= std::min(grid.width, grid.height);
+    }
 
     // A texture for an image a map names, with the key colour made transparent; tile pictures are
     // sampled nearest so a scaled map shows no seams. Null (one log line) when it cannot be read.
@@ -59,6 +65,7 @@ private:
     std::map<const TMXTileInfo*, Animation> _animations;
     double _clockMs = 0;
     float _reach = 0;
+    bool _offsetTiles = false;
 };
 
 }  // namespace tmx

@@ -256,6 +256,7 @@ void TMXTiledMap::onDisplayedColorChanged() { refreshColors(); }
 
 void TMXTiledMap::refreshColors() {
     if (!_info) return;
+    _baked.clear();  // they hold the old colours
     const engine::Color3B node = getDisplayedColor();
     const float nodeOpacity = getDisplayedOpacity() / 255.f;
     for (auto& layer : _layers) {
@@ -288,9 +289,7 @@ void TMXTiledMap::refreshColors() {
     }
 }
 
-void TMXTiledMap::drawTileLayer(DrawLayer& layer, const engine::Rect& view, engine::Renderer& renderer,
-                                const engine::Mat4& transform) {
-    const TMXLayerInfo& info = _info->layers[layer.source.index];
+bool TMXTiledMap::chunksInView(const TMXLayerInfo& info, const engine::Rect& view, ChunkRange& out) const {
     const engine::Size grid = _info->tileSize;
     const float mapHeight = _info->getMapPixelSize().height;
     // Cells whose tiles may reach into the view, then the chunks holding them.
@@ -303,27 +302,40 @@ void TMXTiledMap::drawTileLayer(DrawLayer& layer, const engine::Rect& view, engi
     const int col1 = std::min(info.width - 1, clampCell(x1 / grid.width, info.width));
     const int row0 = std::max(0, clampCell(top / grid.height, info.height));
     const int row1 = std::min(info.height - 1, clampCell(bottom / grid.height, info.height));
-    if (col0 > col1 || row0 > row1) {
+    if (col0 > col1 || row0 > row1) return false;
+    out.across = (info.width + CHUNK_TILES - 1) / CHUNK_TILES;
+    out.x0 = col0 / CHUNK_TILES, out.x1 = col1 / CHUNK_TILES, out.y0 = row0 / CHUNK_TILES, out.y1 = row1 / CHUNK_TILES;
+    return true;
+}
+
+TMXTiledMap::Chunk& TMXTiledMap::layerChunk(DrawLayer& layer, int chunk, int across) {
+    auto it = layer.chunks.find(chunk);
+    if (it == layer.chunks.end())
+        it = layer.chunks
+                 .emplace(chunk, buildChunk(_info->layers[layer.source.index], layer.color, chunk % across, chunk / across))
+                 .first;
+    return it->second;
+}
+
+void TMXTiledMap::drawTileLayer(DrawLayer& layer, const engine::Rect& view, engine::Renderer& renderer,
+                                const engine::Mat4& transform) {
+    const TMXLayerInfo& info = _info->layers[layer.source.index];
+    ChunkRange range;
+    if (!chunksInView(info, view, range)) {
         layer.chunks.clear();
         return;
     }
-    const int across = (info.width + CHUNK_TILES - 1) / CHUNK_TILES;
-    const int cx0 = col0 / CHUNK_TILES, cx1 = col1 / CHUNK_TILES, cy0 = row0 / CHUNK_TILES, cy1 = row1 / CHUNK_TILES;
     // Geometry out of view goes; what comes into view is built.
     std::erase_if(layer.chunks, [&](const auto& entry) {
-        const int cx = entry.first % across, cy = entry.first / across;
-        return cx < cx0 || cx > cx1 || cy < cy0 || cy > cy1;
+        const int cx = entry.first % range.across, cy = entry.first / range.across;
+        return cx < range.x0 || cx > range.x1 || cy < range.y0 || cy > range.y1;
     });
     std::vector<engine::Texture2D*> textures;
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx) {
-            auto it = layer.chunks.find(cy * across + cx);
-            if (it == layer.chunks.end())
-                it = layer.chunks.emplace(cy * across + cx, buildChunk(info, layer.color, cx, cy)).first;
-            for (const auto& batch : it->second.batches)
+    for (int cy = range.y0; cy <= range.y1; ++cy)
+        for (int cx = range.x0; cx <= range.x1; ++cx)
+            for (const auto& batch : layerChunk(layer, cy * range.across + cx, range.across).batches)
                 if (std::find(textures.begin(), textures.end(), batch.texture.get()) == textures.end())
                     textures.push_back(batch.texture.get());
-        }
     // One run per texture over all visible chunks, so the renderer merges them into one draw call.
     for (engine::Texture2D* texture : textures)
         for (const auto& [index, chunk] : layer.chunks)
@@ -331,6 +343,116 @@ void TMXTiledMap::drawTileLayer(DrawLayer& layer, const engine::Rect& view, engi
                 if (batch.texture.get() == texture)
                     renderer.addQuads(texture, nullptr, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED,
                                       batch.quads.data(), batch.quads.size(), transform);
+}
+
+void TMXTiledMap::setBakesChunks(bool bake) {
+    _bakeChunks = bake;
+    if (!bake) _baked.clear();
+}
+
+size_t TMXTiledMap::bakeableRunEnd(size_t first) const {
+    // Chunks of a run must not overlap, or their order against the neighbours' layers would change.
+    if (!_bakeChunks || !_images->fitsCells(_info->tileSize)) return first;
+    size_t end = first;
+    for (; end < _layers.size(); ++end) {
+        const DrawLayer& layer = _layers[end];
+        if (!layer.visible) continue;
+        if (layer.source.kind != TMXDrawLayer::Kind::TILES) break;
+        const TMXLayerInfo& info = _info->layers[layer.source.index];
+        if (info.offset.x != 0.f || info.offset.y != 0.f) return first;
+    }
+    // Hidden layers at the end belong to whatever follows.
+    while (end > first && !_layers[end - 1].visible) --end;
+    return end;
+}
+
+engine::Rect TMXTiledMap::chunkRect(const TMXLayerInfo& info, int chunkX, int chunkY) const {
+    const engine::Size grid = _info->tileSize;
+    const int col0 = chunkX * CHUNK_TILES, row0 = chunkY * CHUNK_TILES;
+    const int cols = std::min(info.width, col0 + CHUNK_TILES) - col0;
+    const int rows = std::min(info.height, row0 + CHUNK_TILES) - row0;
+    const float mapHeight = _info->getMapPixelSize().height;
+    return {col0 * grid.width, mapHeight - (row0 + rows) * grid.height, cols * grid.width, rows * grid.height};
+}
+
+bool TMXTiledMap::bakeChunk(size_t first, size_t end, int chunk, const ChunkRange& range,
+                            engine::Renderer& renderer) {
+    const TMXLayerInfo& info = _info->layers[_layers[first].source.index];
+    const engine::Rect rect = chunkRect(info, chunk % range.across, chunk / range.across);
+    for (size_t i = first; i < end; ++i)
+        if (_layers[i].visible && layerChunk(_layers[i], chunk, range.across).animated) return false;
+    // Render textures draw through the active renderer; another one would interleave wrongly.
+    if (engine::Renderer::active() != &renderer) return false;
+    engine::RefPtr<engine::RenderTexture> target(
+        engine::RenderTexture::create(int(std::lround(rect.size.width)), int(std::lround(rect.size.height))));
+    if (!target) return false;
+    const engine::Mat4 toChunk = engine::Mat4::translation(-rect.getMinX(), -rect.getMinY());
+    target->begin();
+    for (size_t i = first; i < end; ++i) {
+        if (!_layers[i].visible) continue;
+        for (const auto& batch : layerChunk(_layers[i], chunk, range.across).batches)
+            renderer.addQuads(batch.texture.get(), nullptr, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                              batch.quads.data(), batch.quads.size(), toChunk);
+    }
+    target->end();
+    // The tiles are drawn into the texture now; their geometry is not needed while it lives.
+    for (size_t i = first; i < end; ++i) _layers[i].chunks.erase(chunk);
+    target->getTexture()->setAntiAlias(false);
+    BakedChunk baked;
+    const std::vector<uint8_t> pixels = target->readPixels();
+    baked.opaque = !pixels.empty();
+    for (size_t p = 3; p < pixels.size() && baked.opaque; p += 4) baked.opaque = pixels[p] == 255;
+    baked.target = target;
+    baked.rect = rect;
+    _baked[{first, chunk}] = std::move(baked);
+    return true;
+}
+
+void TMXTiledMap::drawBakedRun(size_t first, size_t end, const engine::Rect& view, engine::Renderer& renderer,
+                               const engine::Mat4& transform) {
+    const TMXLayerInfo& info = _info->layers[_layers[first].source.index];
+    ChunkRange range;
+    const bool any = chunksInView(info, view, range);
+    // Textures stay while their chunk is within one chunk of the view, so walking to and fro over
+    // a chunk's edge does not draw them again and again.
+    std::erase_if(_baked, [&](const auto& entry) {
+        if (entry.first.first != first) return false;
+        if (!any) return true;
+        const int cx = entry.first.second % range.across, cy = entry.first.second / range.across;
+        return cx < range.x0 - 1 || cx > range.x1 + 1 || cy < range.y0 - 1 || cy > range.y1 + 1;
+    });
+    for (size_t i = first; i < end; ++i)
+        std::erase_if(_layers[i].chunks, [&](const auto& entry) {
+            if (!any) return true;
+            const int cx = entry.first % range.across, cy = entry.first / range.across;
+            return cx < range.x0 || cx > range.x1 || cy < range.y0 || cy > range.y1;
+        });
+    if (!any) return;
+    for (int cy = range.y0; cy <= range.y1; ++cy)
+        for (int cx = range.x0; cx <= range.x1; ++cx) {
+            const int chunk = cy * range.across + cx;
+            auto it = _baked.find({first, chunk});
+            if (it == _baked.end() && bakeChunk(first, end, chunk, range, renderer)) it = _baked.find({first, chunk});
+            if (it == _baked.end()) {
+                // Tile by tile, layer by layer: this chunk overlaps no other.
+                for (size_t i = first; i < end; ++i) {
+                    if (!_layers[i].visible) continue;
+                    for (const auto& batch : layerChunk(_layers[i], chunk, range.across).batches)
+                        renderer.addQuads(batch.texture.get(), nullptr, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                                          batch.quads.data(), batch.quads.size(), transform);
+                }
+                continue;
+            }
+            const BakedChunk& baked = it->second;
+            // The texture's first row is the chunk's bottom, as the map's y runs up.
+            const engine::Rect& r = baked.rect;
+            V3F_C4B_T2F_Quad quad = makeTileQuad(r, {0.f, 1.f, 1.f, 0.f}, 0);
+            paint(quad, engine::Color4B{255, 255, 255, 255});
+            // The texture holds colour premultiplied by its alpha, as drawing "over" clear black left it.
+            renderer.addQuads(baked.target->getTexture(), nullptr,
+                              baked.opaque ? engine::BlendFunc::DISABLE : engine::BlendFunc::ALPHA_PREMULTIPLIED,
+                              &quad, 1, transform);
+        }
 }
 
 void TMXTiledMap::draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t) {
@@ -343,9 +465,15 @@ void TMXTiledMap::draw(engine::Renderer& renderer, const engine::Mat4& transform
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
     const engine::Rect view{minX, minY, maxX - minX, maxY - minY};
-    for (auto& layer : _layers) {
+    for (size_t i = 0; i < _layers.size(); ++i) {
+        DrawLayer& layer = _layers[i];
         if (!layer.visible) continue;
         if (layer.source.kind == TMXDrawLayer::Kind::TILES) {
+            if (const size_t end = bakeableRunEnd(i); end > i) {
+                drawBakedRun(i, end, view, renderer, transform);
+                i = end - 1;
+                continue;
+            }
             drawTileLayer(layer, view, renderer, transform);
             continue;
         }
@@ -378,6 +506,7 @@ bool TMXTiledMap::setLayerVisible(const std::string& layerName, bool visible) {
     bool found = false;
     for (auto& layer : _layers)
         if (layer.name == layerName) {
+            if (layer.visible != visible) _baked.clear();  // the runs change
             layer.visible = visible;
             found = true;
         }

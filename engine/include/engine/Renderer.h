@@ -15,6 +15,7 @@
 namespace engine {
 
 class GLProgram;
+class Node;
 class Texture2D;
 
 struct Tex2F {
@@ -123,6 +124,11 @@ public:
     void popTarget();
 
     void flush();
+
+    // The rectangle, in the space transform maps into (before the projection), covered by what
+    // node draws when visited with transform; nothing of it stays queued. Empty when it draws
+    // nothing. For sizing a render texture to a picture instead of to the screen.
+    Rect measure(Node& node, const Mat4& transform);
 
     const Stats& stats() const { return _stats; }
     void resetStats() { _stats = {}; }

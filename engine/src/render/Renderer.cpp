@@ -2,11 +2,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/GLProgram.h"
 #include "engine/GLProgramCache.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -219,6 +222,38 @@ void Renderer::addGlyphQuads(Texture2D* texture, GLProgram* program, const Blend
     }
 }
 
+Rect Renderer::measure(Node& node, const Mat4& transform) {
+    // Visit, read the bounds of what arrived, then put the queue back as it was: the visit may
+    // have grown the batch that was last before it.
+    const size_t records = _records.size(), commands = _commands.size(), indices = _indices.size();
+    const size_t vertices = _vertices.size(), twoColor = _twoColorVertices.size(), glyphs = _glyphVertices.size();
+    const uint32_t lastVertices = records ? _records.back().vertexCount : 0;
+    const uint32_t lastIndices = records ? _records.back().indexCount : 0;
+    GLProgram* const override = _override;
+    node.visit(*this, transform, FLAGS_TRANSFORM_DIRTY);
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    const auto take = [&](const Vec3& p) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    };
+    for (size_t i = vertices; i < _vertices.size(); ++i) take(_vertices[i].vertices);
+    for (size_t i = twoColor; i < _twoColorVertices.size(); ++i) take(_twoColorVertices[i].vertices);
+    for (size_t i = glyphs; i < _glyphVertices.size(); ++i) take(_glyphVertices[i].vertices);
+    _records.resize(records);
+    if (records) {
+        _records.back().vertexCount = lastVertices;
+        _records.back().indexCount = lastIndices;
+    }
+    _commands.resize(commands);
+    _indices.resize(indices);
+    _vertices.resize(vertices);
+    _twoColorVertices.resize(twoColor);
+    _glyphVertices.resize(glyphs);
+    _override = override;
+    if (minX > maxX || minY > maxY) return Rect();
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void Renderer::addCommand(std::function<void()> command) {
     Record record;
     record.command = int(_commands.size());
@@ -416,6 +451,7 @@ void Renderer::flush() {
     bool darkArray = false;
     bool glyphArrays = false;
     bool firstDraw = true;
+    bool blendOff = false;
     // Commands run flush-time GL code; they must not submit work (the buffers are in use).
     std::vector<Record> records;
     records.swap(_records);
@@ -443,7 +479,16 @@ void Renderer::flush() {
             currentBlend = record.blend;
             // Alpha accumulates as "over" so render textures keep a usable alpha channel.
             const GLenum srcAlpha = currentBlend.src == GL_SRC_ALPHA ? GL_ONE : currentBlend.src;
-            glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
+            // Replacing draws go with blending off: a software rasteriser then neither reads the
+            // target nor keeps what lies under an opaque cover.
+            if (currentBlend == BlendFunc::DISABLE) {
+                glDisable(GL_BLEND);
+                blendOff = true;
+            } else {
+                if (blendOff) glEnable(GL_BLEND);
+                blendOff = false;
+                glBlendFuncSeparate(currentBlend.src, currentBlend.dst, srcAlpha, currentBlend.dst);
+            }
         }
         bindVertices(record, darkArray, glyphArrays);
         glDrawElements(GL_TRIANGLES, GLsizei(record.indexCount), GL_UNSIGNED_SHORT,
@@ -454,6 +499,7 @@ void Renderer::flush() {
         ++_stats.breaks[size_t(firstDraw ? BatchBreak::FLUSH : record.reason)];
         firstDraw = false;
     }
+    if (blendOff) glEnable(GL_BLEND);  // as the rest of the frame's GL code expects
     if (darkArray) glDisableVertexAttribArray(GLProgram::ATTRIB_DARK_COLOR);
     if (glyphArrays) {
         glDisableVertexAttribArray(GLProgram::ATTRIB_OUTLINE_COLOR);

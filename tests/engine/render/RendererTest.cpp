@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include "RenderFixture.h"
+#include "engine/DrawNode.h"
 #include "engine/GLProgram.h"
 #include "engine/Image.h"
 #include "engine/Texture2D.h"
@@ -215,6 +216,47 @@ TEST_F(RendererTest, BlendFunctionsCombineWithTheFramebuffer) {
     EXPECT_TRUE(near(pixel(125, 25), {128, 0, 255, 255}, 4)) << pixel(125, 25);
     const Color4B replaced = pixel(225, 25);
     EXPECT_TRUE(near(replaced, {255, 0, 0, 128}, 4)) << replaced;
+}
+
+TEST_F(RendererTest, ReplacingDrawsRunWithBlendingOffAndTheNextBlendedDrawTurnsItOn) {
+    // A software rasteriser skips reading the target (and what an opaque cover hides) only with
+    // blending off; the same factors with blending on give the same pixels at full cost.
+    std::vector<GLboolean> blending;
+    auto q = quad(0, 0, 50, 50, {255, 0, 0, 128});
+    const auto note = [&] { blending.push_back(glIsEnabled(GL_BLEND)); };
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, &q, 1, Mat4::IDENTITY);
+    renderer->addCommand(note);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::translation(100, 0));
+    renderer->addCommand(note);
+    renderer->addQuads(nullptr, nullptr, BlendFunc::DISABLE, &q, 1, Mat4::translation(200, 0));
+    renderer->flush();
+    note();
+    EXPECT_EQ(blending, (std::vector<GLboolean>{GL_FALSE, GL_TRUE, GL_TRUE})) << "and on again after the flush";
+    EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 128}, 4)) << pixel(25, 25);
+}
+
+TEST_F(RendererTest, MeasuringANodeGivesWhereItWouldDrawAndLeavesTheQueueAsItWas) {
+    const auto q = quad(0, 0, 50, 50, {255, 0, 0, 255});
+    renderer->addQuads(nullptr, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED, &q, 1, Mat4::IDENTITY);
+    RefPtr<DrawNode> node(DrawNode::create());
+    node->drawSolidRect({10, 20}, {30, 60}, Color4F(0, 1, 0, 1));
+    RefPtr<DrawNode> child(DrawNode::create());
+    child->drawSolidRect({0, 0}, {5, 5}, Color4F(0, 0, 1, 1));
+    child->setPosition({100, 0});
+    node->addChild(child.get());
+    // The same state as the pending quad: the measured shapes would have joined its batch.
+    const Rect drawn = renderer->measure(*node, Mat4::translation(200, 100));
+    EXPECT_FLOAT_EQ(drawn.getMinX(), 210.f);
+    EXPECT_FLOAT_EQ(drawn.getMinY(), 100.f);
+    EXPECT_FLOAT_EQ(drawn.getMaxX(), 305.f);
+    EXPECT_FLOAT_EQ(drawn.getMaxY(), 160.f);
+    EXPECT_EQ(renderer->pendingCommands(), 1u);
+    EXPECT_TRUE(near(pixel(220, 130), {0, 0, 0, 255})) << "nothing measured is drawn";
+    EXPECT_EQ(renderer->stats().vertices, 4u);
+    EXPECT_TRUE(near(pixel(25, 25), {255, 0, 0, 255}));
+
+    RefPtr<DrawNode> empty(DrawNode::create());
+    EXPECT_EQ(renderer->measure(*empty, Mat4::IDENTITY).size, Size());
 }
 
 TEST_F(RendererTest, CustomProgramUniformsTakeEffect) {

@@ -2,13 +2,16 @@
 // the same objects the parser reports. Skipped when no assets were built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "ContentAssets.h"
 #include "RenderFixture.h"
 #include "ScopedAssetRoot.h"
 #include "app/AssetSearchPaths.h"
 #include "battle/Map.h"
+#include "engine/GLContext.h"
 #include "engine/TextureCache.h"
 #include "tmx/TMXMapParser.h"
 #include "tmx/TMXTiledMap.h"
@@ -53,6 +56,27 @@ TEST_F(MapRenderTest, EveryLevelMapLoadsByIdAndDraws) {
         renderer->clear(engine::Color4F(1, 0, 1, 1));
         draw(map.getTMXMap());
         EXPECT_LT(countNear(0, 0, W, H, engine::Color4B{255, 0, 255, 255}, 2), W * H / 100);
+    }
+}
+
+TEST_F(MapRenderTest, EveryLevelMapDrawsFromChunkTexturesWhatItDrawsTileByTile) {
+    for (const std::string& name : content_test::builtMaps(root)) {
+        SCOPED_TRACE(name);
+        Map map(std::stoi(name.substr(name.find('_') + 1)));
+        tmx::TMXTiledMap* node = map.getTMXMap();
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(node->bakesChunks()) << "the battle draws its map from chunk textures";
+        // Scrolled part way, as the camera leaves it.
+        node->setPosition({-std::min(node->getContentSize().width - W, 700.f), 0.f});
+        std::vector<uint8_t> pictures[2];
+        for (const bool bake : {false, true}) {
+            node->setBakesChunks(bake);
+            renderer->clear(engine::Color4F(1, 0, 1, 1));
+            draw(node);
+            pictures[bake] = engine::GLContext::readPixels(0, 0, W, H);
+        }
+        EXPECT_GT(node->getBakedChunkCount(), 0u) << "its tiles fit their cells";
+        EXPECT_TRUE(pictures[0] == pictures[1]);
     }
 }
 

@@ -405,6 +405,52 @@ TEST_F(UnitSpriteRenderTest, AfterImagesComeAtTheirPaceAndFadeAway) {
     EXPECT_EQ(stage->layer->getChildrenCount(), 1u);
 }
 
+TEST_F(UnitSpriteRenderTest, AnAfterImageIsAsSmallAsTheHeroAndShowsWhatAScreenSizedOneShowed) {
+    EventRecorder recorder;
+    engine::RefPtr<PlayerSprite> sprite(hero(&recorder));
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(300.f, 120.f);
+    stage->step(1);
+    sprite->getSkeleton()->pause();  // one pose for both pictures
+    // The same picture taken over the whole screen, as a reference.
+    engine::RefPtr<engine::RenderTexture> screen(engine::RenderTexture::create(800, 480));
+    ASSERT_TRUE(screen);
+    screen->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    sprite->getSkeleton()->visit(*engine::Renderer::active(), sprite->getNodeToWorldTransform(),
+                                 engine::FLAGS_TRANSFORM_DIRTY);
+    screen->end();
+    engine::RefPtr<engine::Sprite> reference(engine::Sprite::createWithTexture(screen->getTexture()));
+    reference->setColor(engine::Color3B(60, 180, 220));
+    reference->setOpacity(200);
+    reference->setScaleY(-1.f);
+    reference->setPosition(400.f, 240.f);
+
+    sprite->enableAfterImage(true);
+    stage->step(13);
+    ASSERT_EQ(sprite->afterImageCount(), 1u);
+    sprite->enableAfterImage(false);
+    engine::Sprite* image = nullptr;
+    for (const auto& child : stage->layer->getChildren())
+        if (child.get() != sprite.get()) image = dynamic_cast<engine::Sprite*>(child.get());
+    ASSERT_TRUE(image);
+    image->stopAllActions();
+    image->setOpacity(200);
+    const engine::Size size = image->getContentSize();
+    EXPECT_LT(size.width * size.height, 800.f * 480.f / 4.f) << size.width << " x " << size.height;
+    EXPECT_GT(size.width * size.height, 0.f);
+
+    sprite->setVisible(false);
+    const auto picture = render(stage->layer.get());
+    const auto expected = render(reference.get());
+    ASSERT_EQ(picture.size(), expected.size());
+    // Filtering weights come from the texture coordinates, which now span a smaller texture: a
+    // channel may round the other way, never more.
+    int largest = 0;
+    for (size_t i = 0; i < picture.size(); ++i) largest = std::max(largest, std::abs(picture[i] - expected[i]));
+    EXPECT_LE(largest, 1);
+    EXPECT_GT(drawn(picture, 200, 100, 200, 200), 500) << "the hero shows";
+}
+
 TEST_F(UnitSpriteRenderTest, ScreenshotOfTheHeroAndTwoMobsMidAttack) {
     engine::RefPtr<engine::LayerColor> floor(engine::LayerColor::create(engine::Color4B(70, 80, 90, 255)));
     stage->scene->addChild(floor.get(), -1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
 #include "tmx/TMXMapInfo.h"
@@ -50,6 +51,18 @@ public:
     // The quads the node holds now (built tile chunks, image layers, tile objects).
     size_t getQuadCount() const;
 
+    // Off by default. When on, each run of adjacent tile layers is drawn once per chunk into a
+    // texture of its own, and each chunk in view then draws as one quad: far fewer and larger
+    // triangles, which is what a software rasteriser needs, and a chunk with no transparent pixel
+    // draws without blending. The picture stays the same as drawn tile by tile (the textures are
+    // sampled nearest, texel for map pixel); runs whose tiles reach out of their cells, have a
+    // layer offset, or chunks showing animated tiles, still draw tile by tile. Needs the renderer
+    // drawing the map to be the active one.
+    void setBakesChunks(bool bake);
+    bool bakesChunks() const { return _bakeChunks; }
+    // Chunk textures held now.
+    size_t getBakedChunkCount() const { return _baked.size(); }
+
     // Plays animated tiles (scheduled by itself when the map has any).
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) override;
@@ -86,12 +99,33 @@ private:
     Chunk buildChunk(const TMXLayerInfo& layer, const engine::Color4B& color, int chunkX, int chunkY) const;
     void drawTileLayer(DrawLayer& layer, const engine::Rect& view, engine::Renderer& renderer,
                        const engine::Mat4& transform);
+    // The chunks of a layer's cells that may show in view; false when none does.
+    struct ChunkRange {
+        int x0 = 0, x1 = -1, y0 = 0, y1 = -1, across = 0;
+    };
+    bool chunksInView(const TMXLayerInfo& info, const engine::Rect& view, ChunkRange& out) const;
+    // Layers [first, end) when they form a run that can be baked: visible tile layers (hidden ones
+    // skipped) with no offset, on a map whose tiles fit their cells. Returns end, or first when the
+    // run cannot be baked.
+    size_t bakeableRunEnd(size_t first) const;
+    void drawBakedRun(size_t first, size_t end, const engine::Rect& view, engine::Renderer& renderer,
+                      const engine::Mat4& transform);
+    bool bakeChunk(size_t first, size_t end, int chunk, const ChunkRange& range, engine::Renderer& renderer);
+    engine::Rect chunkRect(const TMXLayerInfo& info, int chunkX, int chunkY) const;
+    Chunk& layerChunk(DrawLayer& layer, int chunk, int across);
     void noteMissingTile(uint32_t gid, const std::string& where);
     void refreshColors();
 
     std::unique_ptr<TMXMapInfo> _info;
     std::unique_ptr<TMXTileImages> _images;
     std::vector<DrawLayer> _layers;
+    struct BakedChunk {
+        engine::RefPtr<engine::RenderTexture> target;
+        engine::Rect rect;    // in the node
+        bool opaque = false;  // every pixel fully covered
+    };
+    bool _bakeChunks = false;
+    std::map<std::pair<size_t, int>, BakedChunk> _baked;  // by first layer of the run, chunk index
     size_t _missingTiles = 0;
     std::string _firstMissing;
 };
