@@ -39,9 +39,14 @@ public:
     RuntimeAtlas& sharedAtlas() { return _shared; }
     size_t count() const { return _textures.size(); }
 
+    // The side of the shared pages. A battle's skeletons fill about 1.9 million texels; on a
+    // 2048 page (16 MB) over half of it stayed empty, while 1024 pages (4 MB) leave at most the
+    // last one partly filled, for a few more texture switches between skeletons.
+    static constexpr int SHARED_PAGE_SIZE = 1024;
+
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
-    RuntimeAtlas _shared;
+    RuntimeAtlas _shared{SHARED_PAGE_SIZE};
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _packedFrames;
 };
 

@@ -160,6 +160,31 @@ TEST_F(TextureCacheTest, PackedFilesAreFramesOfASharedPageKeptByName) {
     EXPECT_EQ(cache.sharedAtlas().pageCount(), 0u);
 }
 
+// A level's small pictures fill a fraction of a GL-maximum page, and software drivers keep every
+// texel of a page in the process: the shared pages stay at a 1024 side, and a picture wider than
+// that keeps a texture of its own.
+TEST_F(TextureCacheTest, SharedPagesAreSmallerThanTheLargestTexture) {
+    TextureCache& cache = TextureCache::instance();
+    const int side = TextureCache::SHARED_PAGE_SIZE;
+    EXPECT_EQ(side, 1024);
+    Image small, wide;
+    ASSERT_TRUE(small.initWithRGBA(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+    ASSERT_TRUE(wide.initWithRGBA(side + 10, 4, std::vector<uint8_t>(size_t(side + 10) * 4 * 4, 255)));
+    ASSERT_TRUE(small.saveToFile(assets.path("small.png")));
+    ASSERT_TRUE(wide.saveToFile(assets.path("wide.png")));
+    SpriteFrame* packed = cache.addImagePacked("small.png");
+    ASSERT_TRUE(packed);
+    EXPECT_TRUE(cache.sharedAtlas().holds(packed->getTexture()));
+    EXPECT_EQ(packed->getTexture()->getPixelsWide(), side);
+    EXPECT_EQ(packed->getTexture()->getPixelsHigh(), side);
+    SpriteFrame* own = cache.addImagePacked("wide.png");
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(cache.sharedAtlas().holds(own->getTexture()));
+    EXPECT_EQ(own->getTexture()->getPixelsWide(), side + 10);
+    EXPECT_EQ(cache.sharedAtlas().pageCount(), 1u);
+    cache.removeAllTextures();
+}
+
 TEST_F(TextureCacheTest, MissingAndCorruptFilesGiveNull) {
     struct Case {
         const char* what;
