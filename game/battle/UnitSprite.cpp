@@ -31,6 +31,32 @@ const engine::Color3B BOSS_RING(255, 0, 0);
 constexpr uint8_t AFTER_IMAGE_OPACITY = 200;
 constexpr int DAMAGE_NUMBER_Z = 100;
 
+// The whole pixels of a screen of the size that the skeleton's pose covers under transform, with
+// two transparent pixels round it so the snapshot's filtered edge stays clear; empty off screen.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+PixelBox screenBoxOf(const skel::SkeletonNode& skeleton, const engine::Mat4& transform, int screenW, int screenH) {
+    const engine::Rect bounds = skeleton.drawnBounds();
+    if (bounds.size.width <= 0.f || bounds.size.height <= 0.f) return {};
+    const engine::Mat4 toScreen = transform * skeleton.getNodeToParentTransform();
+    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    const engine::Vec2 corners[] = {{bounds.getMinX(), bounds.getMinY()}, {bounds.getMaxX(), bounds.getMinY()},
+                                    {bounds.getMinX(), bounds.getMaxY()}, {bounds.getMaxX(), bounds.getMaxY()}};
+    for (size_t i = 0; i < 4; ++i) {
+        const engine::Vec2 p = toScreen.transformPoint(corners[i]);
+        minX = i ? std::min(minX, p.x) : p.x, maxX = i ? std::max(maxX, p.x) : p.x;
+        minY = i ? std::min(minY, p.y) : p.y, maxY = i ? std::max(maxY, p.y) : p.y;
+    }
+    constexpr int MARGIN = 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - MARGIN);
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - MARGIN);
+    const int x1 = std::min(screenW, static_cast<int>(std::ceil(maxX)) + MARGIN);
+    const int y1 = std::min(screenH, static_cast<int>(std::ceil(maxY)) + MARGIN);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 UnitSprite* UnitSprite::createWithFile(const std::string& path, float skeletonScale,
@@ -398,15 +424,19 @@ void UnitSprite::triggerAfterImage() {
     if (!layer || !renderer) return;
     auto* director = engine::Director::getInstance();
     const engine::Size size = director->getVisibleSize();
-    engine::RenderTexture* target = engine::RenderTexture::create(static_cast<int>(std::lround(size.width)),
-                                                                  static_cast<int>(std::lround(size.height)));
-    if (!target) return;
-    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
-    // The skeleton where it stands on screen: the texture covers the visible rectangle.
+    // The skeleton where it stands on screen; the texture keeps only the box its pose covers
+    // (a whole-screen one for each of the many images of a dash cost megabytes).
     engine::Mat4 transform = getNodeToWorldTransform();
     const engine::Vec2 origin = director->getVisibleOrigin();
     transform = engine::Mat4::translation(-origin.x, -origin.y, 0.f) * transform;
-    skeleton->visit(*renderer, transform, engine::FLAGS_TRANSFORM_DIRTY);
+    const PixelBox box = screenBoxOf(*skeleton, transform, static_cast<int>(std::lround(size.width)),
+                                     static_cast<int>(std::lround(size.height)));
+    if (box.width <= 0) return;
+    engine::RenderTexture* target = engine::RenderTexture::create(box.width, box.height);
+    if (!target) return;
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    skeleton->visit(*renderer, engine::Mat4::translation(-float(box.x), -float(box.y), 0.f) * transform,
+                    engine::FLAGS_TRANSFORM_DIRTY);
     target->end();
 
     engine::Sprite* image = engine::Sprite::createWithTexture(target->getTexture());
@@ -414,7 +444,8 @@ void UnitSprite::triggerAfterImage() {
     image->setColor(AFTER_IMAGE_TINT);
     image->setOpacity(AFTER_IMAGE_OPACITY);
     image->setScaleY(-1.f);  // render textures come out upside down
-    const engine::Vec2 centre(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
+    const engine::Vec2 centre(origin.x + float(box.x) + float(box.width) * 0.5f,
+                              origin.y + float(box.y) + float(box.height) * 0.5f);
     image->setPosition(centre.x - layer->getPositionX(), centre.y - layer->getPositionY());
     layer->addChild(image, getLocalZOrder() - 1);
     image->runAction(
