@@ -39,14 +39,15 @@ public:
     RuntimeAtlas& sharedAtlas() { return _shared; }
     size_t count() const { return _textures.size(); }
 
-    // The side of the shared pages. A battle's skeletons fill about 1.9 million texels; on a
-    // 2048 page (16 MB) over half of it stayed empty, while 1024 pages (4 MB) leave at most the
-    // last one partly filled, for a few more texture switches between skeletons.
+    // The largest side of the shared pages; a new one starts from half that. A battle's skeletons
+    // fill about 1.9 million texels: a 2048 page (16 MB) stayed over half empty, while pages of
+    // 1024 and 512 (4 and 1 MB) leave little more than the last one partly filled, for a few
+    // more texture switches between skeletons.
     static constexpr int SHARED_PAGE_SIZE = 1024;
 
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
-    RuntimeAtlas _shared{SHARED_PAGE_SIZE};
+    RuntimeAtlas _shared{SHARED_PAGE_SIZE, 2, SHARED_PAGE_SIZE / 2};
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _packedFrames;
 };
 

@@ -161,27 +161,35 @@ TEST_F(TextureCacheTest, PackedFilesAreFramesOfASharedPageKeptByName) {
 }
 
 // A level's small pictures fill a fraction of a GL-maximum page, and software drivers keep every
-// texel of a page in the process: the shared pages stay at a 1024 side, and a picture wider than
-// that keeps a texture of its own.
-TEST_F(TextureCacheTest, SharedPagesAreSmallerThanTheLargestTexture) {
+// texel of a page in the process: the shared pages are at most 1024 on a side and a new one only
+// as large as the picture that needed it (from 512); a picture wider than a page keeps a texture
+// of its own.
+TEST_F(TextureCacheTest, SharedPagesAreOnlyAsLargeAsTheirPicturesNeed) {
     TextureCache& cache = TextureCache::instance();
     const int side = TextureCache::SHARED_PAGE_SIZE;
     EXPECT_EQ(side, 1024);
-    Image small, wide;
-    ASSERT_TRUE(small.initWithRGBA(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
-    ASSERT_TRUE(wide.initWithRGBA(side + 10, 4, std::vector<uint8_t>(size_t(side + 10) * 4 * 4, 255)));
-    ASSERT_TRUE(small.saveToFile(assets.path("small.png")));
-    ASSERT_TRUE(wide.saveToFile(assets.path("wide.png")));
-    SpriteFrame* packed = cache.addImagePacked("small.png");
-    ASSERT_TRUE(packed);
-    EXPECT_TRUE(cache.sharedAtlas().holds(packed->getTexture()));
-    EXPECT_EQ(packed->getTexture()->getPixelsWide(), side);
-    EXPECT_EQ(packed->getTexture()->getPixelsHigh(), side);
-    SpriteFrame* own = cache.addImagePacked("wide.png");
-    ASSERT_TRUE(own);
-    EXPECT_FALSE(cache.sharedAtlas().holds(own->getTexture()));
-    EXPECT_EQ(own->getTexture()->getPixelsWide(), side + 10);
-    EXPECT_EQ(cache.sharedAtlas().pageCount(), 1u);
+    const struct {
+        const char* name;
+        int width, height;
+        int page;  // the side of its texture
+        bool shared;
+    } cases[] = {
+        {"small.png", 8, 8, 512, true},
+        {"large.png", 600, 300, 1024, true},
+        {"wide.png", 1034, 4, 1034, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(image.initWithRGBA(c.width, c.height,
+                                       std::vector<uint8_t>(size_t(c.width) * size_t(c.height) * 4, 255)));
+        ASSERT_TRUE(image.saveToFile(assets.path(c.name)));
+        SpriteFrame* frame = cache.addImagePacked(c.name);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(cache.sharedAtlas().holds(frame->getTexture()), c.shared);
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), c.page);
+    }
+    EXPECT_EQ(cache.sharedAtlas().pageCount(), 2u);
     cache.removeAllTextures();
 }
 
