@@ -27,10 +27,10 @@ public:
         std::vector<RectPacker::Spot> spots;  // where each rectangle's top-left landed, in order
     };
 
-    // pageSize is clamped to the GL limit; padding is the border copied around each rectangle. A
-    // new page is the smallest square from minPageSize up (doubling, at most pageSize) that holds
-    // the group which needed it, so the last page is not much larger than what it holds; by
-    // default pages are all pageSize.
+    // pageSize is clamped to the GL limit; padding is the border copied around each rectangle. The
+    // first page is pageSize; a later one is the smallest square from minPageSize up (doubling, at
+    // most pageSize) that holds the group which needed it, so the last page is not much larger
+    // than what it holds. By default every page is pageSize.
     explicit RuntimeAtlas(int pageSize = 2048, int padding = 2, int minPageSize = 0);
 
     // Every rectangle onto one page with the filter, or none: empty when a rectangle leaves the

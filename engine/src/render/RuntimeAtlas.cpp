@@ -71,7 +71,9 @@ std::optional<RuntimeAtlas::Placement> RuntimeAtlas::add(const Image& image, con
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
         const int largest = std::min(_pageSize, int(maxSize));
         if (largest <= 0) return std::nullopt;
-        int size = std::min(_minPageSize, largest);
+        // The first page is whole, so that a load's pictures batch together on it; later ones are
+        // sized to the group that needed them.
+        int size = _pages.empty() ? largest : std::min(_minPageSize, largest);
         RectPacker packer(size, size);
         while (!(spots = place(packer, rects))) {
             if (size >= largest) return std::nullopt;

@@ -120,22 +120,22 @@ TEST_F(RuntimeAtlasTest, GroupsGoOntoOnePageOrNone) {
     EXPECT_EQ(atlas.pageCount(), 0u);
 }
 
-// With a smaller least page, a new page is the smallest square that holds the group that needed
-// it, doubling up to the page size; pages with room are still filled first.
-TEST_F(RuntimeAtlasTest, NewPagesAreOnlyAsLargeAsTheirFirstGroupNeeds) {
+// With a smaller least page, the first page is whole and a later one the smallest square that
+// holds the group that needed it, doubling up to the page size; pages with room are filled first.
+TEST_F(RuntimeAtlasTest, LaterPagesAreOnlyAsLargeAsTheirFirstGroupNeeds) {
     const Image image = pattern(300, 300, 4);
     RuntimeAtlas atlas(256, 1, 64);
     const struct {
-        int side;    // of the one square rectangle added
-        int page;    // side of the page it lands on
+        int side;  // of the one square rectangle added
+        int page;  // side of the page it lands on
         size_t pages;
     } cases[] = {
-        {20, 64, 1},
-        {20, 64, 1},    // beside the first
-        {100, 128, 2},  // 102 with padding: no room on the 64 page, a 128 one
-        {20, 64, 2},    // the 64 page still has room
-        {200, 256, 3},
-        {254, 256, 4},  // exactly a page with its padding
+        {254, 256, 1},  // the first page, filled by it with its padding
+        {20, 64, 2},
+        {20, 64, 2},    // beside the last
+        {100, 128, 3},  // 102 with padding: no room on the 64 page, a 128 one
+        {20, 64, 3},    // the 64 page still has room
+        {200, 256, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.side);
@@ -147,4 +147,8 @@ TEST_F(RuntimeAtlasTest, NewPagesAreOnlyAsLargeAsTheirFirstGroupNeeds) {
     }
     EXPECT_FALSE(atlas.add(image, {{0, 0, 255, 255}}, true)) << "beyond the page size";
     EXPECT_EQ(atlas.pageCount(), 4u);
+    atlas.clear();
+    auto again = atlas.add(image, {{0, 0, 20, 20}}, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->texture->getPixelsWide(), 256) << "after a clear the first page is whole again";
 }

@@ -161,9 +161,9 @@ TEST_F(TextureCacheTest, PackedFilesAreFramesOfASharedPageKeptByName) {
 }
 
 // A level's small pictures fill a fraction of a GL-maximum page, and software drivers keep every
-// texel of a page in the process: the shared pages are at most 1024 on a side and a new one only
-// as large as the picture that needed it (from 512); a picture wider than a page keeps a texture
-// of its own.
+// texel of a page in the process: the shared pages are at most 1024 on a side, and one after the
+// first only as large as the picture that needed it (from 512); a picture wider than a page keeps
+// a texture of its own.
 TEST_F(TextureCacheTest, SharedPagesAreOnlyAsLargeAsTheirPicturesNeed) {
     TextureCache& cache = TextureCache::instance();
     const int side = TextureCache::SHARED_PAGE_SIZE;
@@ -174,8 +174,8 @@ TEST_F(TextureCacheTest, SharedPagesAreOnlyAsLargeAsTheirPicturesNeed) {
         int page;  // the side of its texture
         bool shared;
     } cases[] = {
+        {"large.png", 1020, 1020, 1024, true},  // fills the first page with its padding
         {"small.png", 8, 8, 512, true},
-        {"large.png", 600, 300, 1024, true},
         {"wide.png", 1034, 4, 1034, false},
     };
     for (const auto& c : cases) {
