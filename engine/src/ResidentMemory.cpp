@@ -1,5 +1,9 @@
 #include "engine/ResidentMemory.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -46,6 +50,19 @@ std::optional<ResidentMemory> residentMemory() {
     return parseResidentMemory(text);
 #else
     return std::nullopt;
+#endif
+}
+
+void keepHeapCompact() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+void releaseFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

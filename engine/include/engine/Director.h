@@ -152,6 +152,7 @@ private:
     bool _nextDeltaTimeZero = false;
     bool _ended = false;
     bool _purgePending = false;
+    bool _sceneChanged = false;  // the heap is trimmed after the frame that changed scenes
     double _animationInterval = 1.0 / 60.0;
     float _deltaTime = 0.f;
     uint64_t _totalFrames = 0;

@@ -27,8 +27,11 @@ public:
         std::vector<RectPacker::Spot> spots;  // where each rectangle's top-left landed, in order
     };
 
-    // pageSize is clamped to the GL limit; padding is the border copied around each rectangle.
-    explicit RuntimeAtlas(int pageSize = 2048, int padding = 2);
+    // pageSize is clamped to the GL limit; padding is the border copied around each rectangle. The
+    // first page is pageSize; a later one is the smallest square from minPageSize up (doubling, at
+    // most pageSize) that holds the group which needed it, so the last page is not much larger
+    // than what it holds. By default every page is pageSize.
+    explicit RuntimeAtlas(int pageSize = 2048, int padding = 2, int minPageSize = 0);
 
     // Every rectangle onto one page with the filter, or none: empty when a rectangle leaves the
     // image, they do not fit an empty page, or GL refuses a page. The caller keeps the image's own
@@ -54,6 +57,7 @@ private:
 
     int _pageSize;
     int _padding;
+    int _minPageSize;
     std::vector<Page> _pages;
 };
 

@@ -39,9 +39,15 @@ public:
     RuntimeAtlas& sharedAtlas() { return _shared; }
     size_t count() const { return _textures.size(); }
 
+    // The side of the first shared page; later ones start from half that. A battle's skeletons
+    // fill about 1.9 million texels: a 2048 page (16 MB) stayed over half empty, while a 1024
+    // page (4 MB) and then pages of 512 or 1024 leave little more than the last one partly
+    // filled, for a few more texture switches between skeletons.
+    static constexpr int SHARED_PAGE_SIZE = 1024;
+
 private:
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
-    RuntimeAtlas _shared;
+    RuntimeAtlas _shared{SHARED_PAGE_SIZE, 2, SHARED_PAGE_SIZE / 2};
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _packedFrames;
 };
 

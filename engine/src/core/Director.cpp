@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/ResidentMemory.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 
@@ -102,6 +103,7 @@ void Director::applyPendingScene() {
         if (!isStacked(old.get())) old->cleanup();
     }
     _runningScene = next;
+    _sceneChanged = true;
     next->onEnter();
     next->onEnterTransitionDidFinish();
 }
@@ -149,6 +151,11 @@ void Director::mainLoop(float dt) {
         ++_totalFrames;
     }
     AutoreleasePool::instance().clear();
+    if (_sceneChanged) {
+        // The old scene and the new one's load buffers are gone by now.
+        _sceneChanged = false;
+        releaseFreeHeap();
+    }
 }
 
 void Director::stopAnimation() { _animating = false; }

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/ResidentMemory.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ bool AppLifecycle::surfaceReady(int width, int height) {
         return true;
     }
     if (!setFrameSize(width, height)) return false;
+    keepHeapCompact();
     _state = _app.launch() ? State::RUNNING : State::FAILED;
     return _state == State::RUNNING;
 }

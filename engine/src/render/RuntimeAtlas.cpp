@@ -9,7 +9,8 @@
 
 namespace engine {
 
-RuntimeAtlas::RuntimeAtlas(int pageSize, int padding) : _pageSize(pageSize), _padding(std::max(0, padding)) {}
+RuntimeAtlas::RuntimeAtlas(int pageSize, int padding, int minPageSize)
+    : _pageSize(pageSize), _padding(std::max(0, padding)), _minPageSize(minPageSize > 0 ? minPageSize : pageSize) {}
 
 std::optional<std::vector<RectPacker::Spot>> RuntimeAtlas::place(RectPacker& packer,
                                                                  const std::vector<Rect>& rects) const {
@@ -68,10 +69,17 @@ std::optional<RuntimeAtlas::Placement> RuntimeAtlas::add(const Image& image, con
     if (!page) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        const int size = std::min(_pageSize, int(maxSize));
-        if (size <= 0) return std::nullopt;
+        const int largest = std::min(_pageSize, int(maxSize));
+        if (largest <= 0) return std::nullopt;
+        // The first page is whole, so that a load's pictures batch together on it; later ones are
+        // sized to the group that needed them.
+        int size = _pages.empty() ? largest : std::min(_minPageSize, largest);
         RectPacker packer(size, size);
-        if (!(spots = place(packer, rects))) return std::nullopt;
+        while (!(spots = place(packer, rects))) {
+            if (size >= largest) return std::nullopt;
+            size = std::min(size * 2, largest);
+            packer = RectPacker(size, size);
+        }
         // Cleared, so that padding never shows whatever the driver left there.
         const std::vector<uint8_t> clear(size_t(size) * size_t(size) * 4, 0);
         RefPtr<Texture2D> texture = Texture2D::createWithData(clear.data(), Texture2D::PixelFormat::RGBA8888, size, size);

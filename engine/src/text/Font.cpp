@@ -4,20 +4,62 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Log.h"
 
 namespace engine {
 
+namespace {
+
+// FreeType's own file streams map the whole file, and every page a lookup touches stays resident;
+// reading through a file keeps only the tables FreeType copies out and the glyph being made.
+unsigned long readFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<std::FILE*>(stream->descriptor.pointer);
+    const bool placed = file && offset <= static_cast<unsigned long>(LONG_MAX) &&
+                        std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+    if (count == 0) return placed ? 0 : 1;  // a seek: 0 is success
+    return placed ? static_cast<unsigned long>(std::fread(buffer, 1, count, file)) : 0;
+}
+
+void closeFile(FT_Stream stream) {
+    if (auto* file = static_cast<std::FILE*>(stream->descriptor.pointer)) std::fclose(file);
+    stream->descriptor.pointer = nullptr;
+}
+
+}  // namespace
+
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::vector<uint8_t> data;  // a face opened from memory reads from it for its whole life
+    FT_StreamRec stream{};      // a face opened from a file reads through it
 
     ~Impl() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+        closeFile(&stream);
+    }
+
+    FT_Error openFile(const std::string& path, int faceIndex) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return FT_Err_Cannot_Open_Resource;
+        long size = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+        if (size <= 0) {
+            std::fclose(file);
+            return size == 0 ? FT_Err_Unknown_File_Format : FT_Err_Cannot_Open_Resource;
+        }
+        stream.size = static_cast<unsigned long>(size);
+        stream.descriptor.pointer = file;
+        stream.read = readFile;
+        stream.close = closeFile;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &stream;
+        return FT_Open_Face(library, &args, faceIndex, &face);
     }
 };
 
@@ -51,7 +93,7 @@ std::unique_ptr<Font> Font::create(std::vector<uint8_t> data, const std::string&
     }
     const FT_Error opened =
         impl->data.empty()
-            ? FT_New_Face(impl->library, path.c_str(), faceIndex, &impl->face)
+            ? impl->openFile(path, faceIndex)
             : FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()),
                                  faceIndex, &impl->face);
     if (opened != 0) {

@@ -119,3 +119,36 @@ TEST_F(RuntimeAtlasTest, GroupsGoOntoOnePageOrNone) {
     atlas.clear();
     EXPECT_EQ(atlas.pageCount(), 0u);
 }
+
+// With a smaller least page, the first page is whole and a later one the smallest square that
+// holds the group that needed it, doubling up to the page size; pages with room are filled first.
+TEST_F(RuntimeAtlasTest, LaterPagesAreOnlyAsLargeAsTheirFirstGroupNeeds) {
+    const Image image = pattern(300, 300, 4);
+    RuntimeAtlas atlas(256, 1, 64);
+    const struct {
+        int side;  // of the one square rectangle added
+        int page;  // side of the page it lands on
+        size_t pages;
+    } cases[] = {
+        {254, 256, 1},  // the first page, filled by it with its padding
+        {20, 64, 2},
+        {20, 64, 2},    // beside the last
+        {100, 128, 3},  // 102 with padding: no room on the 64 page, a 128 one
+        {20, 64, 3},    // the 64 page still has room
+        {200, 256, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        auto placed = atlas.add(image, {{0, 0, c.side, c.side}}, true);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->texture->getPixelsWide(), c.page);
+        EXPECT_EQ(placed->texture->getPixelsHigh(), c.page);
+        EXPECT_EQ(atlas.pageCount(), c.pages);
+    }
+    EXPECT_FALSE(atlas.add(image, {{0, 0, 255, 255}}, true)) << "beyond the page size";
+    EXPECT_EQ(atlas.pageCount(), 4u);
+    atlas.clear();
+    auto again = atlas.add(image, {{0, 0, 20, 20}}, true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->texture->getPixelsWide(), 256) << "after a clear the first page is whole again";
+}

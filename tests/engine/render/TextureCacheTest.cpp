@@ -160,6 +160,39 @@ TEST_F(TextureCacheTest, PackedFilesAreFramesOfASharedPageKeptByName) {
     EXPECT_EQ(cache.sharedAtlas().pageCount(), 0u);
 }
 
+// A level's small pictures fill a fraction of a GL-maximum page, and software drivers keep every
+// texel of a page in the process: the shared pages are at most 1024 on a side, and one after the
+// first only as large as the picture that needed it (from 512); a picture wider than a page keeps
+// a texture of its own.
+TEST_F(TextureCacheTest, SharedPagesAreOnlyAsLargeAsTheirPicturesNeed) {
+    TextureCache& cache = TextureCache::instance();
+    const int side = TextureCache::SHARED_PAGE_SIZE;
+    EXPECT_EQ(side, 1024);
+    const struct {
+        const char* name;
+        int width, height;
+        int page;  // the side of its texture
+        bool shared;
+    } cases[] = {
+        {"large.png", 1020, 1020, 1024, true},  // fills the first page with its padding
+        {"small.png", 8, 8, 512, true},
+        {"wide.png", 1034, 4, 1034, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(image.initWithRGBA(c.width, c.height,
+                                       std::vector<uint8_t>(size_t(c.width) * size_t(c.height) * 4, 255)));
+        ASSERT_TRUE(image.saveToFile(assets.path(c.name)));
+        SpriteFrame* frame = cache.addImagePacked(c.name);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(cache.sharedAtlas().holds(frame->getTexture()), c.shared);
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), c.page);
+    }
+    EXPECT_EQ(cache.sharedAtlas().pageCount(), 2u);
+    cache.removeAllTextures();
+}
+
 TEST_F(TextureCacheTest, MissingAndCorruptFilesGiveNull) {
     struct Case {
         const char* what;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
+#include <string>
 
 #include "TestFonts.h"
 
@@ -50,6 +53,24 @@ TEST(Font, OpensEveryFaceOfACollectionAndRendersChinese) {
     EXPECT_TRUE(last);
     EXPECT_FALSE(engine::Font::open(test_fonts::CJK, 40, font->getFaceCount()));
 }
+
+#ifdef __linux__
+// A face read from a file is read through it, not mapped: the pages of a large CJK font that
+// lookups touch would otherwise stay in the process's resident memory.
+TEST(Font, AFaceFromAFileLeavesTheFileUnmapped) {
+    if (!std::filesystem::exists(test_fonts::CJK)) GTEST_SKIP() << "no UKai collection";
+    auto font = engine::Font::open(test_fonts::CJK, 40);
+    ASSERT_TRUE(font);
+    engine::GlyphBitmap glyph;
+    for (char32_t c : std::u32string(U"\u6B66\u4FA0\u6C5F\u6E56ABC")) ASSERT_TRUE(font->renderGlyph(c, glyph));
+    EXPECT_GT(glyph.width, 5);
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps);
+    const std::string text{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    const std::string name = std::filesystem::path(test_fonts::CJK).filename().string();
+    EXPECT_EQ(text.find(name), std::string::npos) << name << " is mapped";
+}
+#endif
 
 TEST(Font, RefusesBadInput) {
     EXPECT_FALSE(engine::Font::open("/nonexistent/font.ttf", 20));

@@ -23,6 +23,8 @@
 #include "engine/Image.h"
 #include "engine/LayerColor.h"
 #include "engine/RenderTexture.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace zol {
@@ -449,6 +451,62 @@ TEST_F(UnitSpriteRenderTest, AnAfterImageIsAsSmallAsTheHeroAndShowsWhatAScreenSi
     for (size_t i = 0; i < picture.size(); ++i) largest = std::max(largest, std::abs(picture[i] - expected[i]));
     EXPECT_LE(largest, 1);
     EXPECT_GT(drawn(picture, 200, 100, 200, 200), 500) << "the hero shows";
+}
+
+// An after-image keeps a texture only as large as the pose it shows, and draws what a snapshot of
+// the whole screen drew, on a layer that stands off the screen's origin.
+TEST_F(UnitSpriteRenderTest, AfterImagesKeepOnlyTheBoxOfThePoseAndLookTheSame) {
+    EventRecorder recorder;
+    engine::RefPtr<PlayerSprite> sprite(hero(&recorder));
+    ASSERT_TRUE(sprite);
+    stage->layer->setPosition(-37.f, 12.f);
+    sprite->setPosition(260.f, 90.f);
+    stage->step(3);
+    sprite->getSkeleton()->setTimeScale(0.f);  // one pose for both pictures
+    stage->step(1);
+
+    // The whole screen, as a snapshot without a box would take it.
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size size = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    engine::RefPtr<engine::RenderTexture> screen(engine::RenderTexture::create(
+        static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))));
+    ASSERT_TRUE(screen);
+    screen->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    sprite->getSkeleton()->visit(*engine::Renderer::active(),
+                                 engine::Mat4::translation(-origin.x, -origin.y, 0.f) * sprite->getNodeToWorldTransform(),
+                                 engine::FLAGS_TRANSFORM_DIRTY);
+    screen->end();
+
+    sprite->triggerAfterImage();
+    ASSERT_EQ(sprite->afterImageCount(), 1u);
+    engine::Node* newest = stage->layer->getChildren().back().get();
+    ASSERT_NE(newest, sprite.get());
+    auto* image = dynamic_cast<engine::Sprite*>(newest);
+    ASSERT_TRUE(image);
+    const engine::Texture2D* kept = image->getTexture();
+    ASSERT_TRUE(kept);
+    EXPECT_LT(kept->getPixelsWide() * kept->getPixelsHigh(), int(size.width * size.height) / 8)
+        << kept->getPixelsWide() << "x" << kept->getPixelsHigh();
+    sprite->setVisible(false);
+    const auto boxed = render(stage->layer.get());
+
+    image->setVisible(false);
+    engine::RefPtr<engine::Sprite> whole(engine::Sprite::createWithTexture(screen->getTexture()));
+    whole->setColor(image->getColor());
+    whole->setOpacity(image->getOpacity());
+    whole->setScaleY(-1.f);
+    whole->setPosition(origin.x + size.width * 0.5f - stage->layer->getPositionX(),
+                       origin.y + size.height * 0.5f - stage->layer->getPositionY());
+    stage->layer->addChild(whole.get(), image->getLocalZOrder());
+    const auto full = render(stage->layer.get());
+    ASSERT_EQ(boxed.size(), full.size());
+    int worst = 0, shown = 0;
+    for (size_t i = 0; i < full.size(); ++i) worst = std::max(worst, std::abs(int(boxed[i]) - int(full[i])));
+    for (size_t i = 3; i < full.size(); i += 4) shown += full[i] > 0 ? 1 : 0;
+    EXPECT_GT(shown, 500);
+    EXPECT_LE(worst, 1);
+    whole->removeFromParent();
 }
 
 TEST_F(UnitSpriteRenderTest, ScreenshotOfTheHeroAndTwoMobsMidAttack) {
