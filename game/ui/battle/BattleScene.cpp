@@ -222,7 +222,11 @@ void BattleScene::makeBlurredStill() {
     if (!blurSprite_) return;
     blurSprite_->setFlippedY(true);
     blurSprite_->setPosition(VisibleRect::center() + VisibleRect::getLayerOrigin());
+    // The still is opaque and shows the battle whole: drawing the battle under it every frame
+    // only costs a software renderer several screens of fill.
+    blurSprite_->setBlendFunc(engine::BlendFunc::DISABLE);
     addChild(blurSprite_, Z_BLUR);
+    battleLayer_->setVisible(false);
 }
 
 void BattleScene::battleResume() {
@@ -233,7 +237,10 @@ void BattleScene::battleResume() {
 void BattleScene::clearPause() {
     getScheduler()->resumeTargets(pausedTargets_);
     pausedTargets_.clear();
-    if (blurSprite_) blurSprite_->removeFromParent();
+    if (blurSprite_) {
+        blurSprite_->removeFromParent();
+        battleLayer_->setVisible(true);
+    }
     blurSprite_ = nullptr;
 }
 

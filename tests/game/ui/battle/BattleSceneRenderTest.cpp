@@ -200,6 +200,8 @@ TEST_F(BattleSceneTest, PauseWithBlurTwiceMakesOneBlurredStillAndResumeRemovesIt
     scene->battlePause(true);
     EXPECT_EQ(scene->getBlurSprite(), still);
     EXPECT_EQ(childrenAtZ(scene, BattleScene::Z_BLUR), 1);
+    // The opaque still stands in for the world, which is not drawn under it.
+    EXPECT_FALSE(scene->getBattleLayer()->isVisible());
     frames(1);
     const std::vector<uint8_t> blurred = readFrame();
     // The same picture, softer: the still stands where the world is, blurred.
@@ -216,6 +218,7 @@ TEST_F(BattleSceneTest, PauseWithBlurTwiceMakesOneBlurredStillAndResumeRemovesIt
     scene->battleResume();
     EXPECT_EQ(scene->getBlurSprite(), nullptr);
     EXPECT_EQ(childrenAtZ(scene, BattleScene::Z_BLUR), 0);
+    EXPECT_TRUE(scene->getBattleLayer()->isVisible());
     EXPECT_FALSE(scene->isPaused());
 }
 
