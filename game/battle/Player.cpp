@@ -98,7 +98,8 @@ bool Player::init(HeroInfo* heroInfo) {
     const int storedFashion = heroInfo->getFashionId();
     int fashionId = heroInfo->hasFashion(storedFashion) ? heroInfo->getCurFashionIdInChain(storedFashion) : 0;
     if (fashionId < storedFashion || !tables().getFashionData(fashionId)) fashionId = DEFAULT_FASHION;
-    if (fashionId != storedFashion) heroInfo->swapFashion(fashionId);
+    // Stored as well, so that the save agrees with the hero in play.
+    if (fashionId != storedFashion && heroInfo->swapFashion(fashionId)) heroInfo->setFashionId(fashionId);
     swapFashionById(fashionId);
 
     // The hero state keeps one entry per chain, so the highest entry of a chain is the one it holds.

@@ -16,6 +16,7 @@
 #include "BuiltSkeletons.h"
 #include "SpriteFixture.h"
 #include "TempSaveStore.h"
+#include "progress/DataCenter.h"
 #include "app/ActionCaster.h"
 #include "app/Cooldown.h"
 #include "app/GameContext.h"
@@ -304,6 +305,10 @@ TEST_F(PlayerTest, ChainsUpgradedInTheMenusBringTheirCurrentStepsIntoBattle) {
     ASSERT_TRUE(p.getFashionData());
     EXPECT_EQ(p.getFashionData()->id, 90004);
     EXPECT_EQ(info().getFashionId(), 90004);
+    // The save agrees with the hero in play.
+    const auto& stored = *DataCenter::instance().getCacheDoc(DataCenter::SECTION_HERO);
+    EXPECT_EQ(stored["fashionId"].GetInt(), 90004);
+    EXPECT_EQ(stored["weaponId"].GetInt(), 8000203);
     const PlayerPropData* props = ResourceManager::instance().getPlayerPropData(p.level);
     ASSERT_TRUE(props);
     EXPECT_EQ(p.attack, 2 * props->attack + ResourceManager::instance().getFashionData(90004)->attack +
