@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/AutoreleasePool.h"
 #include "engine/GLContext.h"
 #include "engine/GLProgramCache.h"
+#include "engine/Mat4.h"
+#include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
@@ -26,6 +30,18 @@ struct HeadlessGL {
         engine::GLProgramCache::instance().clear();
         context.reset();
     }
+    // The node drawn into a width x height framebuffer of design units over opaque black, read back.
+    std::vector<uint8_t> render(engine::Node& node, int width, int height) {
+        if (!context->resize(width, height)) return {};
+        context->bindFramebuffer();
+        renderer->setProjection(engine::Mat4::orthographic(0, float(width), 0, float(height), -1, 1));
+        renderer->clear(engine::Color4F(0, 0, 0, 1));
+        renderer->resetStats();
+        node.visit(*renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+        renderer->flush();
+        return engine::GLContext::readPixels(0, 0, width, height);
+    }
+
     HeadlessGL(const HeadlessGL&) = delete;
     HeadlessGL& operator=(const HeadlessGL&) = delete;
 

@@ -28,16 +28,11 @@ protected:
         _assets.emplace(TMX_TEST_DATA, engine::FileUtils::getInstance()->getSearchPaths());
     }
 
-    // Draws the node into a width x height framebuffer whose pixels match design units.
+    // The node drawn into a width x height framebuffer of design units over opaque black.
     std::vector<uint8_t> render(engine::Node& node, int width, int height) {
-        EXPECT_TRUE(_gl->context->resize(width, height));
-        _gl->context->bindFramebuffer();
-        _gl->renderer->setProjection(engine::Mat4::orthographic(0, float(width), 0, float(height), -1, 1));
-        _gl->renderer->clear(engine::Color4F(0, 0, 0, 1));
-        _gl->renderer->resetStats();
-        node.visit(*_gl->renderer, engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
-        _gl->renderer->flush();
-        return engine::GLContext::readPixels(0, 0, width, height);
+        std::vector<uint8_t> pixels = _gl->render(node, width, height);
+        EXPECT_FALSE(pixels.empty()) << "the framebuffer did not take " << width << " x " << height;
+        return pixels;
     }
 
     static Color4B pixel(const std::vector<uint8_t>& rgba, int width, int x, int yFromTop) {
