@@ -116,38 +116,6 @@ void SkeletonNode::draw(engine::Renderer& renderer, const engine::Mat4& transfor
     _batch = {};
 }
 
-engine::Rect SkeletonNode::drawnBounds() const {
-    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
-    bool any = false;
-    std::vector<float> world;
-    for (const Slot* slot : _animated->skeleton().drawOrder()) {
-        const Attachment* attachment = slot->attachment();
-        if (!slot->bone().active || !attachment) continue;
-        if (attachment->type() == AttachmentType::REGION) {
-            world.resize(8);
-            static_cast<const RegionAttachment&>(*attachment).computeWorldVertices(*slot, world.data());
-        } else if (attachment->type() == AttachmentType::MESH) {
-            const auto& m = static_cast<const MeshAttachment&>(*attachment);
-            world.resize(static_cast<size_t>(m.worldVerticesLength));
-            m.computeWorldVertices(*slot, world.data());
-        } else {
-            continue;
-        }
-        for (size_t i = 0; i + 1 < world.size(); i += 2) {
-            if (!any) {
-                minX = maxX = world[i];
-                minY = maxY = world[i + 1];
-                any = true;
-            }
-            minX = std::min(minX, world[i]);
-            maxX = std::max(maxX, world[i]);
-            minY = std::min(minY, world[i + 1]);
-            maxY = std::max(maxY, world[i + 1]);
-        }
-    }
-    return any ? engine::Rect(minX, minY, maxX - minX, maxY - minY) : engine::Rect();
-}
-
 void SkeletonNode::addSlot(engine::Renderer& renderer, const engine::Mat4& transform, const Slot& slot,
                            const engine::Color4F& nodeColor) {
     const Attachment* attachment = slot.attachment();

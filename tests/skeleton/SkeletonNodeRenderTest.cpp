@@ -177,39 +177,6 @@ TEST_F(SkeletonNodeRender, UpdatesOnItsSchedulerAndHoldsAtTimeScaleZero) {
     node->onExit();
 }
 
-// Every lit pixel of the pose lies in the drawn bounds (a pixel's centre may stand half a pixel
-// out), and they hug the picture: no wider than the body, head, arm and sword with their margins.
-TEST_F(SkeletonNodeRender, DrawnBoundsHoldEveryPixelOfThePose) {
-    RefPtr<SkeletonNode> node = fighter(100, 100);
-    ASSERT_TRUE(node);
-    const engine::Rect bounds = node->drawnBounds();
-    ASSERT_GT(bounds.size.width, 0.f);
-    ASSERT_GT(bounds.size.height, 0.f);
-    frame(node.get());
-    const auto rgba = engine::GLContext::readPixels(0, 0, W, H);
-    int lit = 0, minX = W, maxX = -1, minY = H, maxY = -1;
-    for (int row = 0; row < H; ++row)
-        for (int x = 0; x < W; ++x) {
-            const uint8_t* p = rgba.data() + (size_t(row) * W + size_t(x)) * 4;
-            if (p[0] + p[1] + p[2] == 0) continue;
-            const int y = H - 1 - row;  // rows come top first
-            ++lit;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    ASSERT_GT(lit, 100);
-    EXPECT_LE(100.f + bounds.getMinX(), float(minX) + 0.5f);
-    EXPECT_GE(100.f + bounds.getMaxX(), float(maxX) + 0.5f);
-    EXPECT_LE(100.f + bounds.getMinY(), float(minY) + 0.5f);
-    EXPECT_GE(100.f + bounds.getMaxY(), float(maxY) + 0.5f);
-    EXPECT_LT(bounds.size.width, float(maxX - minX + 1) + 40.f);
-    EXPECT_LT(bounds.size.height, float(maxY - minY + 1) + 40.f);
-
-    // Hidden attachments draw nothing and bound nothing.
-    for (skel::Slot* slot : node->skeleton().drawOrder()) slot->setAttachment(nullptr);
-    EXPECT_EQ(node->drawnBounds().size.width, 0.f);
-    EXPECT_EQ(node->drawnBounds().size.height, 0.f);
-}
-
 TEST_F(SkeletonNodeRender, RendersIntoARenderTexture) {
     RefPtr<SkeletonNode> node = fighter(40, 10);
     ASSERT_TRUE(node);

@@ -88,11 +88,6 @@ public:
     void update(float dt) override;
     void draw(engine::Renderer& renderer, const engine::Mat4& transform, uint32_t flags) override;
 
-    // The box, in the node's space, that holds every region and mesh the current pose would draw
-    // (clipping and transparency aside); an empty rectangle when there is none. For snapshots
-    // that need no more texture than the picture covers.
-    engine::Rect drawnBounds() const;
-
     // Batches handed to the renderer by the last draw (one per run of page and blend mode), and
     // how many of them were two-colour.
     size_t lastBatchCount() const { return _lastBatches; }
